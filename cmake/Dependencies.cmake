@@ -1,0 +1,28 @@
+# Every library comes from Debian packages that scripts/setup installs.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(Bullet REQUIRED)          # module mode; Debian's config file has relative paths
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(date REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+
+add_library(vorrin_bullet INTERFACE)
+target_include_directories(vorrin_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(vorrin_bullet INTERFACE ${BULLET_LIBRARIES})
+
+if(VORRIN_BUILD_TESTS OR VORRIN_BUILD_BENCH)
+  find_package(GTest REQUIRED)
+endif()
+if(VORRIN_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,21 @@
+# Warnings are errors on our own code only; third-party headers are included as SYSTEM.
+function(vorrin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# One library per source folder: every .cpp below the folder, found at configure time.
+function(vorrin_library target folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} "${CMAKE_SOURCE_DIR}")
+  if(sources)
+    vorrin_warnings(${target})
+  endif()
+  set(VORRIN_SCOPE_${target} ${scope} PARENT_SCOPE)
+endfunction()
