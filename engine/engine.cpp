@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"
@@ -43,6 +44,7 @@ double RealClock::Now() const {
 Engine::Engine(HostClock& clock) : clock_(clock), resources_(std::make_unique<DefaultResourceAccess>()) {
   if (g_current != nullptr) throw std::logic_error("an engine is already running; one at a time");
   g_current = this;
+  Input::Reset();
   startClock_ = lastClock_ = clock_.Now();
   int handle = NewSceneData("DontDestroyOnLoad", -1);
   SceneData& persistent = *FindSceneData(handle);
@@ -146,7 +148,8 @@ void Engine::BeginFrameTime() {
 }
 
 void Engine::PollInput() {
-  for (auto& system : systems_) system->PollInput();
+  for (auto& system : systems_) system->PollInput();  // the window feeds the input queue
+  Input::DeliverQueued();
 }
 
 void Engine::RunWaits(Phase phase) {
@@ -729,6 +732,7 @@ void Engine::Shutdown() {
   }
   detail::FlushStoppedRoutines();
   systems_.clear();
+  Input::Reset();
 }
 
 // ---------------------------------------------------------------- handler errors
