@@ -170,10 +170,13 @@ void Engine::RunSceneLoading() {
     SceneData* data = FindSceneData(op.handle);
     if (op.load) {
       if (op.mode == LoadMode::Single) {
+        // The new scene becomes active once built; the old ones hand over directly to it.
+        replacingScenes_ = true;
         for (int handle : std::vector<int>(openScenes_)) {
           SceneData* other = FindSceneData(handle);
           if (handle != op.handle && other->loaded) UnloadScene(*other);
         }
+        replacingScenes_ = false;
       }
       BuildScene(*data, op.mode);
     } else if (!data->unloaded) {
@@ -683,7 +686,7 @@ void Engine::UnloadScene(SceneData& data) {
   data.unloaded = true;
   std::erase(openScenes_, data.handle);
   Scene scene(data.handle);
-  if (activeScene_ == scene) {
+  if (activeScene_ == scene && !replacingScenes_) {
     Scene next;
     for (int handle : openScenes_) {
       if (FindSceneData(handle)->loaded) {

@@ -224,6 +224,7 @@ class Engine {
   bool shutDown_ = false;
   bool quitRequested_ = false;
   bool paused_ = false;
+  bool replacingScenes_ = false;  // a single-mode load is unloading the scenes it replaces
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<class ResourceAccess> resources_;
