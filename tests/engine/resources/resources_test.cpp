@@ -27,6 +27,7 @@ class ResourcesTest : public EngineFixture {
     Resources::SetContentRoot(root_);
   }
   void TearDown() override {
+    EngineFixture::TearDown();
     Resources::SetContentRoot(previous_);
     std::filesystem::remove_all(root_);
   }
