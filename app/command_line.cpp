@@ -1,0 +1,63 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/platform/application.h"
+
+namespace app {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine options;
+  CLI::App cli{"Vorrin Dash: steer the hero, strike the enemies, reach the finish.", "vorrin-dash"};
+  cli.set_version_flag("--version", "vorrin-dash " + engine::Application::Version());
+
+  std::int64_t frames = 0;
+  double seconds = 0;
+  std::uint32_t seed = 0;
+  std::string dataDir, contentDir, trace;
+  bool debugBuild = false, releaseBuild = false;
+
+  cli.add_flag("--headless", options.headless, "Run without a window on a simulated 60 Hz clock, as fast as possible");
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")->check(CLI::PositiveNumber);
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
+  auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
+  auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
+  auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
+  cli.add_flag("--dump-scenes", options.dumpScenes, "Print the open scenes and their objects as JSON at the end");
+  cli.add_flag("--verbose", options.verbose, "Show the engine's own debug lines");
+  auto* debugOpt = cli.add_flag("--debug-build", debugBuild, "Behave as a debug build");
+  auto* releaseOpt = cli.add_flag("--release-build", releaseBuild, "Behave as a release build");
+  debugOpt->excludes(releaseOpt);
+
+  ParsedCommandLine result;
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.output = cli.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.output = "vorrin-dash " + engine::Application::Version() + "\n";
+    return result;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (auto nl = what.find('\n'); nl != std::string::npos) what = what.substr(0, nl);
+    result.exitCode = 2;
+    result.output = fmt::format("vorrin-dash: {} (see --help)\n", what);
+    return result;
+  }
+  if (*framesOpt) options.frames = frames;
+  if (*secondsOpt) options.seconds = seconds;
+  if (*seedOpt) options.seed = seed;
+  if (*dataOpt) options.dataDir = dataDir;
+  if (*contentOpt) options.contentDir = contentDir;
+  if (*traceOpt) options.trace = trace;
+  if (debugBuild) options.debugBuild = true;
+  if (releaseBuild) options.debugBuild = false;
+  result.options = options;
+  return result;
+}
+
+}  // namespace app

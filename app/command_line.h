@@ -1,0 +1,31 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+  bool headless = false;                     // no window; a simulated 60 Hz clock, as fast as it goes
+  std::optional<std::int64_t> frames;        // stop after this many frames
+  std::optional<double> seconds;             // stop after this much simulated (headless) or real time
+  std::optional<std::uint32_t> seed;         // the shared random generator's seed
+  std::optional<std::filesystem::path> dataDir;     // the persistent data folder
+  std::optional<std::filesystem::path> contentDir;  // designer data (default: the source tree's)
+  std::optional<std::string> trace;          // JSON-lines trace file, "-" for standard output
+  bool dumpScenes = false;                   // print the open scenes as JSON at the end
+  bool verbose = false;                      // the engine's own debug lines on the console
+  std::optional<bool> debugBuild;            // force the debug-build flag either way
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> options;  // set when the program should run
+  int exitCode = 0;                    // otherwise: 0 after --help / --version, 2 for a wrong flag
+  std::string output;                  // what to print (help, version or the one-line error)
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#include "app/host.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/startup.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/engine.h"
+#include "engine/platform/application.h"
+#include "engine/platform/random.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene_dump.h"
+
+namespace app {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;  // the simulated clock's step and the window's pace
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// Frames to run for --frames / --seconds, or -1 for "until the game quits".
+std::int64_t FrameBudget(const CommandLine& options) {
+  std::int64_t budget = -1;
+  if (options.frames) budget = *options.frames;
+  if (options.seconds) {
+    auto bySeconds = static_cast<std::int64_t>(std::ceil(*options.seconds / kFrameSeconds - 1e-9));
+    budget = budget < 0 ? bySeconds : std::min(budget, bySeconds);
+  }
+  return budget;
+}
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+  engine::ConsoleLogSink console;
+  engine::Log::AddSink(&console);
+  engine::Log::SetDebugEnabled(options.verbose);
+  if (options.trace && !engine::Trace::Open(*options.trace)) {
+    engine::Log::RemoveSink(&console);
+    return 2;
+  }
+
+  engine::Application::SetHeadless(options.headless);
+  engine::Application::ForceDebugBuild(options.debugBuild);
+  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
+  engine::Random::InitState(options.seed ? *options.seed
+                            : options.headless ? 1u
+                                               : static_cast<std::uint32_t>(std::random_device{}()));
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+
+  engine::SimulatedClock simulated;
+  engine::RealClock real;
+  engine::HostClock& clock = options.headless ? static_cast<engine::HostClock&>(simulated) : real;
+  auto wallStart = std::chrono::steady_clock::now();
+  std::int64_t budget = FrameBudget(options);
+  std::int64_t frames = 0;
+  {
+    engine::Engine engine(clock);
+    RegisterStartup(engine);
+    engine.Boot();
+    if (!options.headless)
+      engine::Log::Warning("there is no window yet; the game runs on the real clock without one (Ctrl-C stops it)");
+    while ((budget < 0 || frames < budget) && !engine.QuitRequested() && !g_interrupted) {
+      if (options.headless) {
+        simulated.Advance(kFrameSeconds);
+      } else {
+        // Pace the windowless run at 60 frames a second.
+        double next = static_cast<double>(frames + 1) * kFrameSeconds;
+        double wait = next - real.Now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
+      engine.Frame();
+      ++frames;
+    }
+    if (options.dumpScenes) std::printf("%s\n", engine::DumpScenes(engine).dump(2).c_str());
+    double simulatedSeconds = engine.GetTime().unscaledTime;
+    engine.Shutdown();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fprintf(stderr, "%s\n",
+                 fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
+                             simulatedSeconds, wall)
+                     .c_str());
+  }
+  engine::Trace::Close();
+  engine::Log::RemoveSink(&console);
+  return 0;
+}
+
+}  // namespace app

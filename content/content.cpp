@@ -1,0 +1,12 @@
+#include "content/content.h"
+
+#include "content/demo/demo_scene.h"
+
+namespace content {
+
+void RegisterContent(engine::Engine& engine) {
+  // Until the framework boots the game, the first scene is the engine's demo.
+  RegisterDemoScene(engine);
+}
+
+}  // namespace content

@@ -1,0 +1,170 @@
+#pragma once
+// A scene object: a named node of a scene with a transform and ordered components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_name.h"
+#include "engine/scene/component.h"
+#include "engine/scene/hide_flags.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Transform;
+
+class SceneObject : public Object {
+ public:
+  // A new, active object at the top of the scene that is being built, else of the active scene
+  // (before any scene is loaded: of the persistent scene).
+  static SceneObject* Create(std::string name);
+  // A new object at the top of `scene`.
+  static SceneObject* Create(std::string name, Scene scene);
+
+  Transform& GetTransform() const { return *transform_; }
+  Scene GetScene() const;
+
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+  HideFlags GetHideFlags() const { return hideFlags_; }
+  void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Activating runs OnCreate (first time) and OnEnable of the hierarchy's components; deactivating
+  // runs their OnDisable and stops their routines.
+  void SetActive(bool active);
+
+  // Adds a component. On an object active in the hierarchy its OnCreate and (if enabled) OnEnable
+  // run before this returns; on an inactive one they wait for activation.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component), &engine::TypeName<T>());
+    return raw;
+  }
+
+  // The first component of type T (disabled ones included), or null.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    return out;
+  }
+  // This object, then its parents up to the root.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = true) const;
+  // This object, then its children depth first. Inactive objects are skipped unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+
+  // Engine internals.
+  SceneObject(std::string name, Scene scene);
+  ~SceneObject() override;
+  struct Internal;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend struct Internal;
+  void Attach(std::shared_ptr<Component> component, const std::string* typeName);
+  template <class T, class Visit>
+  bool VisitChildren(bool includeInactive, Visit&& visit) const;
+
+  std::vector<std::shared_ptr<Component>> components_;  // [0] is the transform
+  Transform* transform_ = nullptr;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  HideFlags hideFlags_ = HideFlags::None;
+  Scene scene_;                 // for top-level objects; children take their root's
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool suspended_ = false;      // under construction (instantiation, scene build): not yet active
+  bool destroyQueued_ = false;
+  std::size_t registryIndex_ = 0;  // position in the engine's list of live objects
+  std::size_t rootIndex_ = 0;      // position among its scene's top-level objects, when top-level
+};
+
+}  // namespace engine
+
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+template <class T>
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
+  for (const Transform* t = transform_; t != nullptr; t = t->Parent()) {
+    const SceneObject& o = t->GetSceneObject();
+    if (!includeInactive && !o.ActiveInHierarchy()) continue;
+    if (T* found = o.GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T, class Visit>
+bool SceneObject::VisitChildren(bool includeInactive, Visit&& visit) const {
+  if (!includeInactive && !activeInHierarchy_) return true;
+  if (!visit(*this)) return false;
+  for (const Transform* child : transform_->Children())
+    if (!child->GetSceneObject().VisitChildren<T>(includeInactive, visit)) return false;
+  return true;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  VisitChildren<T>(includeInactive, [&](const SceneObject& o) {
+    found = o.GetComponent<T>();
+    return found == nullptr;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  VisitChildren<T>(includeInactive, [&](const SceneObject& o) {
+    for (T* c : o.GetComponents<T>()) out.push_back(c);
+    return true;
+  });
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return owner_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine
