@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/utilities/texture_resampler.h"
+#include "engine/resources/resources.h"
 
 namespace VX {
 namespace {
@@ -78,6 +79,15 @@ VexaIconManager::TextureRef VexaIconManager::GetIcon(const Color& color, int wid
   }
   texture->Apply();
   ColorIcons.insert_or_assign(key, texture);
+  return texture;
+}
+
+VexaIconManager::TextureRef VexaIconManager::GetIconAtPath(const std::string& path) {
+  auto found = Icons.find(path);
+  if (found != Icons.end()) return found->second;
+  TextureRef texture = engine::Resources::Load<Texture2D>(path);
+  if (texture == nullptr) texture = Texture2D::Create(1, 1);
+  Icons.emplace(path, texture);
   return texture;
 }
 

@@ -1,30 +1,15 @@
 #include "core/utilities/vexa_path_util.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "engine/platform/application.h"
+
 namespace VX {
 namespace {
-
-std::string& FolderOverride() {
-  static std::string folder;
-  return folder;
-}
-
-// The engine's own folder: $XDG_DATA_HOME/vorrin-dash, else ~/.local/share/vorrin-dash.
-std::string EngineDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-    return std::string(xdg) + "/vorrin-dash";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::string(home) + "/.local/share/vorrin-dash";
-  }
-  return "vorrin-dash-data";
-}
 
 // Refuses a path whose ".." components reach above its start. Empty and "." components stay at
 // the same depth, as the file system reads them.
@@ -55,12 +40,10 @@ std::string_view LastComponent(std::string_view path) {
 }  // namespace
 
 std::string VexaPathUtil::PersistentDataFolder() {
-  std::string folder = FolderOverride().empty() ? EngineDataFolder() : FolderOverride();
+  std::string folder = engine::Application::PersistentDataPath().generic_string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
-
-void VexaPathUtil::SetPersistentDataFolder(std::string folder) { FolderOverride() = std::move(folder); }
 
 std::string VexaPathUtil::FixRelativePath(std::string_view path) {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);

@@ -18,10 +18,9 @@ class VexaPathUtil {
 
   static constexpr std::string_view FOLDER_SEPARATOR = "/";
 
-  // The folder that relative paths live in, without a trailing "/".
+  // The engine's persistent data folder (engine::Application::PersistentDataPath), without a
+  // trailing "/".
   static std::string PersistentDataFolder();
-  // Points relative paths somewhere else (tests, tools); an empty path goes back to the engine's.
-  static void SetPersistentDataFolder(std::string folder);
 
   static std::string FixRelativePath(std::string_view path);
   static std::string ConvertRelativeToAbsolutePath(std::string_view relativePath);

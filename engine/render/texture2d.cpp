@@ -9,10 +9,30 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
 namespace engine {
 namespace {
 
 TextureDevice* g_device = nullptr;
+
+// PNG files under the content folder load as textures by name. Registered when this file is
+// linked in, which any use of Texture2D (Resources::Load<Texture2D> included) does.
+const bool g_pngLoaderRegistered = [] {
+  Resources::RegisterFileLoader(".png", AssetType::Of<Texture2D>(),
+                                [](const std::string& name, const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+                                  std::string error;
+                                  auto texture = Texture2D::LoadPng(file.string(), &error);
+                                  if (texture == nullptr) {
+                                    Log::Errorf("texture '{}' cannot be loaded: {}", name, error);
+                                    return nullptr;
+                                  }
+                                  texture->SetName(name);
+                                  return texture;
+                                });
+  return true;
+}();
 
 void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
@@ -21,7 +41,7 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 Texture2D::Texture2D(Uninitialised, int width, int height, TextureFormat format, bool mipChain)
-    : width_(width), height_(height), format_(format), mip_chain_(mipChain) {
+    : Asset(""), width_(width), height_(height), format_(format), mip_chain_(mipChain) {
   if (width < 1 || height < 1) {
     throw std::invalid_argument(fmt::format("a texture needs a size of at least 1 x 1, not {} x {}", width, height));
   }
@@ -39,7 +59,7 @@ std::shared_ptr<Texture2D> Texture2D::CreateForOverwrite(int width, int height, 
 }
 
 Texture2D::~Texture2D() {
-  if (!destroyed_ && apply_count_ > 0 && g_device != nullptr) g_device->Release(*this);
+  if (!IsDestroyed() && apply_count_ > 0 && g_device != nullptr) g_device->Release(*this);
 }
 
 std::uint8_t Texture2D::ToByte(float channel) {
@@ -49,13 +69,13 @@ std::uint8_t Texture2D::ToByte(float channel) {
 }
 
 void Texture2D::CheckAlive() const {
-  if (destroyed_) throw std::logic_error(fmt::format("texture '{}' was destroyed; its pixels are gone", name_));
+  if (IsDestroyed()) throw std::logic_error(fmt::format("texture '{}' was destroyed; its pixels are gone", Name()));
 }
 
 std::size_t Texture2D::Offset(int x, int y) const {
   CheckAlive();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-    throw std::out_of_range(fmt::format("pixel ({}, {}) is outside texture '{}' of {} x {}", x, y, name_, width_,
+    throw std::out_of_range(fmt::format("pixel ({}, {}) is outside texture '{}' of {} x {}", x, y, Name(), width_,
                                         height_));
   }
   return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
@@ -92,7 +112,7 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
   CheckAlive();
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (colors.size() != count) {
-    throw std::invalid_argument(fmt::format("texture '{}' of {} x {} needs {} colours, not {}", name_, width_, height_,
+    throw std::invalid_argument(fmt::format("texture '{}' of {} x {} needs {} colours, not {}", Name(), width_, height_,
                                             count, colors.size()));
   }
   const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel());
@@ -122,9 +142,9 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::Destroy() {
-  if (destroyed_) return;
+  if (IsDestroyed()) return;
   if (apply_count_ > 0 && g_device != nullptr) g_device->Release(*this);
-  destroyed_ = true;
+  MarkDestroyed();
   pixels_.reset();
   size_ = 0;
 }

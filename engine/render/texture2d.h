@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/color.h"
+#include "engine/resources/asset.h"
 
 namespace engine {
 
@@ -34,7 +35,8 @@ class TextureDevice {
   virtual void Release(const Texture2D& texture) = 0;
 };
 
-class Texture2D {
+// An asset: Resources::Load<Texture2D>("icons/gold") reads content/data/icons/gold.png.
+class Texture2D : public Asset {
  public:
   // width and height in pixels, at least 1. A new texture is transparent black (opaque black in
   // RGB24). mipChain says whether the device keeps smaller levels for it.
@@ -56,9 +58,6 @@ class Texture2D {
   static std::shared_ptr<Texture2D> CreateForOverwrite(int width, int height,
                                                        TextureFormat format = kDefaultTextureFormat,
                                                        bool mipChain = true);
-
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -90,9 +89,9 @@ class Texture2D {
   std::uint64_t ApplyCount() const { return apply_count_; }
 
   // Frees the pixels and the device copy. Reading or writing pixels afterwards is a programming
-  // error (std::logic_error); the size and name stay readable.
+  // error (std::logic_error); the size and name stay readable. The engine's Destroy of the asset
+  // has the same effect on reading and writing.
   void Destroy();
-  bool IsDestroyed() const { return destroyed_; }
 
   // PNG files hold their top row first; both functions turn rows over so that the engine's bottom-up
   // order holds in memory. Load gives RGB24 for RGB files and RGBA32 for everything else (grey and
@@ -111,13 +110,11 @@ class Texture2D {
   void CheckAlive() const;
   std::size_t Offset(int x, int y) const;
 
-  std::string name_;
   int width_;
   int height_;
   TextureFormat format_;
   bool mip_chain_;
   FilterMode filter_ = FilterMode::Bilinear;
-  bool destroyed_ = false;
   std::uint64_t apply_count_ = 0;
   std::unique_ptr<std::uint8_t[]> pixels_;
   std::size_t size_ = 0;  // bytes in pixels_

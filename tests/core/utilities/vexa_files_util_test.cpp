@@ -9,6 +9,7 @@
 
 #include "core/utilities/vexa_files_util.h"
 #include "core/utilities/vexa_path_util.h"
+#include "engine/platform/application.h"
 
 namespace VX {
 namespace {
@@ -22,10 +23,10 @@ class DataFolder : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "vexa-files-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    VexaPathUtil::SetPersistentDataFolder(root_);
+    engine::Application::SetPersistentDataPath(root_);
   }
   void TearDown() override {
-    VexaPathUtil::SetPersistentDataFolder("");
+    engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
     fs::remove_all(root_);
   }
   std::string At(const std::string& relative) const { return root_ + "/" + relative; }
