@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VORRIN_RESAMPLE_AVX2 1
+#endif
 
 #include "engine/render/texture2d.h"
 
@@ -15,6 +19,10 @@ namespace VX::resampling {
 namespace {
 
 using engine::Texture2D;
+
+// 1/255 split into a float and the float nearest to the rest.
+constexpr float kChannelHigh = 1.0f / 255.0f;
+constexpr float kChannelLow = static_cast<float>(1.0 / 255.0 - static_cast<double>(1.0f / 255.0f));
 
 // byte / 255 for every byte: the float value of a channel.
 const std::array<float, 256>& Channels() {
@@ -256,6 +264,111 @@ void ResampleAverage(const Image& s, Pixel* out, int ow, int oh) {
   }
 }
 
+
+#if defined(VORRIN_RESAMPLE_AVX2)
+// The average exactly as defined, eight lanes at a time: two output pixels whose footprints are
+// equally wide share one register, and every footprint pixel is turned into byte / 255 and added
+// in the defined order (rows outer, columns inner). byte / 255 is computed as
+// fma(byte, hi, byte * lo) with hi + lo = 1/255 to twice float precision, which rounds to the
+// same float as the division for every byte (a test checks all 256).
+// The eight channels in the low eight bytes as byte / 255.
+__attribute__((target("avx2,fma"))) __m256 ChannelsOfBytes(__m128i bytes) {
+  const __m256 values = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+  const __m256 low = _mm256_mul_ps(values, _mm256_set1_ps(kChannelLow));
+  return _mm256_fmadd_ps(values, _mm256_set1_ps(kChannelHigh), low);
+}
+
+__attribute__((target("avx2,fma"))) __m256 ChannelsOfTwo(std::uint32_t a, std::uint32_t b) {
+  return ChannelsOfBytes(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))));
+}
+
+// Whether output pixels ox to ox + 3 have footprints two columns wide, side by side.
+bool TwoWideRun(const std::vector<Axis>& xs, int ox) {
+  const int first = xs[static_cast<std::size_t>(ox)].lo;
+  for (int k = 0; k < 4; ++k) {
+    const Axis& a = xs[static_cast<std::size_t>(ox + k)];
+    if (a.lo != first + 2 * k || a.hi != a.lo + 2) return false;
+  }
+  return true;
+}
+
+__attribute__((target("avx2,fma"))) __m256 MeansOf(__m256 sums, int count) {
+  // Dividing by a power of two is exactly multiplying by its reciprocal, and much cheaper.
+  if ((count & (count - 1)) == 0) return _mm256_mul_ps(sums, _mm256_set1_ps(1.0f / static_cast<float>(count)));
+  return _mm256_div_ps(sums, _mm256_set1_ps(static_cast<float>(count)));
+}
+
+// Texture2D::ToByte of eight lanes as 32-bit integers: limited to 0..1, times 255, rounded halves
+// to even.
+__attribute__((target("avx2,fma"))) __m256i BytesOf(__m256 means) {
+  const __m256 limited = _mm256_min_ps(_mm256_max_ps(means, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+  return _mm256_cvtps_epi32(_mm256_mul_ps(limited, _mm256_set1_ps(255.0f)));
+}
+
+// Four output pixels whose footprints are two columns wide, side by side from column first (the
+// usual case when halving): two loads a row, two independent sums. Returns 4.
+__attribute__((target("avx2,fma"))) int AverageFourTwoWide(const Image& s, int first, const Axis& y, int rows,
+                                                          Pixel* dst) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+  __m256 left = _mm256_setzero_ps();   // output pixels 0 and 1
+  __m256 right = _mm256_setzero_ps();  // output pixels 2 and 3
+  for (int row = y.lo; row < y.hi; ++row) {
+    const Pixel* line = s.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width) + first;
+    const __m128i l = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), order);
+    const __m128i r = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4)), order);
+    left = _mm256_add_ps(left, ChannelsOfBytes(l));
+    right = _mm256_add_ps(right, ChannelsOfBytes(r));
+    left = _mm256_add_ps(left, ChannelsOfBytes(_mm_unpackhi_epi64(l, l)));
+    right = _mm256_add_ps(right, ChannelsOfBytes(_mm_unpackhi_epi64(r, r)));
+  }
+  const int count = 2 * rows;
+  const __m256i a = BytesOf(MeansOf(left, count));
+  const __m256i b = BytesOf(MeansOf(right, count));
+  const __m128i words_a = _mm_packs_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+  const __m128i words_b = _mm_packs_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(words_a, words_b));
+  return 4;
+}
+
+__attribute__((target("avx2,fma"))) void ResampleAverageAvx2(const Image& s, Pixel* out, int ow, int oh) {
+  const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
+  const std::size_t w = static_cast<std::size_t>(s.width);
+  for (int oy = 0; oy < oh; ++oy) {
+    const Axis y = AverageAxis(oy, oh, s.height);
+    Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
+    const int rows = y.hi - y.lo;
+    int ox = 0;
+    while (ox < ow) {
+      if (ox + 3 < ow && TwoWideRun(xs, ox)) {
+        ox += AverageFourTwoWide(s, xs[static_cast<std::size_t>(ox)].lo, y, rows, dst + ox);
+        continue;
+      }
+      const Axis& a = xs[static_cast<std::size_t>(ox)];
+      const int columns = a.hi - a.lo;
+      // The second pixel of the pair; a lone pixel pairs with itself.
+      const bool pair = ox + 1 < ow && xs[static_cast<std::size_t>(ox) + 1].hi - xs[static_cast<std::size_t>(ox) + 1].lo == columns;
+      const Axis& b = pair ? xs[static_cast<std::size_t>(ox) + 1] : a;
+      __m256 sums = _mm256_setzero_ps();
+      for (int row = y.lo; row < y.hi; ++row) {
+        const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
+        for (int k = 0; k < columns; ++k) sums = _mm256_add_ps(sums, ChannelsOfTwo(line[a.lo + k], line[b.lo + k]));
+      }
+      const __m256i rounded = BytesOf(MeansOf(sums, columns * rows));
+      const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+      const __m128i bytes = _mm_packus_epi16(words, words);
+      dst[ox] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+      if (pair) dst[ox + 1] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+      ox += pair ? 2 : 1;
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+#endif
+
 }  // namespace
 
 std::uint32_t ResampleOne(const Image& source, Filter filter, int outWidth, int outHeight, int ox, int oy) {
@@ -274,7 +387,15 @@ void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int 
   switch (filter) {
     case Filter::Nearest: ResampleNearest(source, out, outWidth, outHeight); break;
     case Filter::Bilinear: ResampleBilinear(source, out, outWidth, outHeight); break;
-    case Filter::Average: ResampleAverage(source, out, outWidth, outHeight); break;
+    case Filter::Average:
+#if defined(VORRIN_RESAMPLE_AVX2)
+      if (HasAvx2()) {
+        ResampleAverageAvx2(source, out, outWidth, outHeight);
+        break;
+      }
+#endif
+      ResampleAverage(source, out, outWidth, outHeight);
+      break;
   }
 }
 

@@ -26,6 +26,17 @@ TEST(Texture2D, PixelsAreBottomRowFirstAndRoundTripThroughFloats) {
   EXPECT_EQ(Texture2D::ToByte(NAN), 0);
 }
 
+// The resampler's wide kernels form byte / 255 as fma(byte, hi, byte * lo), hi + lo being 1/255 to
+// twice float precision; that must round to the very float of the division for every byte.
+TEST(Texture2D, ChannelValuesSplitDivisionIsExact) {
+  const float hi = 1.0f / 255.0f;
+  const float lo = static_cast<float>(1.0 / 255.0 - static_cast<double>(hi));
+  for (int v = 0; v < 256; ++v) {
+    const float x = static_cast<float>(v);
+    ASSERT_EQ(std::fma(x, hi, x * lo), Texture2D::ToChannel(static_cast<std::uint8_t>(v))) << v;
+  }
+}
+
 TEST(Texture2D, Rgb24ReadsOpaqueAndMisuseIsReported) {
   Texture2D tex(2, 2, TextureFormat::RGB24);
   EXPECT_EQ(tex.GetPixel(1, 1), (Color{0, 0, 0, 1}));
