@@ -383,16 +383,18 @@ std::uint32_t ResampleOne(const Image& source, Filter filter, int outWidth, int 
   return 0;
 }
 
-void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int outHeight) {
+void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int outHeight, Lanes lanes) {
   switch (filter) {
     case Filter::Nearest: ResampleNearest(source, out, outWidth, outHeight); break;
     case Filter::Bilinear: ResampleBilinear(source, out, outWidth, outHeight); break;
     case Filter::Average:
 #if defined(VORRIN_RESAMPLE_AVX2)
-      if (HasAvx2()) {
+      if (lanes == Lanes::Widest && HasAvx2()) {
         ResampleAverageAvx2(source, out, outWidth, outHeight);
         break;
       }
+#else
+      (void)lanes;
 #endif
       ResampleAverage(source, out, outWidth, outHeight);
       break;

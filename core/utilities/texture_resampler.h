@@ -21,8 +21,13 @@ struct Image {
   int height;
 };
 
+// Which instructions the kernels may use: the widest the processor has, or SSE2 only (the
+// baseline of every 64-bit x86 processor; tests use it to check the narrower kernels too).
+enum class Lanes { Widest, Sse2 };
+
 // Fills out (outWidth * outHeight RGBA pixels, bottom row first).
-void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int outHeight);
+void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int outHeight,
+              Lanes lanes = Lanes::Widest);
 
 // The float definition, pixel by pixel, for one output pixel; the kernels fall back on it.
 std::uint32_t ResampleOne(const Image& source, Filter filter, int outWidth, int outHeight, int ox, int oy);

@@ -1,4 +1,5 @@
 #include "core/utilities/vexa_icon_manager.h"
+#include "core/utilities/texture_resampler.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,19 @@ TEST(ResizeTexture, MatchesTheFloatDefinitionByteForByte) {
           << c.w << "x" << c.h << " scale " << c.scale << " filter " << static_cast<int>(filter) << ": byte "
           << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected " << int(*mismatch.second);
     }
+  }
+}
+
+// The narrower SSE2 average kernel, which processors without AVX2 run, gives the same bytes.
+TEST(ResizeTexture, NarrowAverageKernelMatchesTooOnProcessorsThatHaveWiderOnes) {
+  for (float scale : {0.5f, 0.25f, 0.37f, 1.5f}) {
+    const auto source = Noise(64, 48, 5);
+    const auto expected = ResizeByDefinition(*source, Filter::Average, scale);
+    auto out = Texture2D::Create(expected->Width(), expected->Height());
+    resampling::Resample({reinterpret_cast<const resampling::Pixel*>(source->RawData().data()), 64, 48},
+                         resampling::Filter::Average, reinterpret_cast<resampling::Pixel*>(out->RawData().data()),
+                         out->Width(), out->Height(), resampling::Lanes::Sse2);
+    EXPECT_EQ(out->GetPixels(), expected->GetPixels()) << scale;
   }
 }
 
