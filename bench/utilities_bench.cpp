@@ -81,7 +81,9 @@ BENCHMARK(BM_ResizeTexture)->Apply(ResizeArgs);
 BENCHMARK(BM_OpenCvResize)->Apply(ResizeArgs);
 #endif
 
-std::string Message(std::size_t bytes) { return std::string(bytes, 'm'); }
+std::string Message(std::size_t bytes) {
+  return std::string(bytes, 'm');
+}
 const std::string kKey = "a signing key of moderate length";
 
 void BM_VexaHmac(benchmark::State& state) {
@@ -95,8 +97,8 @@ void BM_OpenSslHmac(benchmark::State& state) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   for (auto _ : state) {
-    HMAC(EVP_sha256(), kKey.data(), static_cast<int>(kKey.size()), reinterpret_cast<const unsigned char*>(message.data()),
-         message.size(), digest, &length);
+    HMAC(EVP_sha256(), kKey.data(), static_cast<int>(kKey.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
     benchmark::DoNotOptimize(digest);
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));

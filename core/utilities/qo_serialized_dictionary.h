@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <iterator>
 #include <list>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,7 +52,8 @@ class QoSerializedDictionary {
   }
   // Adds a new key; std::invalid_argument when the key is already present (nothing changes then).
   void Add(const TKey& key, TValue value) {
-    if (ContainsKey(key)) throw std::invalid_argument("an entry with the same key is already in the dictionary");
+    if (ContainsKey(key))
+      throw std::invalid_argument("an entry with the same key is already in the dictionary");
     Append(key, std::move(value));
   }
   bool TryGetValue(const TKey& key, TValue& value) const {
@@ -171,7 +172,8 @@ struct IsQoSerializedDictionary<T, std::void_t<typename T::key_type, typename T:
 
 // Tables are stored as their two lists, not as a JSON object or array of their entries.
 template <class T>
-struct nlohmann::adl_serializer<T, std::enable_if_t<Vexa::VexaCore::Scripts::Collections::IsQoSerializedDictionary<T>::value>> {
+struct nlohmann::adl_serializer<
+    T, std::enable_if_t<Vexa::VexaCore::Scripts::Collections::IsQoSerializedDictionary<T>::value>> {
   static void to_json(nlohmann::json& json, const T& table) { table.WriteJson(json); }
   static void from_json(const nlohmann::json& json, T& table) { table.ReadJson(json); }
 };

@@ -28,13 +28,16 @@ constexpr float kChannelLow = static_cast<float>(1.0 / 255.0 - static_cast<doubl
 const std::array<float, 256>& Channels() {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> t{};
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = Texture2D::ToChannel(static_cast<std::uint8_t>(v));
+    for (int v = 0; v < 256; ++v)
+      t[static_cast<std::size_t>(v)] = Texture2D::ToChannel(static_cast<std::uint8_t>(v));
     return t;
   }();
   return table;
 }
 
-std::uint8_t ChannelOf(std::uint32_t pixel, int c) { return static_cast<std::uint8_t>(pixel >> (8 * c)); }
+std::uint8_t ChannelOf(std::uint32_t pixel, int c) {
+  return static_cast<std::uint8_t>(pixel >> (8 * c));
+}
 
 // Lower-left corner of an output pixel's footprint, in source pixels: o / outSize * inSize.
 float SamplePosition(int o, int outSize, int inSize) {
@@ -42,13 +45,17 @@ float SamplePosition(int o, int outSize, int inSize) {
 }
 
 // Sample positions reach one past the last pixel when enlarging; such samples take the last one.
-int ClampIndex(float position, int size) { return std::clamp(static_cast<int>(position), 0, size - 1); }
+int ClampIndex(float position, int size) {
+  return std::clamp(static_cast<int>(position), 0, size - 1);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 struct Axis {
-  int lo;     // floor of the position (nearest: rounded position; average: first index)
-  int hi;     // ceil of the position (average: one past the last index)
+  int lo;  // floor of the position (nearest: rounded position; average: first index)
+  int hi;  // ceil of the position (average: one past the last index)
   float frac;
 };
 
@@ -80,7 +87,9 @@ std::uint32_t Pack(const std::array<std::uint8_t, 4>& bytes) {
 std::uint8_t BilinearChannel(const Image& s, const Axis& x, const Axis& y, int c) {
   const auto& ch = Channels();
   const std::size_t w = static_cast<std::size_t>(s.width);
-  const auto at = [&](int col, int row) { return ch[ChannelOf(s.pixels[static_cast<std::size_t>(row) * w + static_cast<std::size_t>(col)], c)]; };
+  const auto at = [&](int col, int row) {
+    return ch[ChannelOf(s.pixels[static_cast<std::size_t>(row) * w + static_cast<std::size_t>(col)], c)];
+  };
   const float top = Lerp(at(x.lo, y.lo), at(x.hi, y.lo), x.frac);
   const float bottom = Lerp(at(x.lo, y.hi), at(x.hi, y.hi), x.frac);
   return Texture2D::ToByte(Lerp(top, bottom, y.frac));
@@ -100,10 +109,13 @@ std::uint8_t AverageChannel(const Image& s, const Axis& x, const Axis& y, int c)
 }
 
 std::uint32_t OnePixel(const Image& s, Filter filter, const Axis& x, const Axis& y) {
-  if (filter == Filter::Nearest) return s.pixels[static_cast<std::size_t>(y.lo) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x.lo)];
+  if (filter == Filter::Nearest)
+    return s.pixels[static_cast<std::size_t>(y.lo) * static_cast<std::size_t>(s.width) +
+                    static_cast<std::size_t>(x.lo)];
   std::array<std::uint8_t, 4> bytes{};
   for (int c = 0; c < 4; ++c) {
-    bytes[static_cast<std::size_t>(c)] = filter == Filter::Bilinear ? BilinearChannel(s, x, y, c) : AverageChannel(s, x, y, c);
+    bytes[static_cast<std::size_t>(c)] =
+        filter == Filter::Bilinear ? BilinearChannel(s, x, y, c) : AverageChannel(s, x, y, c);
   }
   return Pack(bytes);
 }
@@ -120,14 +132,15 @@ void ResampleNearest(const Image& s, Pixel* out, int ow, int oh) {
   std::vector<int> columns(xs.size());
   std::transform(xs.begin(), xs.end(), columns.begin(), [](const Axis& a) { return a.lo; });
   for (int oy = 0; oy < oh; ++oy) {
-    const Pixel* row = s.pixels + static_cast<std::size_t>(NearestAxis(oy, oh, s.height).lo) * static_cast<std::size_t>(s.width);
+    const Pixel* row = s.pixels + static_cast<std::size_t>(NearestAxis(oy, oh, s.height).lo) *
+                                      static_cast<std::size_t>(s.width);
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
     for (int ox = 0; ox < ow; ++ox) dst[ox] = row[columns[static_cast<std::size_t>(ox)]];
   }
 }
 
-// A fraction this close to 0 or 1 moves a bilinear result by less than 255 * 1e-3 (about a quarter) of a byte step
-// (plus float noise far below that), so the sample is the pixel it sits on.
+// A fraction this close to 0 or 1 moves a bilinear result by less than 255 * 1e-3 (about a quarter) of a byte
+// step (plus float noise far below that), so the sample is the pixel it sits on.
 constexpr float kSnap = 5e-4f;
 
 // Which pixel a bilinear axis sits on: -1 when it sits between two.
@@ -162,7 +175,8 @@ void ResampleBilinear(const Image& s, Pixel* out, int ow, int oh) {
   const std::vector<Axis> xs = Axes(ow, s.width, BilinearAxis);
   std::vector<int> snapped_x(xs.size());
   std::transform(xs.begin(), xs.end(), snapped_x.begin(), SnappedIndex);
-  const bool all_columns_snapped = std::all_of(snapped_x.begin(), snapped_x.end(), [](int i) { return i >= 0; });
+  const bool all_columns_snapped =
+      std::all_of(snapped_x.begin(), snapped_x.end(), [](int i) { return i >= 0; });
   const std::size_t w = static_cast<std::size_t>(s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = BilinearAxis(oy, oh, s.height);
@@ -264,7 +278,6 @@ void ResampleAverage(const Image& s, Pixel* out, int ow, int oh) {
   }
 }
 
-
 #if defined(VORRIN_RESAMPLE_AVX2)
 // The average exactly as defined, eight lanes at a time: two output pixels whose footprints are
 // equally wide share one register, and every footprint pixel is turned into byte / 255 and added
@@ -279,7 +292,8 @@ __attribute__((target("avx2,fma"))) __m256 ChannelsOfBytes(__m128i bytes) {
 }
 
 __attribute__((target("avx2,fma"))) __m256 ChannelsOfTwo(std::uint32_t a, std::uint32_t b) {
-  return ChannelsOfBytes(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))));
+  return ChannelsOfBytes(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))));
 }
 
 // Whether output pixels ox to ox + 3 have footprints two columns wide, side by side.
@@ -294,7 +308,8 @@ bool TwoWideRun(const std::vector<Axis>& xs, int ox) {
 
 __attribute__((target("avx2,fma"))) __m256 MeansOf(__m256 sums, int count) {
   // Dividing by a power of two is exactly multiplying by its reciprocal, and much cheaper.
-  if ((count & (count - 1)) == 0) return _mm256_mul_ps(sums, _mm256_set1_ps(1.0f / static_cast<float>(count)));
+  if ((count & (count - 1)) == 0)
+    return _mm256_mul_ps(sums, _mm256_set1_ps(1.0f / static_cast<float>(count)));
   return _mm256_div_ps(sums, _mm256_set1_ps(static_cast<float>(count)));
 }
 
@@ -308,7 +323,7 @@ __attribute__((target("avx2,fma"))) __m256i BytesOf(__m256 means) {
 // Four output pixels whose footprints are two columns wide, side by side from column first (the
 // usual case when halving): two loads a row, two independent sums. Returns 4.
 __attribute__((target("avx2,fma"))) int AverageFourTwoWide(const Image& s, int first, const Axis& y, int rows,
-                                                          Pixel* dst) {
+                                                           Pixel* dst) {
   const __m128i order = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
   __m256 left = _mm256_setzero_ps();   // output pixels 0 and 1
   __m256 right = _mm256_setzero_ps();  // output pixels 2 and 3
@@ -346,15 +361,19 @@ __attribute__((target("avx2,fma"))) void ResampleAverageAvx2(const Image& s, Pix
       const Axis& a = xs[static_cast<std::size_t>(ox)];
       const int columns = a.hi - a.lo;
       // The second pixel of the pair; a lone pixel pairs with itself.
-      const bool pair = ox + 1 < ow && xs[static_cast<std::size_t>(ox) + 1].hi - xs[static_cast<std::size_t>(ox) + 1].lo == columns;
+      const bool pair =
+          ox + 1 < ow &&
+          xs[static_cast<std::size_t>(ox) + 1].hi - xs[static_cast<std::size_t>(ox) + 1].lo == columns;
       const Axis& b = pair ? xs[static_cast<std::size_t>(ox) + 1] : a;
       __m256 sums = _mm256_setzero_ps();
       for (int row = y.lo; row < y.hi; ++row) {
         const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
-        for (int k = 0; k < columns; ++k) sums = _mm256_add_ps(sums, ChannelsOfTwo(line[a.lo + k], line[b.lo + k]));
+        for (int k = 0; k < columns; ++k)
+          sums = _mm256_add_ps(sums, ChannelsOfTwo(line[a.lo + k], line[b.lo + k]));
       }
       const __m256i rounded = BytesOf(MeansOf(sums, columns * rows));
-      const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+      const __m128i words =
+          _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
       const __m128i bytes = _mm_packus_epi16(words, words);
       dst[ox] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
       if (pair) dst[ox + 1] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
@@ -374,19 +393,26 @@ bool HasAvx2() {
 std::uint32_t ResampleOne(const Image& source, Filter filter, int outWidth, int outHeight, int ox, int oy) {
   switch (filter) {
     case Filter::Nearest:
-      return OnePixel(source, filter, NearestAxis(ox, outWidth, source.width), NearestAxis(oy, outHeight, source.height));
+      return OnePixel(source, filter, NearestAxis(ox, outWidth, source.width),
+                      NearestAxis(oy, outHeight, source.height));
     case Filter::Bilinear:
-      return OnePixel(source, filter, BilinearAxis(ox, outWidth, source.width), BilinearAxis(oy, outHeight, source.height));
+      return OnePixel(source, filter, BilinearAxis(ox, outWidth, source.width),
+                      BilinearAxis(oy, outHeight, source.height));
     case Filter::Average:
-      return OnePixel(source, filter, AverageAxis(ox, outWidth, source.width), AverageAxis(oy, outHeight, source.height));
+      return OnePixel(source, filter, AverageAxis(ox, outWidth, source.width),
+                      AverageAxis(oy, outHeight, source.height));
   }
   return 0;
 }
 
 void Resample(const Image& source, Filter filter, Pixel* out, int outWidth, int outHeight, Lanes lanes) {
   switch (filter) {
-    case Filter::Nearest: ResampleNearest(source, out, outWidth, outHeight); break;
-    case Filter::Bilinear: ResampleBilinear(source, out, outWidth, outHeight); break;
+    case Filter::Nearest:
+      ResampleNearest(source, out, outWidth, outHeight);
+      break;
+    case Filter::Bilinear:
+      ResampleBilinear(source, out, outWidth, outHeight);
+      break;
     case Filter::Average:
 #if defined(VORRIN_RESAMPLE_AVX2)
       if (lanes == Lanes::Widest && HasAvx2()) {

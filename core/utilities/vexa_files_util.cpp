@@ -66,9 +66,13 @@ void VexaFilesUtil::DeleteFile(std::string_view path) {
   if (IsFileExists(path)) fs::remove(VexaPathUtil::ConvertRelativeToAbsolutePath(path));
 }
 
-bool VexaFilesUtil::IsFileExists(std::string_view path) { return VexaPathUtil::IsFileExists(path); }
+bool VexaFilesUtil::IsFileExists(std::string_view path) {
+  return VexaPathUtil::IsFileExists(path);
+}
 
-bool VexaFilesUtil::IsDirectoryExists(std::string_view path) { return VexaPathUtil::IsDirectoryExists(path); }
+bool VexaFilesUtil::IsDirectoryExists(std::string_view path) {
+  return VexaPathUtil::IsDirectoryExists(path);
+}
 
 void VexaFilesUtil::Write(std::string_view path, std::string_view contents) {
   WriteBytes(VexaPathUtil::ConvertRelativeToAbsolutePath(FixRelativePath(path, true)), contents);
@@ -150,7 +154,8 @@ void VexaFilesUtil::DeleteDirectory(std::string_view folderPath) {
 
 std::vector<std::string> VexaFilesUtil::GetDirectories(std::string_view folderPath) {
   std::vector<std::string> folders;
-  for (const fs::directory_entry& entry : fs::directory_iterator(VexaPathUtil::ConvertRelativeToAbsolutePath(folderPath))) {
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(VexaPathUtil::ConvertRelativeToAbsolutePath(folderPath))) {
     if (entry.is_directory()) folders.push_back(entry.path().string());
   }
   std::sort(folders.begin(), folders.end());

@@ -17,7 +17,9 @@ using engine::Texture2D;
 constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 // The radians of angle degrees, with the same value of pi as the rest of the framework.
-float Radians(float angle) { return angle / 180.0f * 3.1415927f; }
+float Radians(float angle) {
+  return angle / 180.0f * 3.1415927f;
+}
 
 // The source as RGBA pixels: the texture's own bytes, or a widened copy of an RGB24 texture.
 struct RgbaView {
@@ -44,7 +46,9 @@ RgbaView ViewAsRgba(const Texture2D& tex) {
 
 }  // namespace
 
-Color VexaIconManager::GetColorFromHtml(std::string_view htmlString) { return GetColorFromHtml(htmlString, kBlack); }
+Color VexaIconManager::GetColorFromHtml(std::string_view htmlString) {
+  return GetColorFromHtml(htmlString, kBlack);
+}
 
 Color VexaIconManager::GetColorFromHtml(std::string_view htmlString, const Color& fallback) {
   return engine::ParseHtmlColor(htmlString).value_or(fallback);
@@ -72,7 +76,8 @@ float VexaIconManager::IconKey(const Color& color, int width, int height) {
 VexaIconManager::TextureRef VexaIconManager::GetIcon(const Color& color, int width, int height) {
   const float key = IconKey(color, width, height);
   auto found = ColorIcons.find(key);
-  if (found != ColorIcons.end() && found->second != nullptr && !found->second->IsDestroyed()) return found->second;
+  if (found != ColorIcons.end() && found->second != nullptr && !found->second->IsDestroyed())
+    return found->second;
   auto texture = Texture2D::Create(width, height);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) texture->SetPixel(x, y, color);
@@ -142,8 +147,9 @@ VexaIconManager::TextureRef VexaIconManager::Rotate(const Texture2D& tex, float 
       std::uint8_t* pixel = dst + static_cast<std::size_t>(x) * 4;
       // 0 <= s < size is the same test as 0 <= floor(s) <= size - 1, and truncation is the floor there.
       if (sx >= 0.0f && sx < width && sy >= 0.0f && sy < height) {
-        const std::size_t index = static_cast<std::size_t>(static_cast<int>(sy)) * static_cast<std::size_t>(w) +
-                                  static_cast<std::size_t>(static_cast<int>(sx));
+        const std::size_t index =
+            static_cast<std::size_t>(static_cast<int>(sy)) * static_cast<std::size_t>(w) +
+            static_cast<std::size_t>(static_cast<int>(sx));
         std::memcpy(pixel, source.bytes + index * 4, 4);
       } else {
         std::memset(pixel, 0, 4);
@@ -154,8 +160,8 @@ VexaIconManager::TextureRef VexaIconManager::Rotate(const Texture2D& tex, float 
   return result;
 }
 
-VexaIconManager::TextureRef VexaIconManager::ResizeTexture(const Texture2D& pSource, ImageFilterMode pFilterMode,
-                                                           float pScale) {
+VexaIconManager::TextureRef VexaIconManager::ResizeTexture(const Texture2D& pSource,
+                                                           ImageFilterMode pFilterMode, float pScale) {
   const int w = pSource.Width();
   const int h = pSource.Height();
   const int new_w = static_cast<int>(std::nearbyint(static_cast<float>(w) * pScale));
@@ -163,10 +169,11 @@ VexaIconManager::TextureRef VexaIconManager::ResizeTexture(const Texture2D& pSou
   auto result = Texture2D::CreateForOverwrite(new_w, new_h, engine::TextureFormat::RGBA32, false);
   const RgbaView source = ViewAsRgba(pSource);
   const resampling::Image image{reinterpret_cast<const resampling::Pixel*>(source.bytes), w, h};
-  const resampling::Filter filter = pFilterMode == ImageFilterMode::Nearest    ? resampling::Filter::Nearest
+  const resampling::Filter filter = pFilterMode == ImageFilterMode::Nearest   ? resampling::Filter::Nearest
                                     : pFilterMode == ImageFilterMode::Biliner ? resampling::Filter::Bilinear
                                                                               : resampling::Filter::Average;
-  resampling::Resample(image, filter, reinterpret_cast<resampling::Pixel*>(result->RawData().data()), new_w, new_h);
+  resampling::Resample(image, filter, reinterpret_cast<resampling::Pixel*>(result->RawData().data()), new_w,
+                       new_h);
   result->Apply();
   return result;
 }

@@ -66,7 +66,8 @@ class VexaIconManager {
   // nearest integer, halves to even). Output pixels sample the source at the lower-left corners of
   // their footprints; when enlarging, samples that fall one past the last column or row take the
   // last one. The source stays as it is.
-  static TextureRef ResizeTexture(const engine::Texture2D& pSource, ImageFilterMode pFilterMode, float pScale);
+  static TextureRef ResizeTexture(const engine::Texture2D& pSource, ImageFilterMode pFilterMode,
+                                  float pScale);
 
  private:
   friend struct VexaIconManagerTestAccess;

@@ -27,7 +27,8 @@ bool VexaRfc3339Time::TryParseRfc3339(std::string_view Rfc3339Time, DateTime& re
         "yyyy'-'MM'-'dd'T'HH':'mm':'ss",   // sortable
     };
   }
-  const auto parsed = DateTime::ParseExact(Rfc3339Time, _rfc3339Formats, engine::DateTimeStyles::AdjustToUniversal);
+  const auto parsed =
+      DateTime::ParseExact(Rfc3339Time, _rfc3339Formats, engine::DateTimeStyles::AdjustToUniversal);
   if (!parsed) return false;
   result = DateTime::SpecifyKind(*parsed, DateTimeKind::Utc).ToLocalTime();
   return true;

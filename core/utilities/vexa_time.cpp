@@ -11,7 +11,9 @@ using engine::DateTime;
 
 // Timers count on the UTC clock: the local one jumps when daylight saving starts or ends, which
 // would add or take an hour from a running timer.
-void VexaTime::StartTimer(const std::string& name) { Timers.insert_or_assign(name, DateTime::UtcNow().Ticks()); }
+void VexaTime::StartTimer(const std::string& name) {
+  Timers.insert_or_assign(name, DateTime::UtcNow().Ticks());
+}
 
 float VexaTime::GetTime(const std::string& name) {
   const auto found = Timers.find(name);
@@ -20,7 +22,8 @@ float VexaTime::GetTime(const std::string& name) {
 }
 
 std::int32_t VexaTime::CurrentTimeUtc() {
-  const std::int64_t seconds = (DateTime::UtcNow().Ticks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond;
+  const std::int64_t seconds =
+      (DateTime::UtcNow().Ticks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond;
   return static_cast<std::int32_t>(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
 }
 

@@ -15,7 +15,8 @@ DateTime VexaUnixTime::ToDateTime(std::int64_t timestamp) {
   if (timestamp < kMin || timestamp > kMax) {
     throw std::out_of_range(fmt::format("Unix time {} is outside the date-time range", timestamp));
   }
-  return DateTime(DateTime::kUnixEpochTicks + timestamp * DateTime::kTicksPerSecond, engine::DateTimeKind::Utc);
+  return DateTime(DateTime::kUnixEpochTicks + timestamp * DateTime::kTicksPerSecond,
+                  engine::DateTimeKind::Utc);
 }
 
 std::int64_t VexaUnixTime::ToUnixTime(const DateTime& date) {

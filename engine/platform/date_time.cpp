@@ -17,7 +17,9 @@ constexpr std::int64_t kTicksPerHour = kTicksPerMinute * 60;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kEpochDays = 719'162;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -48,23 +50,33 @@ Civil CivilFromDays(std::int64_t z) {
   return Civil{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-bool ValidDate(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m); }
-
-std::int64_t TicksOf(int y, int mo, int d, int h, int mi, int s) {
-  const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) + kEpochDays;
-  return days * DateTime::kTicksPerDay + h * kTicksPerHour + mi * kTicksPerMinute + s * DateTime::kTicksPerSecond;
+bool ValidDate(int y, int m, int d) {
+  return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
 }
 
-Civil CivilOf(std::int64_t ticks) { return CivilFromDays(ticks / DateTime::kTicksPerDay - kEpochDays); }
+std::int64_t TicksOf(int y, int mo, int d, int h, int mi, int s) {
+  const std::int64_t days =
+      DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) + kEpochDays;
+  return days * DateTime::kTicksPerDay + h * kTicksPerHour + mi * kTicksPerMinute +
+         s * DateTime::kTicksPerSecond;
+}
 
-std::int64_t Clamp(std::int64_t ticks) { return std::clamp<std::int64_t>(ticks, 0, DateTime::kMaxTicks); }
+Civil CivilOf(std::int64_t ticks) {
+  return CivilFromDays(ticks / DateTime::kTicksPerDay - kEpochDays);
+}
+
+std::int64_t Clamp(std::int64_t ticks) {
+  return std::clamp<std::int64_t>(ticks, 0, DateTime::kMaxTicks);
+}
 
 std::int64_t UnixSecondsOf(std::int64_t ticks) {
   return FloorDiv(ticks - DateTime::kUnixEpochTicks, DateTime::kTicksPerSecond);
@@ -116,16 +128,40 @@ std::vector<Token> Tokenize(std::string_view pattern) {
       tokens.push_back(Token{f, static_cast<int>(run), {}});
     };
     switch (c) {
-      case 'y': field(Field::Year, run == 4); break;
-      case 'M': field(Field::Month, run == 2); break;
-      case 'd': field(Field::Day, run == 2); break;
-      case 'H': field(Field::Hour, run == 2); break;
-      case 'm': field(Field::Minute, run == 2); break;
-      case 's': field(Field::Second, run == 2); break;
-      case 'f': field(Field::Fraction, run <= 7); break;
-      case 'K': field(Field::Zone, run == 1); break;
-      case 'h': case 't': case 'z': case 'F': case 'g': unsupported(fmt::format("\"{}\"", letters)); break;
-      default: literal(letters); break;
+      case 'y':
+        field(Field::Year, run == 4);
+        break;
+      case 'M':
+        field(Field::Month, run == 2);
+        break;
+      case 'd':
+        field(Field::Day, run == 2);
+        break;
+      case 'H':
+        field(Field::Hour, run == 2);
+        break;
+      case 'm':
+        field(Field::Minute, run == 2);
+        break;
+      case 's':
+        field(Field::Second, run == 2);
+        break;
+      case 'f':
+        field(Field::Fraction, run <= 7);
+        break;
+      case 'K':
+        field(Field::Zone, run == 1);
+        break;
+      case 'h':
+      case 't':
+      case 'z':
+      case 'F':
+      case 'g':
+        unsupported(fmt::format("\"{}\"", letters));
+        break;
+      default:
+        literal(letters);
+        break;
     }
     i += run;
   }
@@ -167,12 +203,24 @@ bool ParseWith(std::string_view text, const std::vector<Token>& tokens, Parsed& 
         if (text.substr(pos, t.literal.size()) != t.literal) return false;
         pos += t.literal.size();
         break;
-      case Field::Year: if (!ReadDigits(text, pos, 4, out.year)) return false; break;
-      case Field::Month: if (!ReadDigits(text, pos, 2, out.month)) return false; break;
-      case Field::Day: if (!ReadDigits(text, pos, 2, out.day)) return false; break;
-      case Field::Hour: if (!ReadDigits(text, pos, 2, out.hour)) return false; break;
-      case Field::Minute: if (!ReadDigits(text, pos, 2, out.minute)) return false; break;
-      case Field::Second: if (!ReadDigits(text, pos, 2, out.second)) return false; break;
+      case Field::Year:
+        if (!ReadDigits(text, pos, 4, out.year)) return false;
+        break;
+      case Field::Month:
+        if (!ReadDigits(text, pos, 2, out.month)) return false;
+        break;
+      case Field::Day:
+        if (!ReadDigits(text, pos, 2, out.day)) return false;
+        break;
+      case Field::Hour:
+        if (!ReadDigits(text, pos, 2, out.hour)) return false;
+        break;
+      case Field::Minute:
+        if (!ReadDigits(text, pos, 2, out.minute)) return false;
+        break;
+      case Field::Second:
+        if (!ReadDigits(text, pos, 2, out.second)) return false;
+        break;
       case Field::Fraction: {
         int digits = 0;
         if (!ReadDigits(text, pos, t.digits, digits)) return false;
@@ -216,7 +264,8 @@ std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
 }
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
-  if (ticks < 0 || ticks > kMaxTicks) throw std::out_of_range(fmt::format("{} ticks is outside the date-time range", ticks));
+  if (ticks < 0 || ticks > kMaxTicks)
+    throw std::out_of_range(fmt::format("{} ticks is outside the date-time range", ticks));
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -224,29 +273,45 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : kind_(kind) {
   if (!ValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
       second > 59 || millisecond < 0 || millisecond > 999) {
-    throw std::out_of_range(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a valid date-time", year,
-                                        month, day, hour, minute, second, millisecond));
+    throw std::out_of_range(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a valid date-time",
+                                        year, month, day, hour, minute, second, millisecond));
   }
   ticks_ = TicksOf(year, month, day, hour, minute, second) + millisecond * kTicksPerMillisecond;
 }
 
 DateTime DateTime::UtcNow() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-                         since_epoch)
-                         .count();
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since_epoch)
+          .count();
   return DateTime(kUnixEpochTicks + ticks, DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+  return UtcNow().ToLocalTime();
+}
 
-int DateTime::Year() const { return CivilOf(ticks_).year; }
-int DateTime::Month() const { return CivilOf(ticks_).month; }
-int DateTime::Day() const { return CivilOf(ticks_).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ % kTicksPerDay / kTicksPerHour); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ % kTicksPerHour / kTicksPerMinute); }
-int DateTime::Second() const { return static_cast<int>(ticks_ % kTicksPerMinute / kTicksPerSecond); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ % kTicksPerSecond / kTicksPerMillisecond); }
+int DateTime::Year() const {
+  return CivilOf(ticks_).year;
+}
+int DateTime::Month() const {
+  return CivilOf(ticks_).month;
+}
+int DateTime::Day() const {
+  return CivilOf(ticks_).day;
+}
+int DateTime::Hour() const {
+  return static_cast<int>(ticks_ % kTicksPerDay / kTicksPerHour);
+}
+int DateTime::Minute() const {
+  return static_cast<int>(ticks_ % kTicksPerHour / kTicksPerMinute);
+}
+int DateTime::Second() const {
+  return static_cast<int>(ticks_ % kTicksPerMinute / kTicksPerSecond);
+}
+int DateTime::Millisecond() const {
+  return static_cast<int>(ticks_ % kTicksPerSecond / kTicksPerMillisecond);
+}
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;
@@ -277,13 +342,27 @@ std::string DateTime::Format(std::string_view pattern) const {
   std::string out;
   for (const Token& t : tokens) {
     switch (t.field) {
-      case Field::Literal: out += t.literal; break;
-      case Field::Year: out += fmt::format("{:04}", civil.year); break;
-      case Field::Month: out += fmt::format("{:02}", civil.month); break;
-      case Field::Day: out += fmt::format("{:02}", civil.day); break;
-      case Field::Hour: out += fmt::format("{:02}", Hour()); break;
-      case Field::Minute: out += fmt::format("{:02}", Minute()); break;
-      case Field::Second: out += fmt::format("{:02}", Second()); break;
+      case Field::Literal:
+        out += t.literal;
+        break;
+      case Field::Year:
+        out += fmt::format("{:04}", civil.year);
+        break;
+      case Field::Month:
+        out += fmt::format("{:02}", civil.month);
+        break;
+      case Field::Day:
+        out += fmt::format("{:02}", civil.day);
+        break;
+      case Field::Hour:
+        out += fmt::format("{:02}", Hour());
+        break;
+      case Field::Minute:
+        out += fmt::format("{:02}", Minute());
+        break;
+      case Field::Second:
+        out += fmt::format("{:02}", Second());
+        break;
       case Field::Fraction:
         out += fmt::format("{:0{}}", TicksOfSecond() / Pow10(7 - t.digits), t.digits);
         break;
@@ -301,14 +380,15 @@ std::string DateTime::Format(std::string_view pattern) const {
   return out;
 }
 
-std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::span<const std::string_view> patterns,
+std::optional<DateTime> DateTime::ParseExact(std::string_view text,
+                                             std::span<const std::string_view> patterns,
                                              DateTimeStyles styles) {
   for (std::string_view pattern : patterns) {
     Parsed parsed;
     if (!ParseWith(text, Tokenize(pattern), parsed)) continue;
-    const std::int64_t wall = TicksOf(parsed.year, parsed.month, parsed.day, parsed.hour, parsed.minute,
-                                      parsed.second) +
-                              parsed.fraction_ticks;
+    const std::int64_t wall =
+        TicksOf(parsed.year, parsed.month, parsed.day, parsed.hour, parsed.minute, parsed.second) +
+        parsed.fraction_ticks;
     if (!parsed.has_zone) return DateTime(wall, DateTimeKind::Unspecified);
     const std::int64_t utc = wall - parsed.offset_seconds * kTicksPerSecond;
     if (utc < 0 || utc > kMaxTicks) continue;

@@ -79,7 +79,9 @@ class DateTime {
 
   // Equal instants of the calendar regardless of kind, as the platform compares them.
   friend bool operator==(const DateTime& a, const DateTime& b) { return a.ticks_ == b.ticks_; }
-  friend std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) { return a.ticks_ <=> b.ticks_; }
+  friend std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {
+    return a.ticks_ <=> b.ticks_;
+  }
 
  private:
   std::int64_t ticks_ = 0;

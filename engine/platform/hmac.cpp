@@ -59,7 +59,8 @@ Sha256Digest HmacSha256(std::span<const std::uint8_t> key, std::span<const std::
   MacCtxPtr ctx = prototype.Copy();
   // OpenSSL wants a non-null key pointer even for an empty key.
   static const std::uint8_t kNoKey = 0;
-  if (EVP_MAC_init(ctx.get(), key.empty() ? &kNoKey : key.data(), key.size(), nullptr) != 1) Fail("setting the key");
+  if (EVP_MAC_init(ctx.get(), key.empty() ? &kNoKey : key.data(), key.size(), nullptr) != 1)
+    Fail("setting the key");
   if (!message.empty() && EVP_MAC_update(ctx.get(), message.data(), message.size()) != 1) Fail("hashing");
   Sha256Digest digest{};
   std::size_t length = 0;

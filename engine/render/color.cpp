@@ -13,14 +13,14 @@ struct NamedColor {
 
 // The usual web colour names with their web values (a name never carries alpha).
 constexpr std::array<NamedColor, 23> kNamedColors{{
-    {"red", 255, 0, 0},        {"cyan", 0, 255, 255},     {"blue", 0, 0, 255},
-    {"darkblue", 0, 0, 139},   {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},
-    {"yellow", 255, 255, 0},   {"lime", 0, 255, 0},       {"fuchsia", 255, 0, 255},
-    {"white", 255, 255, 255},  {"silver", 192, 192, 192}, {"grey", 128, 128, 128},
-    {"gray", 128, 128, 128},   {"black", 0, 0, 0},        {"orange", 255, 165, 0},
-    {"brown", 165, 42, 42},    {"maroon", 128, 0, 0},     {"green", 0, 128, 0},
-    {"olive", 128, 128, 0},    {"navy", 0, 0, 128},       {"teal", 0, 128, 128},
-    {"aqua", 0, 255, 255},     {"magenta", 255, 0, 255},
+    {"red", 255, 0, 0},       {"cyan", 0, 255, 255},        {"blue", 0, 0, 255},
+    {"darkblue", 0, 0, 139},  {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},
+    {"yellow", 255, 255, 0},  {"lime", 0, 255, 0},          {"fuchsia", 255, 0, 255},
+    {"white", 255, 255, 255}, {"silver", 192, 192, 192},    {"grey", 128, 128, 128},
+    {"gray", 128, 128, 128},  {"black", 0, 0, 0},           {"orange", 255, 165, 0},
+    {"brown", 165, 42, 42},   {"maroon", 128, 0, 0},        {"green", 0, 128, 0},
+    {"olive", 128, 128, 0},   {"navy", 0, 0, 128},          {"teal", 0, 128, 128},
+    {"aqua", 0, 255, 255},    {"magenta", 255, 0, 255},
 }};
 
 int HexDigit(char c) {
@@ -30,7 +30,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -40,7 +42,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-float Channel(int byte) { return static_cast<float>(byte) / 255.0f; }
+float Channel(int byte) {
+  return static_cast<float>(byte) / 255.0f;
+}
 
 std::optional<Color> ParseHex(std::string_view digits) {
   const bool short_form = digits.size() == 3 || digits.size() == 4;

@@ -20,17 +20,18 @@ TextureDevice* g_device = nullptr;
 // PNG files under the content folder load as textures by name. Registered when this file is
 // linked in, which any use of Texture2D (Resources::Load<Texture2D> included) does.
 const bool g_pngLoaderRegistered = [] {
-  Resources::RegisterFileLoader(".png", AssetType::Of<Texture2D>(),
-                                [](const std::string& name, const std::filesystem::path& file) -> std::shared_ptr<Asset> {
-                                  std::string error;
-                                  auto texture = Texture2D::LoadPng(file.string(), &error);
-                                  if (texture == nullptr) {
-                                    Log::Errorf("texture '{}' cannot be loaded: {}", name, error);
-                                    return nullptr;
-                                  }
-                                  texture->SetName(name);
-                                  return texture;
-                                });
+  Resources::RegisterFileLoader(
+      ".png", AssetType::Of<Texture2D>(),
+      [](const std::string& name, const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto texture = Texture2D::LoadPng(file.string(), &error);
+        if (texture == nullptr) {
+          Log::Errorf("texture '{}' cannot be loaded: {}", name, error);
+          return nullptr;
+        }
+        texture->SetName(name);
+        return texture;
+      });
   return true;
 }();
 
@@ -43,9 +44,11 @@ void SetError(std::string* error, std::string text) {
 Texture2D::Texture2D(Uninitialised, int width, int height, TextureFormat format, bool mipChain)
     : Asset(""), width_(width), height_(height), format_(format), mip_chain_(mipChain) {
   if (width < 1 || height < 1) {
-    throw std::invalid_argument(fmt::format("a texture needs a size of at least 1 x 1, not {} x {}", width, height));
+    throw std::invalid_argument(
+        fmt::format("a texture needs a size of at least 1 x 1, not {} x {}", width, height));
   }
-  size_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(BytesPerPixel());
+  size_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+          static_cast<std::size_t>(BytesPerPixel());
   pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
 }
 
@@ -54,7 +57,8 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
   std::fill_n(pixels_.get(), size_, std::uint8_t{0});
 }
 
-std::shared_ptr<Texture2D> Texture2D::CreateForOverwrite(int width, int height, TextureFormat format, bool mipChain) {
+std::shared_ptr<Texture2D> Texture2D::CreateForOverwrite(int width, int height, TextureFormat format,
+                                                         bool mipChain) {
   return std::make_shared<Texture2D>(Uninitialised{}, width, height, format, mipChain);
 }
 
@@ -69,14 +73,15 @@ std::uint8_t Texture2D::ToByte(float channel) {
 }
 
 void Texture2D::CheckAlive() const {
-  if (IsDestroyed()) throw std::logic_error(fmt::format("texture '{}' was destroyed; its pixels are gone", Name()));
+  if (IsDestroyed())
+    throw std::logic_error(fmt::format("texture '{}' was destroyed; its pixels are gone", Name()));
 }
 
 std::size_t Texture2D::Offset(int x, int y) const {
   CheckAlive();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-    throw std::out_of_range(fmt::format("pixel ({}, {}) is outside texture '{}' of {} x {}", x, y, Name(), width_,
-                                        height_));
+    throw std::out_of_range(
+        fmt::format("pixel ({}, {}) is outside texture '{}' of {} x {}", x, y, Name(), width_, height_));
   }
   return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
          static_cast<std::size_t>(BytesPerPixel());
@@ -112,8 +117,8 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
   CheckAlive();
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (colors.size() != count) {
-    throw std::invalid_argument(fmt::format("texture '{}' of {} x {} needs {} colours, not {}", Name(), width_, height_,
-                                            count, colors.size()));
+    throw std::invalid_argument(fmt::format("texture '{}' of {} x {} needs {} colours, not {}", Name(),
+                                            width_, height_, count, colors.size()));
   }
   const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel());
   for (std::size_t i = 0; i < count; ++i) {
@@ -181,7 +186,9 @@ bool Texture2D::SavePng(const std::string& path, std::string* error) const {
   std::vector<std::uint8_t> top_down(size_);
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* from = pixels_.get() + static_cast<std::size_t>(y) * row;
-    std::copy(from, from + row, top_down.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * row));
+    std::copy(
+        from, from + row,
+        top_down.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * row));
   }
   if (stbi_write_png(path.c_str(), width_, height_, bpp, top_down.data(), static_cast<int>(row)) == 0) {
     SetError(error, fmt::format("{}: cannot write the PNG file", path));
@@ -190,7 +197,11 @@ bool Texture2D::SavePng(const std::string& path, std::string* error) const {
   return true;
 }
 
-void Texture2D::SetDevice(TextureDevice* device) { g_device = device; }
-TextureDevice* Texture2D::Device() { return g_device; }
+void Texture2D::SetDevice(TextureDevice* device) {
+  g_device = device;
+}
+TextureDevice* Texture2D::Device() {
+  return g_device;
+}
 
 }  // namespace engine

@@ -48,7 +48,8 @@ class Texture2D : public Asset {
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
 
-  static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = kDefaultTextureFormat,
+  static std::shared_ptr<Texture2D> Create(int width, int height,
+                                           TextureFormat format = kDefaultTextureFormat,
                                            bool mipChain = true) {
     return std::make_shared<Texture2D>(width, height, format, mipChain);
   }

@@ -122,9 +122,10 @@ TEST(QoCollectHelper, LoopsVisitInOrderAndPassFailuresOn) {
   });
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 
-  EXPECT_THROW(QoCollectHelper::ForEach(source, [](int v) {
-    if (v == 3) throw std::runtime_error("stop");
-  }),
+  EXPECT_THROW(QoCollectHelper::ForEach(source,
+                                        [](int v) {
+                                          if (v == 3) throw std::runtime_error("stop");
+                                        }),
                std::runtime_error);
 }
 

@@ -95,7 +95,9 @@ TEST_F(DataFolder, WritingCreatesParentFoldersAndReadsBack) {
   VexaFilesUtil::WriteAllLines("lines.txt", {"one", "", "three"});
   EXPECT_EQ(Slurp(At("lines.txt")), "one\n\nthree\n");
   EXPECT_EQ(VexaFilesUtil::ReadAllLines("lines.txt"), (std::vector<std::string>{"one", "", "three"}));
-  VexaFilesUtil::Write("mixed.txt", "\xEF\xBB\xBF" "a\r\nb\rc\n\nd");
+  VexaFilesUtil::Write("mixed.txt",
+                       "\xEF\xBB\xBF"
+                       "a\r\nb\rc\n\nd");
   EXPECT_EQ(VexaFilesUtil::ReadAllLines("mixed.txt"), (std::vector<std::string>{"a", "b", "c", "", "d"}));
   EXPECT_EQ(VexaFilesUtil::Read("mixed.txt").substr(0, 1), "a");
 

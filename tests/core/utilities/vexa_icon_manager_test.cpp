@@ -75,7 +75,8 @@ std::shared_ptr<Texture2D> ResizeByDefinition(const Texture2D& source, Filter fi
   return result;
 }
 
-std::shared_ptr<Texture2D> Noise(int w, int h, unsigned seed, engine::TextureFormat format = engine::kDefaultTextureFormat) {
+std::shared_ptr<Texture2D> Noise(int w, int h, unsigned seed,
+                                 engine::TextureFormat format = engine::kDefaultTextureFormat) {
   auto tex = Texture2D::Create(w, h, format);
   std::mt19937 random(seed);
   for (auto& byte : tex->RawData()) byte = static_cast<std::uint8_t>(random());
@@ -91,8 +92,12 @@ std::shared_ptr<Texture2D> Coordinates(int w, int h) {
   return tex;
 }
 
-std::uint8_t Red(const Texture2D& t, int x, int y) { return Texture2D::ToByte(t.GetPixel(x, y).r); }
-std::uint8_t Green(const Texture2D& t, int x, int y) { return Texture2D::ToByte(t.GetPixel(x, y).g); }
+std::uint8_t Red(const Texture2D& t, int x, int y) {
+  return Texture2D::ToByte(t.GetPixel(x, y).r);
+}
+std::uint8_t Green(const Texture2D& t, int x, int y) {
+  return Texture2D::ToByte(t.GetPixel(x, y).g);
+}
 
 TEST(ResizeTexture, HalvingEightByEightSamplesLowerLeftCorners) {
   const auto source = Coordinates(8, 8);
@@ -141,7 +146,7 @@ TEST(ResizeTexture, MatchesTheFloatDefinitionByteForByte) {
   const struct {
     int w, h;
     float scale;
-  } cases[] = {{64, 48, 0.5f}, {64, 48, 0.25f}, {61, 37, 0.37f}, {33, 20, 0.8f}, {17, 9, 1.5f},
+  } cases[] = {{64, 48, 0.5f}, {64, 48, 0.25f}, {61, 37, 0.37f},  {33, 20, 0.8f},      {17, 9, 1.5f},
                {10, 10, 2.0f}, {7, 5, 3.3f},    {96, 54, 0.125f}, {300, 200, 0.0625f}, {40, 30, 0.999f}};
   unsigned seed = 10;
   for (const auto& c : cases) {
@@ -156,7 +161,8 @@ TEST(ResizeTexture, MatchesTheFloatDefinitionByteForByte) {
       const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
       EXPECT_TRUE(mismatch.first == a.end())
           << c.w << "x" << c.h << " scale " << c.scale << " filter " << static_cast<int>(filter) << ": byte "
-          << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected " << int(*mismatch.second);
+          << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected "
+          << int(*mismatch.second);
     }
   }
 }
@@ -168,8 +174,9 @@ TEST(ResizeTexture, NarrowAverageKernelMatchesTooOnProcessorsThatHaveWiderOnes) 
     const auto expected = ResizeByDefinition(*source, Filter::Average, scale);
     auto out = Texture2D::Create(expected->Width(), expected->Height());
     resampling::Resample({reinterpret_cast<const resampling::Pixel*>(source->RawData().data()), 64, 48},
-                         resampling::Filter::Average, reinterpret_cast<resampling::Pixel*>(out->RawData().data()),
-                         out->Width(), out->Height(), resampling::Lanes::Sse2);
+                         resampling::Filter::Average,
+                         reinterpret_cast<resampling::Pixel*>(out->RawData().data()), out->Width(),
+                         out->Height(), resampling::Lanes::Sse2);
     EXPECT_EQ(out->GetPixels(), expected->GetPixels()) << scale;
   }
 }
@@ -240,7 +247,8 @@ TEST_F(IconCache, HtmlColoursWithFallbacks) {
   const auto icon = VexaIconManager::GetIconFromHtmlColorString("Navy");
   EXPECT_EQ(icon->Width(), 1);
   EXPECT_EQ(Texture2D::ToByte(icon->GetPixel(0, 0).b), 128);
-  EXPECT_EQ(VexaIconManager::GetIconFromHtmlColorString("#zzz", Color{1, 0, 0, 1})->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(VexaIconManager::GetIconFromHtmlColorString("#zzz", Color{1, 0, 0, 1})->GetPixel(0, 0),
+            (Color{1, 0, 0, 1}));
 }
 
 TEST(Rotate, QuarterTurnsMoveEveryPixel) {
@@ -249,14 +257,16 @@ TEST(Rotate, QuarterTurnsMoveEveryPixel) {
   EXPECT_EQ(same->GetPixels(), source->GetPixels());
   const auto half = VexaIconManager::Rotate(*source, 180.0f);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 6; ++x) ASSERT_EQ(half->GetPixel(x, y), source->GetPixel(5 - x, 3 - y)) << x << "," << y;
+    for (int x = 0; x < 6; ++x)
+      ASSERT_EQ(half->GetPixel(x, y), source->GetPixel(5 - x, 3 - y)) << x << "," << y;
   }
   // A square quarter turn: destination (x, y) reads source (y, n - 1 - x) for +90 degrees.
   const auto square = Noise(5, 5, 7);
   const auto quarter = VexaIconManager::Rotate(*square, 90.0f);
   EXPECT_EQ(quarter->ApplyCount(), 1u);
   for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 5; ++x) ASSERT_EQ(quarter->GetPixel(x, y), square->GetPixel(4 - y, x)) << x << "," << y;
+    for (int x = 0; x < 5; ++x)
+      ASSERT_EQ(quarter->GetPixel(x, y), square->GetPixel(4 - y, x)) << x << "," << y;
   }
 }
 

@@ -48,9 +48,9 @@ TEST_F(ThreeHoursAhead, WritesRfc3339ByKind) {
 
 TEST_F(ThreeHoursAhead, ParsesEveryAcceptedFormToLocalTime) {
   const DateTime expected = DateTime(2021, 3, 4, 8, 6, 7, 0, DateTimeKind::Local);
-  for (const char* text : {"2021-03-04T05:06:07Z", "2021-03-04 05:06:07Z", "2021-03-04T05:06:07",
-                           "2021-03-04T08:06:07+03:00", "2021-03-04T04:06:07-01:00", "2021-03-04T05:06:07.0Z",
-                           "2021-03-04T05:06:07.000000Z"}) {
+  for (const char* text :
+       {"2021-03-04T05:06:07Z", "2021-03-04 05:06:07Z", "2021-03-04T05:06:07", "2021-03-04T08:06:07+03:00",
+        "2021-03-04T04:06:07-01:00", "2021-03-04T05:06:07.0Z", "2021-03-04T05:06:07.000000Z"}) {
     DateTime result;
     ASSERT_TRUE(VexaRfc3339Time::TryParseRfc3339(text, result)) << text;
     EXPECT_EQ(result.Kind(), DateTimeKind::Local) << text;
@@ -79,7 +79,8 @@ TEST_F(ThreeHoursAhead, UnixTimeTruncatesAndTakesUnspecifiedAsLocal) {
   EXPECT_EQ(VexaUnixTime::ToDateTime(-86400).Day(), 31);
   EXPECT_THROW(VexaUnixTime::ToDateTime(300'000'000'000), std::out_of_range);
   EXPECT_EQ(VexaUnixTime::ToUnixTime(DateTime(1970, 1, 1, 0, 0, 1, 900, DateTimeKind::Utc)), 1);
-  EXPECT_EQ(VexaUnixTime::ToUnixTime(DateTime(1969, 12, 31, 23, 59, 59, 100, DateTimeKind::Utc)), 0);  // toward zero
+  EXPECT_EQ(VexaUnixTime::ToUnixTime(DateTime(1969, 12, 31, 23, 59, 59, 100, DateTimeKind::Utc)),
+            0);                                                           // toward zero
   EXPECT_EQ(VexaUnixTime::ToUnixTime(DateTime(1970, 1, 1, 3, 0, 0)), 0);  // unspecified is local
   EXPECT_EQ(VexaUnixTime::ToUnixTime(DateTime(1970, 1, 1, 3, 0, 0, 0, DateTimeKind::Local)), 0);
   EXPECT_EQ(VexaUnixTime::ToUnixTime(VexaUnixTime::ToDateTime(1'614'834'367)), 1'614'834'367);

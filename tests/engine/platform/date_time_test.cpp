@@ -91,7 +91,8 @@ TEST(DateTime, FormatsPatterns) {
 TEST(DateTime, ParsesExactlyAndAdjustsToUniversal) {
   FixedZone zone(kThreeAhead);
   const std::string_view with_zone[] = {"yyyy-MM-dd'T'HH:mm:ss.fffK", "yyyy-MM-dd'T'HH:mm:ssK"};
-  const auto offset = DateTime::ParseExact("2021-03-04T08:06:07+03:00", with_zone, DateTimeStyles::AdjustToUniversal);
+  const auto offset =
+      DateTime::ParseExact("2021-03-04T08:06:07+03:00", with_zone, DateTimeStyles::AdjustToUniversal);
   ASSERT_TRUE(offset);
   EXPECT_EQ(offset->Kind(), DateTimeKind::Utc);
   EXPECT_EQ(offset->Hour(), 5);

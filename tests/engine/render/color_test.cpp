@@ -31,8 +31,8 @@ TEST(ParseHtmlColor, ReadsEveryHexFormAndNamesOfAnyCase) {
 }
 
 TEST(ParseHtmlColor, RefusesMalformedText) {
-  for (const char* text : {"", "#", "#12", "#12345", "#1234567", "#123456789", "#ggg", "f80", " red", "red ", "rouge",
-                           "#12 456"}) {
+  for (const char* text : {"", "#", "#12", "#12345", "#1234567", "#123456789", "#ggg", "f80", " red", "red ",
+                           "rouge", "#12 456"}) {
     EXPECT_FALSE(ParseHtmlColor(text).has_value()) << '"' << text << '"';
   }
 }
