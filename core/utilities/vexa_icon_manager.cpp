@@ -7,6 +7,7 @@
 
 #include "core/utilities/texture_resampler.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/texture_asset.h"
 
 namespace VX {
 namespace {
@@ -90,7 +91,8 @@ VexaIconManager::TextureRef VexaIconManager::GetIcon(const Color& color, int wid
 VexaIconManager::TextureRef VexaIconManager::GetIconAtPath(const std::string& path) {
   auto found = Icons.find(path);
   if (found != Icons.end()) return found->second;
-  TextureRef texture = engine::Resources::Load<Texture2D>(path);
+  const auto asset = engine::Resources::Load<engine::TextureAsset>(path);
+  TextureRef texture = asset != nullptr ? asset->Texture() : nullptr;
   if (texture == nullptr) texture = Texture2D::Create(1, 1);
   Icons.emplace(path, texture);
   return texture;

@@ -9,31 +9,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/log.h"
-#include "engine/resources/resources.h"
 
 namespace engine {
 namespace {
 
 TextureDevice* g_device = nullptr;
 
-// PNG files under the content folder load as textures by name. Registered when this file is
-// linked in, which any use of Texture2D (Resources::Load<Texture2D> included) does.
-const bool g_pngLoaderRegistered = [] {
-  Resources::RegisterFileLoader(
-      ".png", AssetType::Of<Texture2D>(),
-      [](const std::string& name, const std::filesystem::path& file) -> std::shared_ptr<Asset> {
-        std::string error;
-        auto texture = Texture2D::LoadPng(file.string(), &error);
-        if (texture == nullptr) {
-          Log::Errorf("texture '{}' cannot be loaded: {}", name, error);
-          return nullptr;
-        }
-        texture->SetName(name);
-        return texture;
-      });
-  return true;
-}();
 
 void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);

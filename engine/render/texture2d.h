@@ -35,7 +35,8 @@ class TextureDevice {
   virtual void Release(const Texture2D& texture) = 0;
 };
 
-// An asset: Resources::Load<Texture2D>("icons/gold") reads content/data/icons/gold.png.
+// An engine object with a name and a destroyed flag; PNG files under the content folder load as
+// Resources::Load<TextureAsset>("icons/gold") (content/data/icons/gold.png).
 class Texture2D : public Asset {
  public:
   // width and height in pixels, at least 1. A new texture is transparent black (opaque black in
