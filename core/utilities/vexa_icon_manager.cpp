@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/utilities/texture_resampler.h"
 #include "engine/resources/resources.h"
@@ -166,8 +169,14 @@ VexaIconManager::TextureRef VexaIconManager::ResizeTexture(const Texture2D& pSou
                                                            ImageFilterMode pFilterMode, float pScale) {
   const int w = pSource.Width();
   const int h = pSource.Height();
-  const int new_w = static_cast<int>(std::nearbyint(static_cast<float>(w) * pScale));
-  const int new_h = static_cast<int>(std::nearbyint(static_cast<float>(h) * pScale));
+  const float scaled_w = std::nearbyint(static_cast<float>(w) * pScale);
+  const float scaled_h = std::nearbyint(static_cast<float>(h) * pScale);
+  // A NaN, infinite or huge scale has no integer size (and converting it would be undefined).
+  if (!(scaled_w >= 0.0f && scaled_w < 2147483648.0f && scaled_h >= 0.0f && scaled_h < 2147483648.0f)) {
+    throw std::invalid_argument(fmt::format("scaling {} x {} by {} gives no texture size", w, h, pScale));
+  }
+  const int new_w = static_cast<int>(scaled_w);
+  const int new_h = static_cast<int>(scaled_h);
   auto result = Texture2D::CreateForOverwrite(new_w, new_h, engine::TextureFormat::RGBA32, false);
   const RgbaView source = ViewAsRgba(pSource);
   const resampling::Image image{reinterpret_cast<const resampling::Pixel*>(source.bytes), w, h};

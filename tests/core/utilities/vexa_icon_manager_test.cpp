@@ -138,6 +138,11 @@ TEST(ResizeTexture, SizesRoundHalvesToEven) {
   EXPECT_EQ(small->Width(), 288);
   EXPECT_EQ(small->Height(), 512);
   EXPECT_EQ(small->GetPixel(5, 5).a, 1.0f);  // an RGB source gives opaque pixels
+  // Scales that give no size are the caller's error.
+  for (float scale : {0.0f, -1.0f, NAN, INFINITY, 1e9f}) {
+    EXPECT_THROW(VexaIconManager::ResizeTexture(*tex5, Filter::Nearest, scale), std::invalid_argument)
+        << scale;
+  }
 }
 
 // The optimised resampler gives exactly the bytes of the float definition, for shrinking,
