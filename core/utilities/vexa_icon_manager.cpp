@@ -10,7 +10,6 @@
 
 #include "core/utilities/texture_resampler.h"
 #include "engine/resources/resources.h"
-#include "engine/resources/texture_asset.h"
 
 namespace VX {
 namespace {
@@ -94,8 +93,7 @@ VexaIconManager::TextureRef VexaIconManager::GetIcon(const Color& color, int wid
 VexaIconManager::TextureRef VexaIconManager::GetIconAtPath(const std::string& path) {
   auto found = Icons.find(path);
   if (found != Icons.end()) return found->second;
-  const auto asset = engine::Resources::Load<engine::TextureAsset>(path);
-  TextureRef texture = asset != nullptr ? asset->Texture() : nullptr;
+  TextureRef texture = engine::Resources::Load<Texture2D>(path);
   if (texture == nullptr) texture = Texture2D::Create(1, 1);
   Icons.emplace(path, texture);
   return texture;

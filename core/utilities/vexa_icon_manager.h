@@ -49,7 +49,7 @@ class VexaIconManager {
   // width 2 and height 0, red 0.1 against green 1). A destroyed texture is made again.
   static TextureRef GetIcon(const engine::Color& color, int width, int height);
 
-  // The cached texture of the resource at path (Resources::Load<TextureAsset>). A path that names no
+  // The cached texture of the resource at path (Resources::Load<Texture2D>). A path that names no
   // texture caches a 1 x 1 placeholder that later calls return without trying again; a cached
   // texture is returned even after it was destroyed.
   static TextureRef GetIconAtPath(const std::string& path);

@@ -36,7 +36,7 @@ class TextureDevice {
 };
 
 // An engine object with a name and a destroyed flag; PNG files under the content folder load as
-// Resources::Load<TextureAsset>("icons/gold") (content/data/icons/gold.png).
+// Resources::Load<Texture2D>("icons/gold") (content/data/icons/gold.png).
 class Texture2D : public Asset {
  public:
   // width and height in pixels, at least 1. A new texture is transparent black (opaque black in

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/resources/texture_asset.h"
+#include "engine/render/texture2d.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
 
@@ -58,7 +58,7 @@ std::shared_ptr<Asset> LoadPng(const std::string& name, const std::filesystem::p
     return nullptr;
   }
   texture->SetName(name);
-  return std::make_shared<TextureAsset>(name, std::move(texture));
+  return texture;
 }
 
 Task<void> FinishLoadNextFrame(std::string path, AssetType type, ResourceRequest request) {
@@ -93,7 +93,7 @@ std::shared_ptr<Asset> DefaultResourceAccess::LoadFile(const std::string& path, 
     auto file = root / (path + ".json");
     if (std::filesystem::exists(file)) return LoadJson(path, file);
   }
-  TextureAsset textureProbe("", nullptr);
+  Texture2D textureProbe(1, 1);
   if (type.matches(&textureProbe)) {
     auto file = root / (path + ".png");
     if (std::filesystem::exists(file)) return LoadPng(path, file);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/resources.h"
-#include "engine/resources/texture_asset.h"
+#include "engine/render/texture2d.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
@@ -50,12 +50,12 @@ TEST_F(ResourcesTest, LoadsPngTexturesByName) {
   auto png = engine::Texture2D::Create(3, 2);
   png->SetPixel(2, 1, engine::Color(1, 0, 0, 1));
   ASSERT_TRUE(png->SavePng((root_ / "icon.png").string()));
-  auto icon = Resources::Load<engine::TextureAsset>("icon");
+  auto icon = Resources::Load<engine::Texture2D>("icon");
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->Texture()->Width(), 3);
-  EXPECT_EQ(icon->Texture()->GetPixel(2, 1).r, 1.f);
+  EXPECT_EQ(icon->Width(), 3);
+  EXPECT_EQ(icon->GetPixel(2, 1).r, 1.f);
   std::ofstream(root_ / "bad.png") << "not a png";
-  EXPECT_EQ(Resources::Load<engine::TextureAsset>("bad"), nullptr);
+  EXPECT_EQ(Resources::Load<engine::Texture2D>("bad"), nullptr);
   EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::ElementsAre(testing::HasSubstr("bad.png")));
 }
 
