@@ -1,0 +1,50 @@
+#pragma once
+// What the UI wants drawn this frame, in order, back to front: coloured and textured quads and
+// runs of glyphs, each with its clip rectangle. Screen-space items are in pixels with the origin at
+// the bottom left; items of a world-space canvas are in that canvas's units (place them with the
+// canvas object's transform). A renderer fills one with UiSystem::BuildDrawList and draws it.
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Asset;
+class Canvas;
+class Font;
+
+struct DrawQuad {
+  UiRect rect;
+  glm::vec4 color{1.f};                   // straight alpha, already multiplied by the groups' alpha
+  std::shared_ptr<const Asset> texture;   // null: a flat colour
+  UiRect uv{{0.f, 0.f}, {1.f, 1.f}};      // texture coordinates, v upward
+};
+
+struct DrawGlyph {
+  UiRect rect;     // the glyph's bitmap box
+  int glyphIndex;  // Font::Rasterize(glyphIndex, pixelSize) gives its coverage bitmap
+};
+
+struct DrawText {
+  std::shared_ptr<const Font> font;
+  float pixelSize = 0;  // line height the glyphs were laid out at, in the list's units
+  glm::vec4 color{1.f};
+  std::vector<DrawGlyph> glyphs;
+};
+
+struct DrawItem {
+  const Canvas* canvas = nullptr;  // the root canvas it belongs to
+  UiRect clip;                     // draw only inside
+  std::variant<DrawQuad, DrawText> what;
+};
+
+struct DrawList {
+  std::vector<DrawItem> items;
+  void Clear() { items.clear(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// A rectangle filled with a colour, or with a texture (or a part of one, for a sprite sheet)
+// tinted by that colour.
+#include <memory>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Asset;
+
+class Image : public Graphic {
+ public:
+  std::shared_ptr<const Asset> texture;  // null: a flat colour
+  UiRect uv{{0.f, 0.f}, {1.f, 1.f}};     // the sprite's part of the texture
+
+  void AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+};
+
+}  // namespace engine
