@@ -56,7 +56,9 @@ TEST_F(TextLayoutTest, ALongCyrillicLineWrapsAtSpacesInsideItsRectangle) {
       ASSERT_EQ(decoded[at], layout.glyphs[static_cast<std::size_t>(line.firstGlyph + k)].codepoint);
       ++at;
     }
-    if (i + 1 < layout.lines.size()) EXPECT_EQ(decoded[at], U' ') << "line " << i << " ends inside a word";
+    if (i + 1 < layout.lines.size()) {
+      EXPECT_EQ(decoded[at], U' ') << "line " << i << " ends inside a word";
+    }
   }
   EXPECT_FALSE(layout.overflows);
 }
