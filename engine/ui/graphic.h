@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
-#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 
@@ -13,9 +13,9 @@ class Graphic : public Component {
   glm::vec4 color{1.f};       // straight RGBA, 0..1
   bool raycastTarget = true;  // whether the pointer can land on it
 
-  // Appends what it draws inside `rect` (the list's units, see DrawList) with the branch's alpha
+  // Appends what it draws inside `rect` (the list's units, see UiDrawList) with the branch's alpha
   // and the pressed or disabled tint of a button on the same object.
-  virtual void AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const = 0;
+  virtual void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const = 0;
 };
 
 }  // namespace engine

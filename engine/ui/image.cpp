@@ -4,16 +4,16 @@
 
 namespace engine {
 
-void Image::AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
-  DrawItem item = base;
-  item.what = DrawQuad{rect, color * tint, texture, uv};
+void Image::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
+  UiDrawItem item = base;
+  item.what = UiDrawQuad{rect, color * tint, texture, uv};
   list.items.push_back(std::move(item));
 }
 
-void RawImage::AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
+void RawImage::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
   if (!texture) return;
-  DrawItem item = base;
-  item.what = DrawQuad{rect, color * tint, texture, uv};
+  UiDrawItem item = base;
+  item.what = UiDrawQuad{rect, color * tint, texture, uv};
   list.items.push_back(std::move(item));
 }
 

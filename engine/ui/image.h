@@ -14,7 +14,7 @@ class Image : public Graphic {
   std::shared_ptr<const Asset> texture;  // null: a flat colour
   UiRect uv{{0.f, 0.f}, {1.f, 1.f}};     // the sprite's part of the texture
 
-  void AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
 };
 
 }  // namespace engine

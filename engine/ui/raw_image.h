@@ -15,7 +15,7 @@ class RawImage : public Graphic {
   std::shared_ptr<const Asset> texture;  // null draws nothing
   UiRect uv{{0.f, 0.f}, {1.f, 1.f}};
 
-  void AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
 };
 
 }  // namespace engine

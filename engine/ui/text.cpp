@@ -1,17 +1,17 @@
 #include "engine/ui/text.h"
 
-#include "engine/ui/font.h"
+#include "engine/ui/font_face.h"
 
 namespace engine {
 
-const Font* Text::UsedFont() const {
+const FontFace* Text::UsedFont() const {
   if (font) return font.get();
-  static std::shared_ptr<const Font> fallback = Font::Default();
+  static std::shared_ptr<const FontFace> fallback = FontFace::Default();
   return fallback.get();
 }
 
 const TextLayout& Text::Layout(const UiRect& rect) const {
-  const Font* used = UsedFont();
+  const FontFace* used = UsedFont();
   bool same = cache_.valid && cache_.text == text && cache_.font == used && cache_.rect == rect &&
               cache_.style.size == style.size && cache_.style.align == style.align && cache_.style.wrap == style.wrap &&
               cache_.style.lineSpacing == style.lineSpacing;
@@ -25,17 +25,17 @@ const TextLayout& Text::Layout(const UiRect& rect) const {
   return cache_.layout;
 }
 
-void Text::AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const {
+void Text::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const {
   if (text.empty() || UsedFont() == nullptr) return;
   // Layout in canvas units, so wrapping does not change with the window size.
   const TextLayout& layout = Layout(rect.Scaled(1.f / scale));
-  DrawText run;
-  run.font = font ? font : Font::Default();
+  UiDrawText run;
+  run.font = font ? font : FontFace::Default();
   run.pixelSize = style.size * scale;
   run.color = color * tint;
   run.glyphs.reserve(layout.glyphs.size());
   for (const auto& g : layout.glyphs) run.glyphs.push_back({g.box.Scaled(scale), g.glyphIndex});
-  DrawItem item = base;
+  UiDrawItem item = base;
   item.what = std::move(run);
   list.items.push_back(std::move(item));
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Font;
+class FontFace;
 
 class Text : public Graphic {
  public:
@@ -18,20 +18,20 @@ class Text : public Graphic {
 
   std::string text;                   // UTF-8
   TextStyle style;                    // size in canvas units (36 by default), alignment, wrapping
-  std::shared_ptr<const Font> font;   // null: the default font
+  std::shared_ptr<const FontFace> font;   // null: the default font
 
   // The layout inside `rect` (canvas units), remembered until the text, style or width changes.
   const TextLayout& Layout(const UiRect& rect) const;
-  const Font* UsedFont() const;
+  const FontFace* UsedFont() const;
 
-  void AppendTo(DrawList& list, const DrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
 
  private:
   struct Cache {
     std::string text;
     TextStyle style;
     UiRect rect;
-    const Font* font = nullptr;
+    const FontFace* font = nullptr;
     TextLayout layout;
     bool valid = false;
   };

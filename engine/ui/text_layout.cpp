@@ -1,6 +1,6 @@
 #include "engine/ui/text_layout.h"
 
-#include "engine/ui/font.h"
+#include "engine/ui/font_face.h"
 #include "engine/ui/utf8.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ struct Placed {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
 }  // namespace
 
-TextLayout LayoutText(const Font& font, std::string_view utf8, const UiRect& rect, const TextStyle& style) {
+TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect, const TextStyle& style) {
   const std::u32string text = DecodeUtf8(utf8);
   const float size = style.size;
   const float maxWidth = rect.Size().x;

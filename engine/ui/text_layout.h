@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Font;
+class FontFace;
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -40,6 +40,6 @@ struct TextStyle {
   float lineSpacing = 1.f;  // multiple of the font's natural line distance
 };
 
-TextLayout LayoutText(const Font& font, std::string_view utf8, const UiRect& rect, const TextStyle& style);
+TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect, const TextStyle& style);
 
 }  // namespace engine

@@ -127,14 +127,14 @@ bool UiSystem::IsPointerOverUI(int pointerId) const {
   return known != lastPositions_.end() && Raycast(known->second) != nullptr;
 }
 
-void UiSystem::BuildDrawList(DrawList& list) const {
+void UiSystem::BuildDrawList(UiDrawList& list) const {
   Walk([&](const UiVisit& v) {
     if (v.group.alpha <= 0.f) return;
     float scale = v.canvas->renderMode == RenderMode::WorldSpace ? 1.f : v.canvas->ScaleFactor();
     auto* button = v.object->GetComponent<Button>();
     glm::vec4 tint = button != nullptr ? button->Tint() : glm::vec4(1.f);
     tint.a *= v.group.alpha;
-    DrawItem base;
+    UiDrawItem base;
     base.canvas = v.canvas;
     base.clip = v.clip.Scaled(scale);
     for (auto* g : v.object->GetComponents<Graphic>())

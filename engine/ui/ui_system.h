@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -51,7 +51,7 @@ class UiSystem : public EngineSystem {
   bool IsPointerOverUI(int pointerId) const;
 
   // Fills `list` back to front with everything visible. Costs nothing unless a renderer calls it.
-  void BuildDrawList(DrawList& list) const;
+  void BuildDrawList(UiDrawList& list) const;
   // Every element in drawing order.
   void Walk(const std::function<void(const UiVisit&)>& visit) const;
 

@@ -152,13 +152,13 @@ TEST_F(UiLayout, TheDrawListFollowsGroupsClipsAndVisibility) {
   list.Content().Label("Row", "Строка", 40);
   list.Get<engine::ScrollList>()->Layout();
 
-  engine::DrawList draw;
+  engine::UiDrawList draw;
   engine::UiSystem::Get().BuildDrawList(draw);
   std::vector<float> alphas;
   for (const auto& item : draw.items)
-    if (auto* q = std::get_if<engine::DrawQuad>(&item.what)) alphas.push_back(q->color.a);
+    if (auto* q = std::get_if<engine::UiDrawQuad>(&item.what)) alphas.push_back(q->color.a);
   EXPECT_EQ(alphas, (std::vector<float>{0.25f, 0.25f, 0.25f})) << "faded 0.5 * 0.5, inner 1 * 0.25, the list's backing 0.25";
-  const auto* text = std::get_if<engine::DrawText>(&draw.items.back().what);
+  const auto* text = std::get_if<engine::UiDrawText>(&draw.items.back().what);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->glyphs.size(), 6u);
   EXPECT_EQ(draw.items.back().clip, list.Rect().ScreenRect()) << "a list clips its content to its viewport";

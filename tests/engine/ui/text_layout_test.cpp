@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/font.h"
+#include "engine/ui/font_face.h"
 #include "engine/ui/utf8.h"
 
 namespace {
@@ -13,10 +13,10 @@ using engine::UiRect;
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    font = engine::Font::Default();
+    font = engine::FontFace::Default();
     ASSERT_NE(font, nullptr) << "DejaVu Sans must be installed";
   }
-  std::shared_ptr<const engine::Font> font;
+  std::shared_ptr<const engine::FontFace> font;
 };
 
 TEST_F(TextLayoutTest, ALongCyrillicLineWrapsAtSpacesInsideItsRectangle) {

@@ -21,17 +21,17 @@ struct GlyphBitmap {
   std::vector<unsigned char> coverage;  // row 0 is the top row, 0..255
 };
 
-class Font {
+class FontFace {
  public:
   // Null (and an error line naming the file) when it cannot be read.
-  static std::shared_ptr<const Font> Load(const std::string& path);
+  static std::shared_ptr<const FontFace> Load(const std::string& path);
   // DejaVu Sans, loaded once; null if the system lacks it.
-  static std::shared_ptr<const Font> Default();
+  static std::shared_ptr<const FontFace> Default();
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
 
   // Metrics for a line height of 1 unit (ascent - descent == 1); multiply by the font size.
   float Ascent() const { return ascent_; }
@@ -45,7 +45,7 @@ class Font {
   GlyphBitmap Rasterize(int glyphIndex, float pixelSize) const;
 
  private:
-  Font() = default;
+  FontFace() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;

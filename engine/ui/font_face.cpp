@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "engine/ui/font_face.h"
 
 #include <fstream>
 #include <iterator>
@@ -10,15 +10,15 @@
 
 namespace engine {
 
-struct Font::Impl {
+struct FontFace::Impl {
   std::vector<unsigned char> data;  // stb_truetype reads the file in place
   stbtt_fontinfo info{};
   float unitScale = 1;  // font units to "line height 1"
 };
 
-Font::~Font() = default;
+FontFace::~FontFace() = default;
 
-std::shared_ptr<const Font> Font::Load(const std::string& path) {
+std::shared_ptr<const FontFace> FontFace::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Errorf("font '{}' cannot be opened", path);
@@ -34,7 +34,7 @@ std::shared_ptr<const Font> Font::Load(const std::string& path) {
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl->info, &ascent, &descent, &gap);
   impl->unitScale = 1.f / static_cast<float>(ascent - descent);
-  std::shared_ptr<Font> font(new Font());
+  std::shared_ptr<FontFace> font(new FontFace());
   font->ascent_ = static_cast<float>(ascent) * impl->unitScale;
   font->descent_ = static_cast<float>(descent) * impl->unitScale;
   font->lineGap_ = static_cast<float>(gap) * impl->unitScale;
@@ -42,14 +42,14 @@ std::shared_ptr<const Font> Font::Load(const std::string& path) {
   return font;
 }
 
-std::shared_ptr<const Font> Font::Default() {
+std::shared_ptr<const FontFace> FontFace::Default() {
   static std::once_flag once;
-  static std::shared_ptr<const Font> font;
+  static std::shared_ptr<const FontFace> font;
   std::call_once(once, [] { font = Load(kDefaultPath); });
   return font;
 }
 
-const GlyphMetrics& Font::Glyph(char32_t codepoint) const {
+const GlyphMetrics& FontFace::Glyph(char32_t codepoint) const {
   if (auto it = cache_.find(codepoint); it != cache_.end()) return it->second;
   GlyphMetrics m;
   m.glyphIndex = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
@@ -64,11 +64,11 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint) const {
   return cache_.emplace(codepoint, m).first->second;
 }
 
-float Font::Kerning(int glyphA, int glyphB) const {
+float FontFace::Kerning(int glyphA, int glyphB) const {
   return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, glyphA, glyphB)) * impl_->unitScale;
 }
 
-GlyphBitmap Font::Rasterize(int glyphIndex, float pixelSize) const {
+GlyphBitmap FontFace::Rasterize(int glyphIndex, float pixelSize) const {
   GlyphBitmap bitmap;
   float scale = impl_->unitScale * pixelSize;
   int xoff = 0, yoff = 0;

@@ -15,35 +15,35 @@ namespace engine {
 
 class Asset;
 class Canvas;
-class Font;
+class FontFace;
 
-struct DrawQuad {
+struct UiDrawQuad {
   UiRect rect;
   glm::vec4 color{1.f};                   // straight alpha, already multiplied by the groups' alpha
   std::shared_ptr<const Asset> texture;   // null: a flat colour
   UiRect uv{{0.f, 0.f}, {1.f, 1.f}};      // texture coordinates, v upward
 };
 
-struct DrawGlyph {
+struct UiGlyph {
   UiRect rect;     // the glyph's bitmap box
-  int glyphIndex;  // Font::Rasterize(glyphIndex, pixelSize) gives its coverage bitmap
+  int glyphIndex;  // FontFace::Rasterize(glyphIndex, pixelSize) gives its coverage bitmap
 };
 
-struct DrawText {
-  std::shared_ptr<const Font> font;
+struct UiDrawText {
+  std::shared_ptr<const FontFace> font;
   float pixelSize = 0;  // line height the glyphs were laid out at, in the list's units
   glm::vec4 color{1.f};
-  std::vector<DrawGlyph> glyphs;
+  std::vector<UiGlyph> glyphs;
 };
 
-struct DrawItem {
+struct UiDrawItem {
   const Canvas* canvas = nullptr;  // the root canvas it belongs to
   UiRect clip;                     // draw only inside
-  std::variant<DrawQuad, DrawText> what;
+  std::variant<UiDrawQuad, UiDrawText> what;
 };
 
-struct DrawList {
-  std::vector<DrawItem> items;
+struct UiDrawList {
+  std::vector<UiDrawItem> items;
   void Clear() { items.clear(); }
 };
 
