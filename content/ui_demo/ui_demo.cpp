@@ -78,9 +78,9 @@ void BuildScreen() {
   auto* screen = canvas.Object().AddComponent<UiDemoScreen>();
   UiNode back = canvas.Panel("UiDemoBackdrop", kBackdrop).Stretch();
 
-  back.Label("UiDemoTitle", "Vorrin Dash", 84, kInk).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 110).At(0, -80).Align(engine::TextAlign::UpperCenter);
+  back.Label("UiDemoTitle", "Vorrin Dash", 84, kInk).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 110).At(0, -170).Align(engine::TextAlign::UpperCenter);
   back.Label("UiDemoSubtitle", "Нажми «Играть», чтобы начать забег", 36, kInk)
-      .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-80, 100).At(0, -200).Align(engine::TextAlign::UpperCenter);
+      .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-80, 100).At(0, -290).Align(engine::TextAlign::UpperCenter);
   screen->timerBar = back.Slider("UiDemoTimerBar", 1.f).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(600, 30).At(0, -24).Get<engine::Slider>();
 
   screen->countLabel = back.Label("PressCount", "Presses: 0", 40, kInk).Size(600, 60).At(0, 140).Align(engine::TextAlign::MiddleCenter).Get<engine::Text>();

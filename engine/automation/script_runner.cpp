@@ -6,6 +6,9 @@
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_capture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -95,9 +98,11 @@ bool ScriptRunner::Begin(const ScriptCommand& command) {
       break;
     case ScriptCommandKind::Screenshot: {
       std::string error;
-      if (!screenshot) {
+      if (!screenshot && (RenderSystem::Current() == nullptr || Graphics::IsNull())) {
         Log::Errorf("{}:{}: screenshot needs the renderer, and this run has none", script_.file, command.line);
-      } else if (!screenshot(command.name, error)) {
+      } else if (!screenshot && !ScreenCapture::SaveScreenPng(command.name, &error)) {
+        Log::Errorf("{}:{}: screenshot failed: {}", script_.file, command.line, error);
+      } else if (screenshot && !screenshot(command.name, error)) {
         Log::Errorf("{}:{}: screenshot failed: {}", script_.file, command.line, error);
       }
       break;

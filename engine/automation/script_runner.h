@@ -17,8 +17,9 @@ class ScriptRunner {
  public:
   explicit ScriptRunner(Script script);
 
-  // Takes a screenshot into `file`; returns false with `error` set when it cannot. Set by a host
-  // that renders; without it the screenshot command writes an error line and the script goes on.
+  // Takes a screenshot into `file`; returns false with `error` set when it cannot. Unset, the
+  // screen is written as a PNG when a renderer draws, and without one the command writes an
+  // error line naming its line; either way the script goes on.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
   // How long wait-until-object waits before it fails, in seconds of the host clock.
   double objectTimeoutSeconds = 30.0;

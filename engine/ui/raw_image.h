@@ -7,12 +7,12 @@
 
 namespace engine {
 
-class Asset;
+class Texture2D;
 
 class RawImage : public Graphic {
  public:
   RawImage() { raycastTarget = false; }
-  std::shared_ptr<const Asset> texture;  // null draws nothing
+  std::shared_ptr<Texture2D> texture;  // null draws nothing
   UiRect uv{{0.f, 0.f}, {1.f, 1.f}};
 
   void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;

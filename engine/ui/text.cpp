@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/ui/font_face.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
@@ -35,6 +36,15 @@ void Text::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect
   run.color = color * tint;
   run.glyphs.reserve(layout.glyphs.size());
   for (const auto& g : layout.glyphs) run.glyphs.push_back({g.box.Scaled(scale), g.glyphIndex});
+  // Lines keep their inner spaces, so a string renderer spaces the words as laid out.
+  for (const auto& line : layout.lines) {
+    if (line.glyphCount == 0) continue;
+    UiTextLine out;
+    const LaidGlyph& first = layout.glyphs[static_cast<std::size_t>(line.firstGlyph)];
+    out.origin = first.pen * scale;
+    out.utf8 = line.text;
+    run.lines.push_back(std::move(out));
+  }
   UiDrawItem item = base;
   item.what = std::move(run);
   list.items.push_back(std::move(item));

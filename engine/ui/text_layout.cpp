@@ -87,6 +87,14 @@ TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect&
     out.firstGlyph = static_cast<int>(layout.glyphs.size());
     out.width = width;
     out.baseline = top - font.Ascent() * size - lineHeight * static_cast<float>(li);
+    std::size_t lastVisible = 0;
+    for (std::size_t k = 0; k < line.size(); ++k)
+      if (!IsSpace(line[k].cp)) lastVisible = k + 1;
+    bool begun = false;
+    for (std::size_t k = 0; k < lastVisible; ++k) {
+      begun = begun || !IsSpace(line[k].cp);
+      if (begun) AppendUtf8(out.text, line[k].cp);
+    }
     for (const auto& p : line) {
       if (IsSpace(p.cp)) continue;
       glm::vec2 pen{left + p.x, out.baseline};

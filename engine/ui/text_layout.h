@@ -1,6 +1,7 @@
 #pragma once
 // Lines and glyph positions of a text inside a rectangle: word wrapping at spaces (a word wider
 // than the rectangle is broken between characters), explicit line breaks, alignment, kerning.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct LaidGlyph {
 
 struct TextLine {
   int firstGlyph = 0, glyphCount = 0;
+  std::string text;    // UTF-8, from the first to the last visible character
   float width = 0;     // of the ink-carrying advance, trailing spaces excluded
   float baseline = 0;  // y of the baseline
 };

@@ -79,7 +79,7 @@ UiSystem& UiSystem::Get() {
 
 UiSystem* UiSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr; }
 
-UiSystem::UiSystem() {
+UiSystem::UiSystem() : overlay_(std::make_unique<UiOverlay>()) {
   subscription_ = Input::PointerEvents().Subscribe([this](const PointerEvent& e) { HandlePointer(e); });
 }
 
@@ -89,6 +89,7 @@ void UiSystem::Shutdown() {
   if (subscription_ != 0) Input::PointerEvents().Unsubscribe(subscription_);
   subscription_ = 0;
   presses_.clear();
+  overlay_.reset();
 }
 
 void UiSystem::Walk(const std::function<void(const UiVisit&)>& visit) const {

@@ -5,6 +5,7 @@
 // a pointer is over the UI. It joins the engine as a system when the first canvas is created.
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -13,6 +14,7 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_overlay.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -71,6 +73,7 @@ class UiSystem : public EngineSystem {
   std::map<int, Press> presses_;           // by pointer id
   std::map<int, glm::vec2> lastPositions_; // by pointer id, for IsPointerOverUI
   SubscriptionId subscription_ = 0;
+  std::unique_ptr<UiOverlay> overlay_;  // draws the UI when a renderer runs
 };
 
 // The first active pointer target (button, slider, scroll list) on `object` or above it, or null.

@@ -7,5 +7,6 @@
 namespace engine {
 
 std::u32string DecodeUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t codepoint);
 
 }  // namespace engine
