@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 #include <list>
+#include <type_traits>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -98,19 +99,22 @@ class QoSerializedDictionary {
   const std::vector<TKey>& KeyData() const { return keyData; }
   const std::vector<TValue>& ValueData() const { return valueData; }
 
-  friend void to_json(nlohmann::json& json, const QoSerializedDictionary& dictionary) {
+  // The JSON form {"keyData": [...], "valueData": [...]}; nlohmann::json uses these through the
+  // serializer below, so `json = table` and `json.get<Table>()` work for every concrete table.
+  void WriteJson(nlohmann::json& json) const {
     nlohmann::json keys = nlohmann::json::array();
     nlohmann::json values = nlohmann::json::array();
-    for (const auto& [key, value] : dictionary.entries_) {
+    for (const auto& [key, value] : entries_) {
       keys.push_back(key);
       values.push_back(value);
     }
     json = nlohmann::json{{"keyData", std::move(keys)}, {"valueData", std::move(values)}};
   }
-  friend void from_json(const nlohmann::json& json, QoSerializedDictionary& dictionary) {
-    dictionary.keyData = json.at("keyData").template get<std::vector<TKey>>();
-    dictionary.valueData = json.at("valueData").template get<std::vector<TValue>>();
-    dictionary.OnAfterDeserialize();
+  // Restores from the JSON form; a missing list is an error of the data (nlohmann::json::exception).
+  void ReadJson(const nlohmann::json& json) {
+    keyData = json.at("keyData").template get<std::vector<TKey>>();
+    valueData = json.at("valueData").template get<std::vector<TValue>>();
+    OnAfterDeserialize();
   }
 
  protected:
@@ -156,4 +160,18 @@ class QoSerializedDictionary {
   std::vector<TValue> valueData;
 };
 
+template <class T, class = void>
+struct IsQoSerializedDictionary : std::false_type {};
+template <class T>
+struct IsQoSerializedDictionary<T, std::void_t<typename T::key_type, typename T::mapped_type>>
+    : std::bool_constant<
+          std::is_base_of_v<QoSerializedDictionary<typename T::key_type, typename T::mapped_type>, T>> {};
+
 }  // namespace Vexa::VexaCore::Scripts::Collections
+
+// Tables are stored as their two lists, not as a JSON object or array of their entries.
+template <class T>
+struct nlohmann::adl_serializer<T, std::enable_if_t<Vexa::VexaCore::Scripts::Collections::IsQoSerializedDictionary<T>::value>> {
+  static void to_json(nlohmann::json& json, const T& table) { table.WriteJson(json); }
+  static void from_json(const nlohmann::json& json, T& table) { table.ReadJson(json); }
+};

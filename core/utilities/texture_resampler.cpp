@@ -118,9 +118,9 @@ void ResampleNearest(const Image& s, Pixel* out, int ow, int oh) {
   }
 }
 
-// A fraction this close to 0 or 1 moves a bilinear result by less than 255 * 2e-4 of a byte step
+// A fraction this close to 0 or 1 moves a bilinear result by less than 255 * 1e-3 (about a quarter) of a byte step
 // (plus float noise far below that), so the sample is the pixel it sits on.
-constexpr float kSnap = 1e-4f;
+constexpr float kSnap = 5e-4f;
 
 // Which pixel a bilinear axis sits on: -1 when it sits between two.
 int SnappedIndex(const Axis& a) {
@@ -154,10 +154,18 @@ void ResampleBilinear(const Image& s, Pixel* out, int ow, int oh) {
   const std::vector<Axis> xs = Axes(ow, s.width, BilinearAxis);
   std::vector<int> snapped_x(xs.size());
   std::transform(xs.begin(), xs.end(), snapped_x.begin(), SnappedIndex);
+  const bool all_columns_snapped = std::all_of(snapped_x.begin(), snapped_x.end(), [](int i) { return i >= 0; });
   const std::size_t w = static_cast<std::size_t>(s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = BilinearAxis(oy, oh, s.height);
     const int snapped_y = SnappedIndex(y);
+    if (all_columns_snapped && snapped_y >= 0) {
+      // Every sample of the row sits on a pixel (whole-number ratios such as halving do this).
+      const Pixel* row = s.pixels + static_cast<std::size_t>(snapped_y) * w;
+      Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
+      for (int ox = 0; ox < ow; ++ox) dst[ox] = row[snapped_x[static_cast<std::size_t>(ox)]];
+      continue;
+    }
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
     const Pixel* top = s.pixels + static_cast<std::size_t>(y.lo) * w;
     const Pixel* bottom = s.pixels + static_cast<std::size_t>(y.hi) * w;
@@ -192,6 +200,7 @@ void ResampleBilinear(const Image& s, Pixel* out, int ow, int oh) {
 
 void ResampleAverage(const Image& s, Pixel* out, int ow, int oh) {
   const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
+  [[maybe_unused]] const float* channels = Channels().data();
   const std::size_t w = static_cast<std::size_t>(s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = AverageAxis(oy, oh, s.height);
@@ -219,9 +228,24 @@ void ResampleAverage(const Image& s, Pixel* out, int ow, int oh) {
         const __m128 offset = _mm_sub_ps(_mm_sub_ps(mean, whole), _mm_set1_ps(0.5f));
         const int near = _mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), offset), tolerance));
         std::uint32_t pixel = RoundToPixel(mean);
-        for (int c = 0; c < 4; ++c) {
-          if ((near & (1 << c)) == 0) continue;
-          pixel = (pixel & ~(0xFFu << (8 * c))) | static_cast<std::uint32_t>(AverageChannel(s, x, y, c)) << (8 * c);
+        if (near != 0) {
+          // The float sums of all four channels at once, in the defined order.
+          __m128 sums = _mm_setzero_ps();
+          for (int row = y.lo; row < y.hi; ++row) {
+            const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
+            for (int col = x.lo; col < x.hi; ++col) {
+              const std::uint32_t p = line[col];
+              sums = _mm_add_ps(sums, _mm_setr_ps(channels[p & 0xFF], channels[(p >> 8) & 0xFF],
+                                                  channels[(p >> 16) & 0xFF], channels[p >> 24]));
+            }
+          }
+          // Texture2D::ToByte on four lanes: limit to 0..1 (NaN to 0), scale, round halves to even.
+          const __m128 means = _mm_div_ps(sums, _mm_set1_ps(static_cast<float>(count)));
+          const __m128 limited = _mm_min_ps(_mm_max_ps(means, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+          const std::uint32_t exact = RoundToPixel(_mm_mul_ps(limited, _mm_set1_ps(255.0f)));
+          std::uint32_t lanes = 0;
+          for (int c = 0; c < 4; ++c) lanes |= ((near >> c) & 1u) * (0xFFu << (8 * c));
+          pixel = (pixel & ~lanes) | (exact & lanes);
         }
         dst[ox] = pixel;
         continue;

@@ -44,6 +44,8 @@ std::string Rebase(const std::string& path, const std::string& from, const std::
 }  // namespace
 
 std::string VexaFilesUtil::FixRelativePath(std::string_view path, bool createFolders) {
+  // Refuses a path that climbs out, by the name it was given, before any of its folders is made.
+  VexaPathUtil::ConvertRelativeToAbsolutePath(path);
   std::string normalised = VexaPathUtil::FixRelativePath(path);
   if (createFolders) CreatePathFolders(normalised);
   return normalised;

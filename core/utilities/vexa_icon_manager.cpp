@@ -104,7 +104,7 @@ float VexaIconManager::rot_y(float angle, float x, float y) {
 VexaIconManager::TextureRef VexaIconManager::Rotate(const Texture2D& tex, float angle) {
   const int w = tex.Width();
   const int h = tex.Height();
-  auto result = Texture2D::Create(w, h);
+  auto result = Texture2D::CreateForOverwrite(w, h, engine::kDefaultTextureFormat, true);
   const RgbaView source = ViewAsRgba(tex);
   std::uint8_t* out = result->RawData().data();
 
@@ -119,19 +119,21 @@ VexaIconManager::TextureRef VexaIconManager::Rotate(const Texture2D& tex, float 
   const float uy = rot_y(angle, 1.0f, 0.0f);
   const float vx = rot_x(angle, 0.0f, 1.0f);  // one step up a destination column
   const float vy = rot_y(angle, 0.0f, 1.0f);
-  const float max_x = static_cast<float>(w - 1);
-  const float max_y = static_cast<float>(h - 1);
+  const float width = static_cast<float>(w);
+  const float height = static_cast<float>(h);
 
   for (int y = 0; y < h; ++y) {
     const float row_x = start_x + static_cast<float>(y) * vx;
     const float row_y = start_y + static_cast<float>(y) * vy;
     std::uint8_t* dst = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
     for (int x = 0; x < w; ++x) {
-      const float sx = std::floor(row_x + static_cast<float>(x) * ux);
-      const float sy = std::floor(row_y + static_cast<float>(x) * uy);
+      const float sx = row_x + static_cast<float>(x) * ux;
+      const float sy = row_y + static_cast<float>(x) * uy;
       std::uint8_t* pixel = dst + static_cast<std::size_t>(x) * 4;
-      if (sx >= 0.0f && sx <= max_x && sy >= 0.0f && sy <= max_y) {
-        const std::size_t index = static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx);
+      // 0 <= s < size is the same test as 0 <= floor(s) <= size - 1, and truncation is the floor there.
+      if (sx >= 0.0f && sx < width && sy >= 0.0f && sy < height) {
+        const std::size_t index = static_cast<std::size_t>(static_cast<int>(sy)) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(static_cast<int>(sx));
         std::memcpy(pixel, source.bytes + index * 4, 4);
       } else {
         std::memset(pixel, 0, 4);
@@ -148,7 +150,7 @@ VexaIconManager::TextureRef VexaIconManager::ResizeTexture(const Texture2D& pSou
   const int h = pSource.Height();
   const int new_w = static_cast<int>(std::nearbyint(static_cast<float>(w) * pScale));
   const int new_h = static_cast<int>(std::nearbyint(static_cast<float>(h) * pScale));
-  auto result = Texture2D::Create(new_w, new_h, engine::TextureFormat::RGBA32, false);
+  auto result = Texture2D::CreateForOverwrite(new_w, new_h, engine::TextureFormat::RGBA32, false);
   const RgbaView source = ViewAsRgba(pSource);
   const resampling::Image image{reinterpret_cast<const resampling::Pixel*>(source.bytes), w, h};
   const resampling::Filter filter = pFilterMode == ImageFilterMode::Nearest    ? resampling::Filter::Nearest

@@ -20,14 +20,22 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+Texture2D::Texture2D(Uninitialised, int width, int height, TextureFormat format, bool mipChain)
     : width_(width), height_(height), format_(format), mip_chain_(mipChain) {
   if (width < 1 || height < 1) {
     throw std::invalid_argument(fmt::format("a texture needs a size of at least 1 x 1, not {} x {}", width, height));
   }
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                     static_cast<std::size_t>(BytesPerPixel()),
-                 0);
+  size_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(BytesPerPixel());
+  pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture2D(Uninitialised{}, width, height, format, mipChain) {
+  std::fill_n(pixels_.get(), size_, std::uint8_t{0});
+}
+
+std::shared_ptr<Texture2D> Texture2D::CreateForOverwrite(int width, int height, TextureFormat format, bool mipChain) {
+  return std::make_shared<Texture2D>(Uninitialised{}, width, height, format, mipChain);
 }
 
 Texture2D::~Texture2D() {
@@ -55,13 +63,13 @@ std::size_t Texture2D::Offset(int x, int y) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-  const std::uint8_t* p = pixels_.data() + Offset(x, y);
+  const std::uint8_t* p = pixels_.get() + Offset(x, y);
   const float alpha = format_ == TextureFormat::RGB24 ? 1.0f : ToChannel(p[3]);
   return Color{ToChannel(p[0]), ToChannel(p[1]), ToChannel(p[2]), alpha};
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
-  std::uint8_t* p = pixels_.data() + Offset(x, y);
+  std::uint8_t* p = pixels_.get() + Offset(x, y);
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
   p[2] = ToByte(color.b);
@@ -74,7 +82,7 @@ std::vector<Color> Texture2D::GetPixels() const {
   const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel());
   std::vector<Color> colors(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* p = pixels_.data() + i * bpp;
+    const std::uint8_t* p = pixels_.get() + i * bpp;
     colors[i] = Color{ToChannel(p[0]), ToChannel(p[1]), ToChannel(p[2]), bpp == 4 ? ToChannel(p[3]) : 1.0f};
   }
   return colors;
@@ -89,7 +97,7 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
   }
   const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel());
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t* p = pixels_.data() + i * bpp;
+    std::uint8_t* p = pixels_.get() + i * bpp;
     p[0] = ToByte(colors[i].r);
     p[1] = ToByte(colors[i].g);
     p[2] = ToByte(colors[i].b);
@@ -99,12 +107,12 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
 
 std::span<const std::uint8_t> Texture2D::RawData() const {
   CheckAlive();
-  return pixels_;
+  return {pixels_.get(), size_};
 }
 
 std::span<std::uint8_t> Texture2D::RawData() {
   CheckAlive();
-  return pixels_;
+  return {pixels_.get(), size_};
 }
 
 void Texture2D::Apply() {
@@ -117,8 +125,8 @@ void Texture2D::Destroy() {
   if (destroyed_) return;
   if (apply_count_ > 0 && g_device != nullptr) g_device->Release(*this);
   destroyed_ = true;
-  pixels_.clear();
-  pixels_.shrink_to_fit();
+  pixels_.reset();
+  size_ = 0;
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path, std::string* error) {
@@ -150,11 +158,10 @@ bool Texture2D::SavePng(const std::string& path, std::string* error) const {
   CheckAlive();
   const int bpp = BytesPerPixel();
   const std::size_t row = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bpp);
-  std::vector<std::uint8_t> top_down(pixels_.size());
+  std::vector<std::uint8_t> top_down(size_);
   for (int y = 0; y < height_; ++y) {
-    const auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(row),
-              top_down.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * row));
+    const std::uint8_t* from = pixels_.get() + static_cast<std::size_t>(y) * row;
+    std::copy(from, from + row, top_down.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * row));
   }
   if (stbi_write_png(path.c_str(), width_, height_, bpp, top_down.data(), static_cast<int>(row)) == 0) {
     SetError(error, fmt::format("{}: cannot write the PNG file", path));

@@ -39,6 +39,9 @@ class Texture2D {
   // width and height in pixels, at least 1. A new texture is transparent black (opaque black in
   // RGB24). mipChain says whether the device keeps smaller levels for it.
   Texture2D(int width, int height, TextureFormat format = kDefaultTextureFormat, bool mipChain = true);
+  // The same without clearing the pixels (see CreateForOverwrite).
+  struct Uninitialised {};
+  Texture2D(Uninitialised, int width, int height, TextureFormat format, bool mipChain);
   ~Texture2D();
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
@@ -47,6 +50,12 @@ class Texture2D {
                                            bool mipChain = true) {
     return std::make_shared<Texture2D>(width, height, format, mipChain);
   }
+
+  // For producers that write every pixel straight away: the pixels start unspecified, which saves
+  // clearing a large texture that is about to be overwritten.
+  static std::shared_ptr<Texture2D> CreateForOverwrite(int width, int height,
+                                                       TextureFormat format = kDefaultTextureFormat,
+                                                       bool mipChain = true);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -110,7 +119,8 @@ class Texture2D {
   FilterMode filter_ = FilterMode::Bilinear;
   bool destroyed_ = false;
   std::uint64_t apply_count_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::size_t size_ = 0;  // bytes in pixels_
 };
 
 }  // namespace engine
