@@ -78,18 +78,43 @@ void BuildScreen() {
   auto* screen = canvas.Object().AddComponent<UiDemoScreen>();
   UiNode back = canvas.Panel("UiDemoBackdrop", kBackdrop).Stretch();
 
-  back.Label("UiDemoTitle", "Vorrin Dash", 84, kInk).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 110).At(0, -170).Align(engine::TextAlign::UpperCenter);
+  back.Label("UiDemoTitle", "Vorrin Dash", 84, kInk)
+      .Anchors({0, 1}, {1, 1})
+      .Pivot({0.5f, 1})
+      .Size(0, 110)
+      .At(0, -170)
+      .Align(engine::TextAlign::UpperCenter);
   back.Label("UiDemoSubtitle", "Нажми «Играть», чтобы начать забег", 36, kInk)
-      .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-80, 100).At(0, -290).Align(engine::TextAlign::UpperCenter);
-  screen->timerBar = back.Slider("UiDemoTimerBar", 1.f).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(600, 30).At(0, -24).Get<engine::Slider>();
+      .Anchors({0, 1}, {1, 1})
+      .Pivot({0.5f, 1})
+      .Size(-80, 100)
+      .At(0, -290)
+      .Align(engine::TextAlign::UpperCenter);
+  screen->timerBar = back.Slider("UiDemoTimerBar", 1.f)
+                         .Anchors({0.5f, 1}, {0.5f, 1})
+                         .Pivot({0.5f, 1})
+                         .Size(600, 30)
+                         .At(0, -24)
+                         .Get<engine::Slider>();
 
-  screen->countLabel = back.Label("PressCount", "Presses: 0", 40, kInk).Size(600, 60).At(0, 140).Align(engine::TextAlign::MiddleCenter).Get<engine::Text>();
+  screen->countLabel = back.Label("PressCount", "Presses: 0", 40, kInk)
+                           .Size(600, 60)
+                           .At(0, 140)
+                           .Align(engine::TextAlign::MiddleCenter)
+                           .Get<engine::Text>();
   back.Button("PlayButton", "Play", [screen] { screen->Play(); }).Size(360, 120).At(0, 20);
-  back.Button("PauseButton", "Pause").Anchors({1, 1}, {1, 1}).Pivot({1, 1}).Size(160, 90).At(-24, -70).OnClick([screen] { screen->Pause(); });
+  back.Button("PauseButton", "Pause")
+      .Anchors({1, 1}, {1, 1})
+      .Pivot({1, 1})
+      .Size(160, 90)
+      .At(-24, -70)
+      .OnClick([screen] { screen->Pause(); });
 
   UiNode list = back.ScrollList("UiDemoList", engine::ScrollLayout::Vertical).Size(600, 420).At(0, -360);
   for (int i = 1; i <= 12; ++i)
-    list.Content().Button(fmt::format("UiDemoListItem{}", i), fmt::format("Level {}", i)).Size(0, 90)
+    list.Content()
+        .Button(fmt::format("UiDemoListItem{}", i), fmt::format("Level {}", i))
+        .Size(0, 90)
         .OnClick([i] { engine::Log::Infof("ui demo: list item {} pressed", i); });
 
   // The pause panel: a dimming backdrop and a card, faded as one group; hidden until paused.

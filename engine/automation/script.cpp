@@ -65,7 +65,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
     std::string verb(line.substr(0, space));
     std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space);
     std::vector<std::string> args = Words(rest);
-    ScriptCommand cmd{ScriptCommandKind::Quit, lineNumber, std::string(line), {}, 0, {0.f, 0.f}, std::nullopt};
+    ScriptCommand cmd{
+        ScriptCommandKind::Quit, lineNumber, std::string(line), {}, 0, {0.f, 0.f}, std::nullopt};
 
     if (verb == "wait") {
       cmd.kind = ScriptCommandKind::Wait;
@@ -96,7 +97,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
     } else if (verb == "quit") {
       if (!args.empty()) return fail("quit takes nothing after it");
     } else {
-      return fail(fmt::format("unknown command '{}' (known: wait, wait-until-object, click, drag, key, screenshot, quit)", verb));
+      return fail(fmt::format(
+          "unknown command '{}' (known: wait, wait-until-object, click, drag, key, screenshot, quit)", verb));
     }
     script.commands.push_back(std::move(cmd));
     if (end == text.size()) break;

@@ -24,11 +24,11 @@ enum class ScriptCommandKind { Wait, WaitUntilObject, Click, Drag, Key, Screensh
 
 struct ScriptCommand {
   ScriptCommandKind kind;
-  int line = 0;          // 1-based, for error lines
-  std::string text;      // the line as written, trimmed
-  std::string name;      // object, key or file name
-  double seconds = 0;    // wait, drag
-  glm::vec2 delta{0.f};  // drag: pixels, x right, y up
+  int line = 0;                   // 1-based, for error lines
+  std::string text;               // the line as written, trimmed
+  std::string name;               // object, key or file name
+  double seconds = 0;             // wait, drag
+  glm::vec2 delta{0.f};           // drag: pixels, x right, y up
   std::optional<glm::vec2> from;  // drag: start in pixels (default: the screen's centre)
 };
 

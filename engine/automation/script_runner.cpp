@@ -16,7 +16,9 @@
 namespace engine {
 
 namespace {
-double Now() { return Engine::Current().GetTime().unscaledTime; }
+double Now() {
+  return Engine::Current().GetTime().unscaledTime;
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
@@ -99,7 +101,8 @@ bool ScriptRunner::Begin(const ScriptCommand& command) {
     case ScriptCommandKind::Screenshot: {
       std::string error;
       if (!screenshot && (RenderSystem::Current() == nullptr || Graphics::IsNull())) {
-        Log::Errorf("{}:{}: screenshot needs the renderer, and this run has none", script_.file, command.line);
+        Log::Errorf("{}:{}: screenshot needs the renderer, and this run has none", script_.file,
+                    command.line);
       } else if (!screenshot && !ScreenCapture::SaveScreenPng(command.name, &error)) {
         Log::Errorf("{}:{}: screenshot failed: {}", script_.file, command.line, error);
       } else if (screenshot && !screenshot(command.name, error)) {
@@ -131,7 +134,8 @@ bool ScriptRunner::Continue() {
       SceneObject* object = FindObjectByName(command.name);
       done = object != nullptr && object->ActiveInHierarchy();
       if (!done && elapsed >= objectTimeoutSeconds) {
-        Fail(command, fmt::format("wait-until-object: no active object named '{}' after {:g} s", command.name, objectTimeoutSeconds));
+        Fail(command, fmt::format("wait-until-object: no active object named '{}' after {:g} s", command.name,
+                                  objectTimeoutSeconds));
         return false;
       }
       break;

@@ -43,7 +43,9 @@ void Fire(detail::TweenState& s, const std::function<void()>& callback) {
 }
 }  // namespace
 
-Tween::~Tween() { Release(); }
+Tween::~Tween() {
+  Release();
+}
 
 Tween::Tween(Tween&& other) noexcept : state_(std::move(other.state_)) {}
 
@@ -122,11 +124,23 @@ void Tween::Release() {
   state_.reset();
 }
 
-bool Tween::Valid() const { return state_ && !state_->released; }
-bool Tween::IsPlaying() const { return Valid() && state_->playing; }
-bool Tween::IsComplete() const { return Valid() && state_->complete; }
-float Tween::Value() const { return state_ ? state_->value : 0.f; }
-double Tween::ElapsedSeconds() const { return state_ ? state_->elapsed : 0.0; }
-double Tween::DurationSeconds() const { return state_ ? state_->duration : 0.0; }
+bool Tween::Valid() const {
+  return state_ && !state_->released;
+}
+bool Tween::IsPlaying() const {
+  return Valid() && state_->playing;
+}
+bool Tween::IsComplete() const {
+  return Valid() && state_->complete;
+}
+float Tween::Value() const {
+  return state_ ? state_->value : 0.f;
+}
+double Tween::ElapsedSeconds() const {
+  return state_ ? state_->elapsed : 0.0;
+}
+double Tween::DurationSeconds() const {
+  return state_ ? state_->duration : 0.0;
+}
 
 }  // namespace engine

@@ -57,7 +57,7 @@ class Tween {
   bool Valid() const;  // made by Float and not released
   bool IsPlaying() const;
   bool IsComplete() const;
-  float Value() const;           // the last value applied (the start value before the first step)
+  float Value() const;  // the last value applied (the start value before the first step)
   double ElapsedSeconds() const;
   double DurationSeconds() const;
 

@@ -39,12 +39,13 @@ void TweenRunner::Advance(double seconds) {
 }
 
 std::size_t TweenRunner::PlayingCount() const {
-  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(), [](const auto& s) {
-    return s->playing && !s->released;
-  }));
+  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
+                                                [](const auto& s) { return s->playing && !s->released; }));
 }
 
-void TweenRunner::PollInput() { Advance(Engine::Current().GetTime().unscaledDeltaTime); }
+void TweenRunner::PollInput() {
+  Advance(Engine::Current().GetTime().unscaledDeltaTime);
+}
 
 void TweenRunner::Shutdown() {
   for (auto& s : playing_) s->enlisted = false;

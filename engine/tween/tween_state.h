@@ -17,7 +17,7 @@ struct TweenState {
   float value = 0;     // last value applied
   bool playing = false;
   bool complete = false;
-  bool started = false;   // this run's start callback ran
+  bool started = false;  // this run's start callback ran
   bool released = false;
   bool enlisted = false;  // in the runner's list
 

@@ -19,8 +19,12 @@ SubscriptionId Button::AddListener(std::function<void()> listener) {
   });
 }
 
-void Button::RemoveListener(SubscriptionId id) { onClick_.Unsubscribe(id); }
-void Button::RemoveAllListeners() { onClick_.Clear(); }
+void Button::RemoveListener(SubscriptionId id) {
+  onClick_.Unsubscribe(id);
+}
+void Button::RemoveAllListeners() {
+  onClick_.Clear();
+}
 
 void Button::Click() {
   if (Trace::Enabled()) Trace::Write("ui-click", {{"object", GetSceneObject().Name()}});
@@ -41,7 +45,9 @@ void Button::OnPointerDown(const PointerData&) {
   over_ = true;
 }
 
-void Button::OnPressedMove(const PointerData&, bool over) { over_ = over; }
+void Button::OnPressedMove(const PointerData&, bool over) {
+  over_ = over;
+}
 
 void Button::OnPointerUp(const PointerData&, bool) {
   pressed_ = false;

@@ -33,6 +33,8 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-void Canvas::OnCreate() { UiSystem::Get(); }
+void Canvas::OnCreate() {
+  UiSystem::Get();
+}
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 GroupEffect GroupEffect::Under(const CanvasGroup& group) const {
   if (!group.Enabled()) return *this;
   GroupEffect above = group.ignoreParentGroups ? GroupEffect{} : *this;
-  return {above.alpha * group.alpha, above.interactable && group.interactable, above.blocksRaycasts && group.blocksRaycasts};
+  return {above.alpha * group.alpha, above.interactable && group.interactable,
+          above.blocksRaycasts && group.blocksRaycasts};
 }
 
 GroupEffect EffectiveGroup(const SceneObject& object) {

@@ -10,9 +10,9 @@ class SceneObject;
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.f;            // 0 transparent .. 1 opaque; multiplies the branch's colours
-  bool interactable = true;     // false: buttons and sliders below ignore presses (still block)
-  bool blocksRaycasts = true;   // false: the pointer passes through the branch to what is behind
+  float alpha = 1.f;           // 0 transparent .. 1 opaque; multiplies the branch's colours
+  bool interactable = true;    // false: buttons and sliders below ignore presses (still block)
+  bool blocksRaycasts = true;  // false: the pointer passes through the branch to what is behind
   bool ignoreParentGroups = false;
 };
 

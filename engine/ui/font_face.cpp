@@ -59,7 +59,8 @@ const GlyphMetrics& FontFace::Glyph(char32_t codepoint) const {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (stbtt_GetGlyphBox(&impl_->info, m.glyphIndex, &x0, &y0, &x1, &y1)) {
     float s = impl_->unitScale;
-    m.box = {{static_cast<float>(x0) * s, static_cast<float>(y0) * s}, {static_cast<float>(x1) * s, static_cast<float>(y1) * s}};
+    m.box = {{static_cast<float>(x0) * s, static_cast<float>(y0) * s},
+             {static_cast<float>(x1) * s, static_cast<float>(y1) * s}};
   }
   return cache_.emplace(codepoint, m).first->second;
 }
@@ -72,8 +73,8 @@ GlyphBitmap FontFace::Rasterize(int glyphIndex, float pixelSize) const {
   GlyphBitmap bitmap;
   float scale = impl_->unitScale * pixelSize;
   int xoff = 0, yoff = 0;
-  unsigned char* pixels =
-      stbtt_GetGlyphBitmap(&impl_->info, scale, scale, glyphIndex, &bitmap.width, &bitmap.height, &xoff, &yoff);
+  unsigned char* pixels = stbtt_GetGlyphBitmap(&impl_->info, scale, scale, glyphIndex, &bitmap.width,
+                                               &bitmap.height, &xoff, &yoff);
   if (pixels != nullptr) {
     bitmap.coverage.assign(pixels, pixels + static_cast<std::ptrdiff_t>(bitmap.width) * bitmap.height);
     stbtt_FreeBitmap(pixels, nullptr);

@@ -11,9 +11,9 @@
 namespace engine {
 
 struct GlyphMetrics {
-  int glyphIndex = 0;    // 0 is the font's "missing glyph" box
-  float advance = 0;     // pen movement, in units of the pixel size (em-relative, times size)
-  UiRect box;            // bitmap box relative to the pen on the baseline, same units
+  int glyphIndex = 0;  // 0 is the font's "missing glyph" box
+  float advance = 0;   // pen movement, in units of the pixel size (em-relative, times size)
+  UiRect box;          // bitmap box relative to the pen on the baseline, same units
 };
 
 struct GlyphBitmap {

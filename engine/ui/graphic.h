@@ -15,7 +15,8 @@ class Graphic : public Component {
 
   // Appends what it draws inside `rect` (the list's units, see UiDrawList) with the branch's alpha
   // and the pressed or disabled tint of a button on the same object.
-  virtual void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const = 0;
+  virtual void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale,
+                        glm::vec4 tint) const = 0;
 };
 
 }  // namespace engine

@@ -1,17 +1,9 @@
 #include "engine/ui/image.h"
 
-#include "engine/ui/raw_image.h"
-
 namespace engine {
 
-void Image::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
-  UiDrawItem item = base;
-  item.what = UiDrawQuad{rect, color * tint, texture, uv};
-  list.items.push_back(std::move(item));
-}
-
-void RawImage::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/, glm::vec4 tint) const {
-  if (!texture) return;
+void Image::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/,
+                     glm::vec4 tint) const {
   UiDrawItem item = base;
   item.what = UiDrawQuad{rect, color * tint, texture, uv};
   list.items.push_back(std::move(item));

@@ -15,7 +15,8 @@ class RawImage : public Graphic {
   std::shared_ptr<Texture2D> texture;  // null draws nothing
   UiRect uv{{0.f, 0.f}, {1.f, 1.f}};
 
-  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale,
+                glm::vec4 tint) const override;
 };
 
 }  // namespace engine

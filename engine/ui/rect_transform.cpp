@@ -6,11 +6,14 @@
 namespace engine {
 
 namespace {
-glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
+  return a + (b - a) * t;
+}
 
 // The element's rectangle in its root canvas's units, walking up through objects without one.
 UiRect RectOf(const SceneObject& object) {
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->IsRoot()) return canvas->Rect();
+  if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->IsRoot())
+    return canvas->Rect();
   const Transform* parent = object.GetTransform().Parent();
   UiRect parentRect = parent != nullptr ? RectOf(parent->GetSceneObject()) : UiRect{};
   if (auto* rect = object.GetComponent<RectTransform>()) return rect->RectIn(parentRect);
@@ -18,7 +21,9 @@ UiRect RectOf(const SceneObject& object) {
 }
 }  // namespace
 
-glm::vec2 RectTransform::AnchoredPosition() const { return Lerp(offsetMin, offsetMax, pivot); }
+glm::vec2 RectTransform::AnchoredPosition() const {
+  return Lerp(offsetMin, offsetMax, pivot);
+}
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
   glm::vec2 delta = position - AnchoredPosition();
@@ -43,7 +48,9 @@ UiRect RectTransform::RectIn(const UiRect& parent) const {
   return {parent.min + size * anchorMin + offsetMin, parent.min + size * anchorMax + offsetMax};
 }
 
-UiRect RectTransform::CanvasRect() const { return RectOf(GetSceneObject()); }
+UiRect RectTransform::CanvasRect() const {
+  return RectOf(GetSceneObject());
+}
 
 UiRect RectTransform::ScreenRect() const {
   Canvas* canvas = RootCanvas();

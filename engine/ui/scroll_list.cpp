@@ -28,7 +28,8 @@ void ScrollList::Layout() {
   int perRow = 1;
   if (layout == ScrollLayout::Grid) {
     perRow = columns > 0 ? columns
-                         : std::max(1, static_cast<int>(std::floor((viewport.x - left - right + spacing) / (cellSize.x + spacing))));
+                         : std::max(1, static_cast<int>(std::floor((viewport.x - left - right + spacing) /
+                                                                   (cellSize.x + spacing))));
   }
   for (Transform* child : content->GetTransform().Children()) {
     SceneObject& o = child->GetSceneObject();
@@ -48,7 +49,9 @@ void ScrollList::Layout() {
         break;
       case ScrollLayout::Grid: {
         int col = index % perRow, row = index / perRow;
-        PlaceTopLeft(*item, {left + static_cast<float>(col) * (cellSize.x + spacing), -top - static_cast<float>(row) * (cellSize.y + spacing)},
+        PlaceTopLeft(*item,
+                     {left + static_cast<float>(col) * (cellSize.x + spacing),
+                      -top - static_cast<float>(row) * (cellSize.y + spacing)},
                      cellSize);
         break;
       }

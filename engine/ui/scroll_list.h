@@ -23,10 +23,10 @@ class ScrollList : public Component, public PointerTarget {
  public:
   Ref<RectTransform> content;
   ScrollLayout layout = ScrollLayout::Vertical;
-  float spacing = 16.f;                        // canvas units between items
-  glm::vec4 padding{16.f, 16.f, 16.f, 16.f};   // left, right, top, bottom, canvas units
-  glm::vec2 cellSize{200.f, 200.f};            // grid cells, canvas units
-  int columns = 0;                             // grid: 0 fits as many as the width allows
+  float spacing = 16.f;                       // canvas units between items
+  glm::vec4 padding{16.f, 16.f, 16.f, 16.f};  // left, right, top, bottom, canvas units
+  glm::vec2 cellSize{200.f, 200.f};           // grid cells, canvas units
+  int columns = 0;                            // grid: 0 fits as many as the width allows
 
   // Places the items and sizes the content to hold them; the scroll position is clamped to it.
   // Runs every late phase, and can be called at once after adding items.

@@ -14,8 +14,8 @@ const FontFace* Text::UsedFont() const {
 const TextLayout& Text::Layout(const UiRect& rect) const {
   const FontFace* used = UsedFont();
   bool same = cache_.valid && cache_.text == text && cache_.font == used && cache_.rect == rect &&
-              cache_.style.size == style.size && cache_.style.align == style.align && cache_.style.wrap == style.wrap &&
-              cache_.style.lineSpacing == style.lineSpacing;
+              cache_.style.size == style.size && cache_.style.align == style.align &&
+              cache_.style.wrap == style.wrap && cache_.style.lineSpacing == style.lineSpacing;
   if (same) return cache_.layout;
   cache_.text = text;
   cache_.style = style;
@@ -26,7 +26,8 @@ const TextLayout& Text::Layout(const UiRect& rect) const {
   return cache_.layout;
 }
 
-void Text::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const {
+void Text::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale,
+                    glm::vec4 tint) const {
   if (text.empty() || UsedFont() == nullptr) return;
   // Layout in canvas units, so wrapping does not change with the window size.
   const TextLayout& layout = Layout(rect.Scaled(1.f / scale));

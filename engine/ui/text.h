@@ -16,15 +16,16 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  std::string text;                   // UTF-8
-  TextStyle style;                    // size in canvas units (36 by default), alignment, wrapping
-  std::shared_ptr<const FontFace> font;   // null: the default font
+  std::string text;                      // UTF-8
+  TextStyle style;                       // size in canvas units (36 by default), alignment, wrapping
+  std::shared_ptr<const FontFace> font;  // null: the default font
 
   // The layout inside `rect` (canvas units), remembered until the text, style or width changes.
   const TextLayout& Layout(const UiRect& rect) const;
   const FontFace* UsedFont() const;
 
-  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale, glm::vec4 tint) const override;
+  void AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float scale,
+                glm::vec4 tint) const override;
 
  private:
   struct Cache {

@@ -12,10 +12,13 @@ struct Placed {
   float x;  // pen x within its line
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x00A0;
+}
 }  // namespace
 
-TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect, const TextStyle& style) {
+TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect,
+                      const TextStyle& style) {
   const std::u32string text = DecodeUtf8(utf8);
   const float size = style.size;
   const float maxWidth = rect.Size().x;
@@ -76,7 +79,9 @@ TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect&
   layout.overflows = layout.height > rect.Size().y + 0.5f;
   int h = static_cast<int>(style.align) % 3;  // 0 left, 1 centre, 2 right
   int v = static_cast<int>(style.align) / 3;  // 0 upper, 1 middle, 2 lower
-  float top = v == 0 ? rect.max.y : v == 1 ? rect.Center().y + layout.height * 0.5f : rect.min.y + layout.height;
+  float top = v == 0   ? rect.max.y
+              : v == 1 ? rect.Center().y + layout.height * 0.5f
+                       : rect.min.y + layout.height;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     auto& line = lines[li];
     float width = 0;
@@ -98,7 +103,10 @@ TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect&
     for (const auto& p : line) {
       if (IsSpace(p.cp)) continue;
       glm::vec2 pen{left + p.x, out.baseline};
-      layout.glyphs.push_back({p.cp, p.m->glyphIndex, static_cast<int>(li), pen,
+      layout.glyphs.push_back({p.cp,
+                               p.m->glyphIndex,
+                               static_cast<int>(li),
+                               pen,
                                {pen + p.m->box.min * size, pen + p.m->box.max * size}});
     }
     out.glyphCount = static_cast<int>(layout.glyphs.size()) - out.firstGlyph;

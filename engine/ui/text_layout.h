@@ -11,7 +11,17 @@ namespace engine {
 
 class FontFace;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct LaidGlyph {
   char32_t codepoint;
@@ -31,17 +41,18 @@ struct TextLine {
 struct TextLayout {
   std::vector<LaidGlyph> glyphs;  // visible characters only (no spaces or breaks)
   std::vector<TextLine> lines;
-  float height = 0;           // of all lines together
-  bool overflows = false;     // taller than the rectangle
+  float height = 0;        // of all lines together
+  bool overflows = false;  // taller than the rectangle
 };
 
 struct TextStyle {
-  float size = 36.f;        // line height in the rectangle's units (canvas units)
+  float size = 36.f;  // line height in the rectangle's units (canvas units)
   TextAlign align = TextAlign::UpperLeft;
   bool wrap = true;         // false: only explicit breaks start a new line
   float lineSpacing = 1.f;  // multiple of the font's natural line distance
 };
 
-TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect, const TextStyle& style);
+TextLayout LayoutText(const FontFace& font, std::string_view utf8, const UiRect& rect,
+                      const TextStyle& style);
 
 }  // namespace engine

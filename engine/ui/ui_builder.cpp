@@ -71,7 +71,8 @@ UiNode& UiNode::Align(TextAlign align) {
 }
 UiNode& UiNode::OnClick(std::function<void()> listener) {
   auto* button = object_->GetComponent<engine::Button>();
-  if (button == nullptr) throw std::logic_error("OnClick needs a button node: '" + object_->Name() + "' has no button");
+  if (button == nullptr)
+    throw std::logic_error("OnClick needs a button node: '" + object_->Name() + "' has no button");
   button->AddListener(std::move(listener));
   return *this;
 }
@@ -90,7 +91,9 @@ UiNode UiNode::Child(std::string name) {
   return UiNode(child);
 }
 
-UiNode UiNode::Empty(std::string name) { return Child(std::move(name)); }
+UiNode UiNode::Empty(std::string name) {
+  return Child(std::move(name));
+}
 
 UiNode UiNode::Panel(std::string name, glm::vec4 rgba) {
   UiNode node = Child(std::move(name));

@@ -26,7 +26,8 @@ class UiNode {
   explicit UiNode(SceneObject* object);
 
   // A new root canvas (screen-space overlay unless told) in the scene being built.
-  static UiNode Canvas(std::string name, int sortingOrder = 0, RenderMode mode = RenderMode::ScreenSpaceOverlay);
+  static UiNode Canvas(std::string name, int sortingOrder = 0,
+                       RenderMode mode = RenderMode::ScreenSpaceOverlay);
 
   SceneObject& Object() const { return *object_; }
   RectTransform& Rect() const { return *rect_; }
@@ -44,10 +45,11 @@ class UiNode {
   UiNode& Active(bool active);
 
   // ---- looks and behaviour of what the node holds
-  UiNode& Color(glm::vec4 rgba);                     // of its image, raw image or text
-  UiNode& Align(TextAlign align);                    // of its text (or its button's label)
-  UiNode& OnClick(std::function<void()> listener);   // adds a click listener to its button
-  UiNode& Group(float alpha = 1.f, bool interactable = true, bool blocksRaycasts = true);  // adds a canvas group
+  UiNode& Color(glm::vec4 rgba);                    // of its image, raw image or text
+  UiNode& Align(TextAlign align);                   // of its text (or its button's label)
+  UiNode& OnClick(std::function<void()> listener);  // adds a click listener to its button
+  UiNode& Group(float alpha = 1.f, bool interactable = true,
+                bool blocksRaycasts = true);  // adds a canvas group
 
   // ---- children
   UiNode Empty(std::string name);

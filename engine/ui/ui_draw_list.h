@@ -20,9 +20,9 @@ class FontFace;
 
 struct UiDrawQuad {
   UiRect rect;
-  glm::vec4 color{1.f};                   // straight alpha, already multiplied by the groups' alpha
-  std::shared_ptr<Texture2D> texture;      // null: a flat colour
-  UiRect uv{{0.f, 0.f}, {1.f, 1.f}};      // texture coordinates, v upward
+  glm::vec4 color{1.f};                // straight alpha, already multiplied by the groups' alpha
+  std::shared_ptr<Texture2D> texture;  // null: a flat colour
+  UiRect uv{{0.f, 0.f}, {1.f, 1.f}};   // texture coordinates, v upward
 };
 
 struct UiGlyph {

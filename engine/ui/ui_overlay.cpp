@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-Color ToColor(glm::vec4 c) { return {c.r, c.g, c.b, c.a}; }
+Color ToColor(glm::vec4 c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 RectInt ToPixels(const UiRect& r) {
   int x0 = static_cast<int>(std::floor(r.min.x)), y0 = static_cast<int>(std::floor(r.min.y));
@@ -30,7 +32,9 @@ UiOverlay::UiOverlay() {
   });
 }
 
-UiOverlay::~UiOverlay() { Graphics::OverlayPass().Unsubscribe(subscription_); }
+UiOverlay::~UiOverlay() {
+  Graphics::OverlayPass().Unsubscribe(subscription_);
+}
 
 void UiOverlay::Submit(const UiDrawList& list) {
   for (const UiDrawItem& item : list.items) {
@@ -38,11 +42,13 @@ void UiOverlay::Submit(const UiDrawList& list) {
     Graphics::SetOverlayClip(ToPixels(item.clip));
     if (const auto* quad = std::get_if<UiDrawQuad>(&item.what)) {
       if (quad->texture)
-        Graphics::DrawTexture(quad->rect.min, quad->rect.max, quad->texture, ToColor(quad->color), quad->uv.min, quad->uv.max);
+        Graphics::DrawTexture(quad->rect.min, quad->rect.max, quad->texture, ToColor(quad->color),
+                              quad->uv.min, quad->uv.max);
       else
         Graphics::DrawRect(quad->rect.min, quad->rect.max, ToColor(quad->color));
     } else if (const auto* text = std::get_if<UiDrawText>(&item.what)) {
-      for (const auto& line : text->lines) Graphics::DrawText(line.utf8, line.origin, text->pixelSize, ToColor(text->color));
+      for (const auto& line : text->lines)
+        Graphics::DrawText(line.utf8, line.origin, text->pixelSize, ToColor(text->color));
     }
   }
   Graphics::SetOverlayClip({0, 0, 0, 0});

@@ -22,7 +22,8 @@ std::vector<const Canvas*> RootCanvasesInOrder() {
   auto key = [](const Canvas* c) {
     return std::pair{c->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0, c->sortingOrder};
   };
-  std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
   return roots;
 }
 
@@ -48,7 +49,9 @@ std::optional<glm::vec2> ToCanvas(const Canvas& canvas, glm::vec2 screen) {
   return screen / canvas.ScaleFactor();
 }
 
-PointerTarget* AsTarget(Component* c) { return c != nullptr ? dynamic_cast<PointerTarget*>(c) : nullptr; }
+PointerTarget* AsTarget(Component* c) {
+  return c != nullptr ? dynamic_cast<PointerTarget*>(c) : nullptr;
+}
 
 // The nearest target at or above `object` that wants drags and takes input now.
 Component* DragTargetOf(SceneObject* object) {
@@ -77,13 +80,17 @@ UiSystem& UiSystem::Get() {
   return *raw;
 }
 
-UiSystem* UiSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr; }
+UiSystem* UiSystem::Find() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;
+}
 
 UiSystem::UiSystem() : overlay_(std::make_unique<UiOverlay>()) {
   subscription_ = Input::PointerEvents().Subscribe([this](const PointerEvent& e) { HandlePointer(e); });
 }
 
-UiSystem::~UiSystem() { Shutdown(); }
+UiSystem::~UiSystem() {
+  Shutdown();
+}
 
 void UiSystem::Shutdown() {
   if (subscription_ != 0) Input::PointerEvents().Unsubscribe(subscription_);
@@ -173,7 +180,8 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
       }
       if (glm::length(position - press.pressPosition) >= dragThresholdPixels) {
         if (Component* dragTarget = DragTargetOf(press.hit.Get())) {
-          if (press.target && press.target.Get() != dragTarget) AsTarget(press.target.Get())->OnPointerUp(data, true);
+          if (press.target && press.target.Get() != dragTarget)
+            AsTarget(press.target.Get())->OnPointerUp(data, true);
           if (press.target.Get() != dragTarget) press.target.Reset();
           press.dragging = dragTarget;
           auto* t = AsTarget(dragTarget);
@@ -186,7 +194,8 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
         }
       }
       if (press.target)
-        AsTarget(press.target.Get())->OnPressedMove(data, PointerTargetOf(Raycast(position)) == press.target.Get());
+        AsTarget(press.target.Get())
+            ->OnPressedMove(data, PointerTargetOf(Raycast(position)) == press.target.Get());
       break;
     }
     case PointerPhase::Released: {
@@ -197,7 +206,8 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
       PointerData data{id, position, press.pressPosition, position - press.lastPosition, event.time};
       if (press.dragging) {
         if (auto* t = AsTarget(press.dragging.Get()); t != nullptr && press.dragging) t->OnEndDrag(data);
-        if (press.target && press.target == press.dragging) AsTarget(press.target.Get())->OnPointerUp(data, true);
+        if (press.target && press.target == press.dragging)
+          AsTarget(press.target.Get())->OnPointerUp(data, true);
         break;
       }
       if (!press.target) break;

@@ -64,14 +64,14 @@ class UiSystem : public EngineSystem {
 
  private:
   struct Press {
-    Ref<Component> target;     // the pointer target that took the press (null if none or not interactable)
-    Ref<SceneObject> hit;      // what the press landed on, for finding a drag target above it
-    Ref<Component> dragging;   // the drag target once the press became a drag
+    Ref<Component> target;    // the pointer target that took the press (null if none or not interactable)
+    Ref<SceneObject> hit;     // what the press landed on, for finding a drag target above it
+    Ref<Component> dragging;  // the drag target once the press became a drag
     glm::vec2 pressPosition{0.f};
     glm::vec2 lastPosition{0.f};
   };
-  std::map<int, Press> presses_;           // by pointer id
-  std::map<int, glm::vec2> lastPositions_; // by pointer id, for IsPointerOverUI
+  std::map<int, Press> presses_;            // by pointer id
+  std::map<int, glm::vec2> lastPositions_;  // by pointer id, for IsPointerOverUI
   SubscriptionId subscription_ = 0;
   std::unique_ptr<UiOverlay> overlay_;  // draws the UI when a renderer runs
 };

@@ -29,8 +29,9 @@ class UiDemoScript : public ::testing::Test {
     const char* dir = std::getenv("VORRIN_BINARY_DIR");
     binary = (dir != nullptr ? fs::path(dir) : fs::current_path()) / "app" / "vorrin-dash";
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built at " << binary;
-    work = fs::temp_directory_path() / ("vorrin-ui-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    work = fs::temp_directory_path() /
+           ("vorrin-ui-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(work);
   }
   void TearDown() override { fs::remove_all(work); }
@@ -38,9 +39,9 @@ class UiDemoScript : public ::testing::Test {
   ProgramRun Play(const std::string& script) {
     fs::path file = work / "demo.script";
     std::ofstream(file) << script;
-    std::string command = "'" + binary.string() + "' --headless --frames 3000 --data-dir '" + (work / "data").string() +
-                          "' --script '" + file.string() + "' --trace '" + (work / "trace.jsonl").string() + "' 2> '" +
-                          (work / "stderr.txt").string() + "'";
+    std::string command = "'" + binary.string() + "' --headless --frames 3000 --data-dir '" +
+                          (work / "data").string() + "' --script '" + file.string() + "' --trace '" +
+                          (work / "trace.jsonl").string() + "' 2> '" + (work / "stderr.txt").string() + "'";
     ProgramRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -52,7 +53,8 @@ class UiDemoScript : public ::testing::Test {
     run.errors = err.str();
     return run;
   }
-  static std::vector<std::string> Kinds(const ProgramRun& run, const std::string& kind, const std::string& field) {
+  static std::vector<std::string> Kinds(const ProgramRun& run, const std::string& kind,
+                                        const std::string& field) {
     std::vector<std::string> out;
     for (const auto& r : run.trace)
       if (r["kind"] == kind) out.push_back(r[field].get<std::string>());
@@ -77,22 +79,23 @@ TEST_F(UiDemoScript, ClicksThroughTheDemoScreenByObjectNames) {
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Kinds(run, "script", "command"),
             (std::vector<std::string>{"wait-until-object PlayButton", "click PlayButton", "click PauseButton",
-                                      "wait-until-object ResumeButton", "wait 0.5", "click ResumeButton", "wait 0.3",
-                                      "click PlayButton", "quit"}));
+                                      "wait-until-object ResumeButton", "wait 0.5", "click ResumeButton",
+                                      "wait 0.3", "click PlayButton", "quit"}));
   EXPECT_EQ(Kinds(run, "ui-click", "object"),
             (std::vector<std::string>{"PlayButton", "PauseButton", "ResumeButton", "PlayButton"}));
   std::vector<std::string> demoLines;
   for (const auto& text : Kinds(run, "log", "text"))
     if (text.rfind("ui demo:", 0) == 0) demoLines.push_back(text);
-  EXPECT_EQ(demoLines, (std::vector<std::string>{"ui demo: Play pressed (1)", "ui demo: paused", "ui demo: resumed",
-                                                 "ui demo: Play pressed (2)"}))
+  EXPECT_EQ(demoLines, (std::vector<std::string>{"ui demo: Play pressed (1)", "ui demo: paused",
+                                                 "ui demo: resumed", "ui demo: Play pressed (2)"}))
       << "the pause panel fades in while game time stands still, and lets go of the screen when it fades out";
 }
 
 TEST_F(UiDemoScript, ABadScriptStopsTheRunWithExitCodeTwoAndTheLine) {
   ProgramRun unknown = Play("wait 0.1\nclick NoSuchButton\nclick PlayButton\n");
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_NE(unknown.errors.find("demo.script:2: click: no active object named 'NoSuchButton'"), std::string::npos)
+  EXPECT_NE(unknown.errors.find("demo.script:2: click: no active object named 'NoSuchButton'"),
+            std::string::npos)
       << unknown.errors;
   EXPECT_TRUE(Kinds(unknown, "ui-click", "object").empty());
 

@@ -126,8 +126,10 @@ TEST_F(TweenTest, CallbacksMayRestartOrReleaseTheirOwnTween) {
   int runs = 0;
   Tween loop = Tween::Float(0.f, 1.f, 0.1, [](float) {});
   loop.OnComplete([&] {
-    if (++runs < 3) loop.Restart();
-    else loop.Release();
+    if (++runs < 3)
+      loop.Restart();
+    else
+      loop.Release();
   });
   loop.Play();
   RunSeconds(1.0);
@@ -147,8 +149,8 @@ TEST_F(TweenTest, ZeroDurationCompletesAsSoonAsItPlays) {
 }
 
 TEST(TweenEase, CurvesKeepTheirEnds) {
-  for (auto ease : {engine::Ease::Linear, engine::Ease::OutQuad, engine::Ease::InOutCubic, engine::Ease::OutBack,
-                    engine::Ease::OutBounce, engine::Ease::InOutSine}) {
+  for (auto ease : {engine::Ease::Linear, engine::Ease::OutQuad, engine::Ease::InOutCubic,
+                    engine::Ease::OutBack, engine::Ease::OutBounce, engine::Ease::InOutSine}) {
     EXPECT_NEAR(engine::Evaluate(ease, 2.f, 6.f, 0.f), 2.f, 1e-4f);
     EXPECT_NEAR(engine::Evaluate(ease, 2.f, 6.f, 1.f), 6.f, 1e-4f);
   }

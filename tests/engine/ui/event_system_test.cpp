@@ -58,13 +58,14 @@ TEST_F(HitTest, TheTopmostElementThatTakesThePointerGetsIt) {
          g->SetEnabled(false);
        },
        "Over", true},
-      {"an inactive element is not there", [](TwoButtons& t) { t.over.Object().SetActive(false); }, "Under", true},
-      {"a disabled image is not a target", [](TwoButtons& t) { t.over.Get<engine::Image>()->SetEnabled(false); }, "Under",
+      {"an inactive element is not there", [](TwoButtons& t) { t.over.Object().SetActive(false); }, "Under",
        true},
+      {"a disabled image is not a target",
+       [](TwoButtons& t) { t.over.Get<engine::Image>()->SetEnabled(false); }, "Under", true},
       {"a non-interactable button blocks what is under it",
        [](TwoButtons& t) { t.over.Get<engine::Button>()->interactable = false; }, "none", true},
-      {"a transparent group still blocks", [](TwoButtons& t) { t.overGroup.Get<engine::CanvasGroup>()->alpha = 0.f; },
-       "Over", true},
+      {"a transparent group still blocks",
+       [](TwoButtons& t) { t.overGroup.Get<engine::CanvasGroup>()->alpha = 0.f; }, "Over", true},
       {"a child group that ignores its parents blocks again",
        [](TwoButtons& t) {
          t.overGroup.Get<engine::CanvasGroup>()->blocksRaycasts = false;

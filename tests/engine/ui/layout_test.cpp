@@ -44,8 +44,9 @@ TEST_F(UiLayout, TheReferenceResolutionScalesToTheScreen) {
     float match;
     float scale;
   };
-  for (const Case& k : {Case{{720, 1280}, 0.5f, 1.f}, Case{{1080, 1920}, 0.5f, 1.5f}, Case{{1440, 1280}, 0.f, 2.f},
-                        Case{{1440, 1280}, 1.f, 1.f}, Case{{1440, 1280}, 0.5f, std::sqrt(2.f)}}) {
+  for (const Case& k :
+       {Case{{720, 1280}, 0.5f, 1.f}, Case{{1080, 1920}, 0.5f, 1.5f}, Case{{1440, 1280}, 0.f, 2.f},
+        Case{{1440, 1280}, 1.f, 1.f}, Case{{1440, 1280}, 0.5f, std::sqrt(2.f)}}) {
     engine::Input::SetScreenSize(k.screen);
     c->matchWidthOrHeight = k.match;
     EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-5f);
@@ -65,7 +66,9 @@ TEST_F(UiLayout, ScrollListsLayOutColumnsRowsAndGrids) {
   list.Content().Panel("Hidden").Size(0, 100).Active(false);
   scroll->Layout();
   // Viewport: x 160..560, y 390..890. Items: 360 wide, 100 tall, 10 apart, 30 below the top.
-  auto rectOf = [&](const char* name) { return engine::FindObjectByName(name)->GetComponent<engine::RectTransform>()->CanvasRect(); };
+  auto rectOf = [&](const char* name) {
+    return engine::FindObjectByName(name)->GetComponent<engine::RectTransform>()->CanvasRect();
+  };
   EXPECT_EQ(rectOf("Item0"), (UiRect{{180, 760}, {540, 860}}));
   EXPECT_EQ(rectOf("Item1"), (UiRect{{180, 650}, {540, 750}}));
   // Content: 5 * 100 + 4 * 10 + 30 + 30 = 600, so 100 units to scroll.
@@ -83,7 +86,10 @@ TEST_F(UiLayout, ScrollListsLayOutColumnsRowsAndGrids) {
   EXPECT_FLOAT_EQ(scroll->MaxScrollOffset(), 0.f) << "two rows of 110 plus padding fit in 500";
 
   scroll->layout = engine::ScrollLayout::Horizontal;
-  for (int i = 0; i < 5; ++i) engine::FindObjectByName("Item" + std::to_string(i))->GetComponent<engine::RectTransform>()->SetSizeDelta({150, 0});
+  for (int i = 0; i < 5; ++i)
+    engine::FindObjectByName("Item" + std::to_string(i))
+        ->GetComponent<engine::RectTransform>()
+        ->SetSizeDelta({150, 0});
   scroll->Layout();
   EXPECT_EQ(rectOf("Item1"), (UiRect{{340, 420}, {490, 860}}));
   EXPECT_FLOAT_EQ(scroll->MaxScrollOffset(), 5 * 150 + 4 * 10 + 40 - 400.f);
@@ -93,7 +99,8 @@ TEST_F(UiLayout, DraggingScrollsTheListInsteadOfClickingTheItem) {
   UiNode canvas = UiNode::Canvas("Canvas");
   UiNode list = canvas.ScrollList("List", engine::ScrollLayout::Vertical).Size(400, 500);
   int clicks = 0;
-  for (int i = 0; i < 10; ++i) list.Content().Button("Item" + std::to_string(i), "item", [&] { ++clicks; }).Size(0, 100);
+  for (int i = 0; i < 10; ++i)
+    list.Content().Button("Item" + std::to_string(i), "item", [&] { ++clicks; }).Size(0, 100);
   auto* scroll = list.Get<engine::ScrollList>();
   scroll->Layout();
   auto* first = engine::FindObjectByName("Item0")->GetComponent<engine::Button>();
@@ -157,7 +164,8 @@ TEST_F(UiLayout, TheDrawListFollowsGroupsClipsAndVisibility) {
   std::vector<float> alphas;
   for (const auto& item : draw.items)
     if (auto* q = std::get_if<engine::UiDrawQuad>(&item.what)) alphas.push_back(q->color.a);
-  EXPECT_EQ(alphas, (std::vector<float>{0.25f, 0.25f, 0.25f})) << "faded 0.5 * 0.5, inner 1 * 0.25, the list's backing 0.25";
+  EXPECT_EQ(alphas, (std::vector<float>{0.25f, 0.25f, 0.25f}))
+      << "faded 0.5 * 0.5, inner 1 * 0.25, the list's backing 0.25";
   const auto* text = std::get_if<engine::UiDrawText>(&draw.items.back().what);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->glyphs.size(), 6u);

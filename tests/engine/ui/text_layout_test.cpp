@@ -20,7 +20,9 @@ class TextLayoutTest : public ::testing::Test {
 };
 
 TEST_F(TextLayoutTest, ALongCyrillicLineWrapsAtSpacesInsideItsRectangle) {
-  const std::string text = "Приложение закрывается! Загрузка сцены до ядра в редакторе. Съешь же ещё этих мягких французских булок";
+  const std::string text =
+      "Приложение закрывается! Загрузка сцены до ядра в редакторе. Съешь же ещё этих мягких французских "
+      "булок";
   const UiRect rect{{100, 100}, {500, 900}};
   engine::TextStyle style;
   style.size = 36;
@@ -32,7 +34,8 @@ TEST_F(TextLayoutTest, ALongCyrillicLineWrapsAtSpacesInsideItsRectangle) {
     const auto& line = layout.lines[i];
     EXPECT_LE(line.width, rect.Size().x) << "line " << i;
     if (i > 0) {
-      EXPECT_NEAR(layout.lines[i - 1].baseline - line.baseline, 36 * (font->Ascent() - font->Descent() + font->LineGap()), 0.01f);
+      EXPECT_NEAR(layout.lines[i - 1].baseline - line.baseline,
+                  36 * (font->Ascent() - font->Descent() + font->LineGap()), 0.01f);
     }
   }
   for (const auto& g : layout.glyphs) {

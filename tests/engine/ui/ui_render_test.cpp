@@ -35,10 +35,11 @@ TEST_F(UiRender, PanelsButtonsGroupsAndClipsReachTheScreen) {
   RunFrame();
 
   EXPECT_TRUE(testing_support::Near(At(20, 80), {1, 0, 0, 1})) << testing_support::Show(At(20, 80));
-  EXPECT_TRUE(testing_support::Near(At(70, 20), {0.5f, 0.5f, 1, 1}, 4.f / 255)) << "white at half over blue: "
-                                                                              << testing_support::Show(At(70, 20));
+  EXPECT_TRUE(testing_support::Near(At(70, 20), {0.5f, 0.5f, 1, 1}, 4.f / 255))
+      << "white at half over blue: " << testing_support::Show(At(70, 20));
   EXPECT_TRUE(testing_support::Near(At(70, 120), {0, 1, 0, 1})) << testing_support::Show(At(70, 120));
-  EXPECT_TRUE(testing_support::Near(At(70, 60), {0, 0, 1, 1})) << "the list clips its row: " << testing_support::Show(At(70, 60));
+  EXPECT_TRUE(testing_support::Near(At(70, 60), {0, 0, 1, 1}))
+      << "the list clips its row: " << testing_support::Show(At(70, 60));
 }
 
 TEST_F(UiRender, TextIsDrawnWhereItWasLaidOut) {
