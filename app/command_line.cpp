@@ -15,7 +15,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::int64_t frames = 0;
   double seconds = 0;
   std::uint32_t seed = 0;
-  std::string dataDir, contentDir, trace;
+  std::string dataDir, contentDir, trace, script;
   bool debugBuild = false, releaseBuild = false;
 
   cli.add_flag("--headless", options.headless, "Run without a window on a simulated 60 Hz clock, as fast as possible");
@@ -26,6 +26,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
   auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
   auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
+  auto* scriptOpt = cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
+                        ->check(CLI::ExistingFile);
   cli.add_flag("--dump-scenes", options.dumpScenes, "Print the open scenes and their objects as JSON at the end");
   cli.add_flag("--verbose", options.verbose, "Show the engine's own debug lines");
   auto* debugOpt = cli.add_flag("--debug-build", debugBuild, "Behave as a debug build");
@@ -54,6 +56,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (*dataOpt) options.dataDir = dataDir;
   if (*contentOpt) options.contentDir = contentDir;
   if (*traceOpt) options.trace = trace;
+  if (*scriptOpt) options.script = script;
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   result.options = options;

@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;     // the persistent data folder
   std::optional<std::filesystem::path> contentDir;  // designer data (default: the source tree's)
   std::optional<std::string> trace;          // JSON-lines trace file, "-" for standard output
+  std::optional<std::filesystem::path> script;  // automation scenario (docs/automation.md)
   bool dumpScenes = false;                   // print the open scenes as JSON at the end
   bool verbose = false;                      // the engine's own debug lines on the console
   std::optional<bool> debugBuild;            // force the debug-build flag either way

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/startup.h"
+#include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
@@ -47,6 +48,20 @@ int RunGame(const CommandLine& options) {
     return 2;
   }
 
+  // An automation scenario is read before anything runs, so a bad one costs no start-up.
+  std::optional<engine::ScriptRunner> script;
+  if (options.script) {
+    engine::ScriptParse parsed = engine::LoadScript(options.script->string());
+    if (!parsed.script) {
+      std::fprintf(stderr, "vorrin-dash: %s\n", parsed.error.c_str());
+      engine::Trace::Close();
+      engine::Log::RemoveSink(&console);
+      return 2;
+    }
+    script.emplace(std::move(*parsed.script));
+    script->quitAtEnd = options.headless;
+  }
+
   engine::Application::SetHeadless(options.headless);
   engine::Application::ForceDebugBuild(options.debugBuild);
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
@@ -78,6 +93,7 @@ int RunGame(const CommandLine& options) {
         double wait = next - real.Now();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       }
+      if (script) script->BeforeFrame();  // its input reaches this frame's input phase
       engine.Frame();
       ++frames;
     }
@@ -92,7 +108,7 @@ int RunGame(const CommandLine& options) {
   }
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);
-  return 0;
+  return script && script->Failed() ? 2 : 0;
 }
 
 }  // namespace app

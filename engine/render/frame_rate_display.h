@@ -1,0 +1,34 @@
+#pragma once
+// The developer's frame-rate display: frames per second and the frame time in milliseconds,
+// averaged over the last half second of real time, in a small panel at the top left.
+#include <string>
+
+#include "engine/render/imgui_layer.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class FrameRateDisplay : public Component, public ImGuiPanel {
+ public:
+  float averageSeconds = 0.5f;  // window of the average, seconds of real time
+
+  float FramesPerSecond() const { return fps_; }
+  float FrameMilliseconds() const { return ms_; }
+  // "60.0 FPS (16.7 ms)"
+  const std::string& Text() const { return text_; }
+
+  void DrawImGui() override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  float fps_ = 0.f, ms_ = 0.f;
+  double windowSeconds_ = 0;
+  int windowFrames_ = 0;
+  std::string text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,802 @@
+#include "engine/render/gl_render_device.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/imgui_layer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform float uUnlit;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 base = uBaseColor * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uPointCount) break;
+    vec3 d = uPointPosition[i] - vWorld;
+    float dist = length(d);
+    float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+    light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 0.0001)), 0.0);
+  }
+  vec3 c = mix(base.rgb * light, base.rgb, uUnlit) + uEmission;
+  if (uFog.z > 0.5) {
+    float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  fragColor = vec4(c, base.a);
+}
+)";
+
+// A triangle covering the view; vY runs 0 at the bottom to 1 at the top.
+constexpr const char* kSkyVertex = R"(
+out float vY;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vY = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in float vY;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vY)), 1.0); }
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float a = 1.0 - smoothstep(0.55, 1.0, d);
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// Overlay quads and blits: pixels in, an orthographic matrix maps them to the target.
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    throw std::runtime_error(fmt::format("a shader did not compile: {}", log));
+  }
+  return shader;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::map<std::string, GLint, std::less<>> uniforms;
+  GLint U(std::string_view name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, std::string(name).c_str());
+    uniforms.emplace(std::string(name), loc);
+    return loc;
+  }
+};
+
+Program Link(bool gles, const char* vertex, const char* fragment) {
+  std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
+  Program p;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    throw std::runtime_error(fmt::format("a shader program did not link: {}", log));
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------- device resources
+
+// Device objects die with their owner; once the context is gone they are only forgotten.
+struct GlMesh : GpuResource {
+  std::weak_ptr<bool> alive;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  std::vector<std::pair<std::size_t, GLsizei>> ranges;  // per submesh: byte offset, index count
+  ~GlMesh() override {
+    if (alive.expired()) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+struct GlTarget : GpuResource {
+  std::weak_ptr<bool> alive;
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, depthBits = 0;
+  ~GlTarget() override {
+    if (alive.expired()) return;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+  }
+};
+
+struct GlTexture {
+  GLuint id = 0;
+  std::weak_ptr<Texture2D> owner;  // tells a live entry from one whose texture has gone
+  std::uint64_t applies = 0;
+};
+
+void MakeTarget(GlTarget& t, int width, int height, int depthBits) {
+  t.width = width;
+  t.height = height;
+  t.depthBits = depthBits;
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  if (depthBits > 0) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error(fmt::format("a {} x {} render target is not complete", width, height));
+}
+
+struct OverlayVertex {
+  glm::vec2 position, uv;
+  glm::vec4 color;
+};
+
+struct ParticleVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the device
+
+struct GlRenderDevice::Impl {
+  bool gles = false;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  Program lit, sky, particle, overlay;
+  GLuint emptyVao = 0;
+  GLuint white = 0;
+  GlTarget screen;
+  // Streamed geometry: rebuilt each frame into buffers that only grow.
+  GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+  std::size_t particleCapacity = 0;  // quads the index buffer holds
+  std::vector<ParticleVertex> particleVertices;
+  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  std::size_t overlayCapacity = 0;
+  std::vector<OverlayVertex> overlayVertices;
+  std::map<const Texture2D*, GlTexture> textures;
+  std::vector<std::uint8_t> readBuffer;
+  bool imgui = false;
+
+  GlTarget& TargetOf(RenderTexture* rt) {
+    if (rt == nullptr) return screen;
+    auto* t = dynamic_cast<GlTarget*>(rt->gpu.get());
+    if (t == nullptr || t->width != rt->Width() || t->height != rt->Height() || t->depthBits != rt->DepthBits()) {
+      auto made = std::make_unique<GlTarget>();
+      made->alive = alive;
+      MakeTarget(*made, rt->Width(), rt->Height(), rt->DepthBits());
+      t = made.get();
+      rt->gpu = std::move(made);
+    }
+    return *t;
+  }
+
+  void Bind(GlTarget& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+  }
+
+  static void SetFilter(FilterMode mode, bool mips) {
+    GLint mag = mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mode == FilterMode::Point ? GL_NEAREST
+                : !mips                   ? GL_LINEAR
+                : mode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  }
+
+  void Send(const Texture2D& tex, GlTexture& entry) {
+    if (entry.id == 0) glGenTextures(1, &entry.id);
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool rgb = tex.Format() == TextureFormat::RGB24;
+    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, tex.Width(), tex.Height(), 0, rgb ? GL_RGB : GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex.RawData().data());
+    if (tex.MipChain()) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    entry.applies = tex.ApplyCount();
+  }
+
+  // Binds the texture to unit 0, uploading it when the device has no current copy.
+  void BindTexture(const std::shared_ptr<Texture2D>& tex) {
+    glActiveTexture(GL_TEXTURE0);
+    if (!tex || tex->IsDestroyed()) {
+      glBindTexture(GL_TEXTURE_2D, white);
+      return;
+    }
+    GlTexture& entry = textures[tex.get()];
+    auto owner = entry.owner.lock();
+    if (owner.get() != tex.get() || entry.applies != tex->ApplyCount() || entry.id == 0) {
+      entry.owner = tex;
+      Send(*tex, entry);
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    SetFilter(tex->GetFilterMode(), tex->MipChain());
+  }
+
+  GlMesh& MeshOf(const Mesh& mesh) {
+    auto* m = dynamic_cast<GlMesh*>(mesh.gpu.get());
+    if (m != nullptr && m->version == mesh.Version()) return *m;
+    auto made = std::make_unique<GlMesh>();
+    made->alive = alive;
+    made->version = mesh.Version();
+    const auto& v = mesh.Vertices();
+    const auto& n = mesh.Normals();
+    const auto& uv = mesh.Uv();
+    std::vector<float> data;
+    data.reserve(v.size() * 8);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+      glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.f);
+      data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+    }
+    std::vector<std::uint32_t> indices;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+      const auto& tri = mesh.GetTriangles(s);
+      made->ranges.emplace_back(indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size()));
+      indices.insert(indices.end(), tri.begin(), tri.end());
+    }
+    glGenVertexArrays(1, &made->vao);
+    glBindVertexArray(made->vao);
+    glGenBuffers(1, &made->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, made->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &made->ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    GlMesh& ref = *made;
+    mesh.gpu = std::move(made);
+    return ref;
+  }
+
+  // Quad index buffer for `quads` quads (0 1 2, 0 2 3 per quad).
+  static void QuadIndices(GLuint ibo, std::size_t quads) {
+    std::vector<std::uint32_t> idx;
+    idx.reserve(quads * 6);
+    for (std::uint32_t q = 0; q < quads; ++q) {
+      std::uint32_t b = q * 4;
+      idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  static GLuint StreamVao(GLuint& vbo, GLuint& ibo, bool threeD) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    GLsizei stride = threeD ? sizeof(ParticleVertex) : sizeof(OverlayVertex);
+    int posSize = threeD ? 3 : 2;
+    std::size_t uvAt = static_cast<std::size_t>(posSize) * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt + 2 * sizeof(float)));
+    glBindVertexArray(0);
+    return vao;
+  }
+
+  void StartImGui(GlWindow& window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the program
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
+    ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
+    imgui = true;
+  }
+
+  void StopImGui() {
+    if (!imgui) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imgui = false;
+  }
+};
+
+GlRenderDevice::GlRenderDevice(GlWindow& window) : window_(window), impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.gles = window.IsGles();
+  d.lit = Link(d.gles, kLitVertex, kLitFragment);
+  d.sky = Link(d.gles, kSkyVertex, kSkyFragment);
+  d.particle = Link(d.gles, kParticleVertex, kParticleFragment);
+  d.overlay = Link(d.gles, kOverlayVertex, kOverlayFragment);
+  glGenVertexArrays(1, &d.emptyVao);
+  glGenTextures(1, &d.white);
+  glBindTexture(GL_TEXTURE_2D, d.white);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  Impl::SetFilter(FilterMode::Point, false);
+  d.particleVao = Impl::StreamVao(d.particleVbo, d.particleIbo, true);
+  d.overlayVao = Impl::StreamVao(d.overlayVbo, d.overlayIbo, false);
+  d.particleVertices.reserve(4 * 1024);
+  d.overlayVertices.reserve(4 * 1024);
+  glm::ivec2 size = window.DrawableSize();
+  MakeTarget(d.screen, size.x, size.y, 24);
+  Texture2D::SetDevice(this);
+  Log::Debugf("renderer: {} ({}), {} x {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), size.x, size.y);
+}
+
+GlRenderDevice::~GlRenderDevice() {
+  Impl& d = *impl_;
+  if (Texture2D::Device() == this) Texture2D::SetDevice(nullptr);
+  d.StopImGui();
+  for (auto& [tex, entry] : d.textures) glDeleteTextures(1, &entry.id);
+  glDeleteTextures(1, &d.white);
+  GLuint vaos[] = {d.emptyVao, d.particleVao, d.overlayVao};
+  glDeleteVertexArrays(3, vaos);
+  GLuint buffers[] = {d.particleVbo, d.particleIbo, d.overlayVbo, d.overlayIbo};
+  glDeleteBuffers(4, buffers);
+  for (Program* p : {&d.lit, &d.sky, &d.particle, &d.overlay}) glDeleteProgram(p->id);
+  glDeleteFramebuffers(1, &d.screen.fbo);
+  glDeleteTextures(1, &d.screen.color);
+  glDeleteRenderbuffers(1, &d.screen.depth);
+  *d.alive = false;
+  d.alive.reset();  // meshes and targets still holding device objects only forget them now
+}
+
+glm::ivec2 GlRenderDevice::ScreenSize() const { return {impl_->screen.width, impl_->screen.height}; }
+
+void GlRenderDevice::BeginFrame() {
+  Impl& d = *impl_;
+  glm::ivec2 size = window_.DrawableSize();
+  if (size.x != d.screen.width || size.y != d.screen.height) {
+    glDeleteFramebuffers(1, &d.screen.fbo);
+    glDeleteTextures(1, &d.screen.color);
+    glDeleteRenderbuffers(1, &d.screen.depth);
+    d.screen = GlTarget{};
+    MakeTarget(d.screen, size.x, size.y, 24);
+  }
+  // Without any camera the screen is black, not last frame's picture.
+  d.Bind(d.screen);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderDevice::Clear(RenderTexture* target, const Color& color) {
+  Impl& d = *impl_;
+  d.Bind(d.TargetOf(target));
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, const FrameLights& lights) {
+  Impl& d = *impl_;
+  GlTarget& target = d.TargetOf(view.target);
+  d.Bind(target);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const RenderSettings& rs = RenderSettings::Current();
+  switch (view.clear) {
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glUseProgram(d.sky.id);
+      glUniform3fv(d.sky.U("uTop"), 1, glm::value_ptr(Rgb(rs.skyTop)));
+      glUniform3fv(d.sky.U("uHorizon"), 1, glm::value_ptr(Rgb(rs.skyHorizon)));
+      glBindVertexArray(d.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      break;
+    case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
+  }
+
+  glm::mat4 viewProjection = view.projection * view.view;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Meshes wind front faces so that the first two edges' cross product points outward; the
+  // view's turned-over z makes those faces clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  Program& p = d.lit;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Rgb(rs.ambient)));
+  glUniform3fv(p.U("uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
+  glUniform3fv(p.U("uSunColor"), 1, glm::value_ptr(lights.sunColor));
+  glUniform1i(p.U("uPointCount"), lights.pointCount);
+  if (lights.pointCount > 0) {
+    glUniform3fv(p.U("uPointPosition"), lights.pointCount, glm::value_ptr(lights.pointPosition[0]));
+    glUniform3fv(p.U("uPointColor"), lights.pointCount, glm::value_ptr(lights.pointColor[0]));
+    glUniform1fv(p.U("uPointRange"), lights.pointCount, lights.pointRange);
+  }
+  glUniform3fv(p.U("uCameraPosition"), 1, glm::value_ptr(view.position));
+  glm::vec3 fog{rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f};
+  glUniform3fv(p.U("uFog"), 1, glm::value_ptr(fog));
+  glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Rgb(rs.fogColor)));
+  glUniform1i(p.U("uTexture"), 0);
+  GLint uModel = p.U("uModel"), uNormal = p.U("uNormalMatrix"), uBase = p.U("uBaseColor"),
+        uEmission = p.U("uEmission"), uUnlit = p.U("uUnlit");
+
+  auto draw = [&](const DrawItem& item) {
+    GlMesh& mesh = d.MeshOf(*item.mesh);
+    Color base = item.material ? item.material->BaseColor() : Color{1, 1, 1, 1};
+    Color emission = item.material && item.material->HasColor(Material::kEmission)
+                         ? item.material->GetColor(Material::kEmission)
+                         : Color{0, 0, 0, 0};
+    glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(uBase, base.r, base.g, base.b, base.a);
+    glUniform3f(uEmission, emission.r, emission.g, emission.b);
+    glUniform1f(uUnlit, item.material && item.material->unlit ? 1.f : 0.f);
+    d.BindTexture(item.material ? item.material->MainTexture() : nullptr);
+    // A mirrored placement (negative scale) turns the winding over.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    auto [offset, count] = mesh.ranges[static_cast<std::size_t>(item.submesh)];
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+  };
+
+  glDisable(GL_BLEND);
+  for (const DrawItem& item : lists.opaque) draw(item);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : lists.transparent) draw(item);
+
+  // Particles: camera-facing quads, blended, depth-tested against the scene but not written.
+  if (!lists.particles.empty()) {
+    d.particleVertices.clear();
+    for (const ParticleSystem* ps : lists.particles) {
+      for (int i = 0; i < ps->ParticleCount(); ++i) {
+        const auto& pt = ps->GetParticle(i);
+        float half = ps->SizeAt(pt) * 0.5f;
+        Color c = ps->ColorAt(pt);
+        glm::vec4 col{c.r, c.g, c.b, c.a};
+        glm::vec3 r = view.right * half, u = view.up * half;
+        d.particleVertices.push_back({pt.position - r - u, {0, 0}, col});
+        d.particleVertices.push_back({pt.position - r + u, {0, 1}, col});
+        d.particleVertices.push_back({pt.position + r + u, {1, 1}, col});
+        d.particleVertices.push_back({pt.position + r - u, {1, 0}, col});
+      }
+    }
+    std::size_t quads = d.particleVertices.size() / 4;
+    glBindVertexArray(d.particleVao);
+    if (quads > d.particleCapacity) {
+      d.particleCapacity = std::max<std::size_t>(quads, d.particleCapacity * 2);
+      Impl::QuadIndices(d.particleIbo, d.particleCapacity);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, d.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.particleVertices.size() * sizeof(ParticleVertex)),
+                 d.particleVertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(d.particle.id);
+    glUniformMatrix4fv(d.particle.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
+  Impl& d = *impl_;
+  d.Bind(d.screen);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  if (!quads.empty()) {
+    d.overlayVertices.clear();
+    for (const auto& q : quads) {
+      glm::vec4 c{q.color.r, q.color.g, q.color.b, q.color.a};
+      d.overlayVertices.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c});
+      d.overlayVertices.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c});
+      d.overlayVertices.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c});
+      d.overlayVertices.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c});
+    }
+    glBindVertexArray(d.overlayVao);
+    if (quads.size() > d.overlayCapacity) {
+      d.overlayCapacity = std::max(quads.size(), d.overlayCapacity * 2);
+      Impl::QuadIndices(d.overlayIbo, d.overlayCapacity);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)),
+                 d.overlayVertices.data(), GL_STREAM_DRAW);
+    glUseProgram(d.overlay.id);
+    glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(d.screen.width), 0.f, static_cast<float>(d.screen.height));
+    glUniformMatrix4fv(d.overlay.U("uProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(d.overlay.U("uTexture"), 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Runs of quads with the same texture and clip go in one draw.
+    std::size_t start = 0;
+    while (start < quads.size()) {
+      std::size_t end = start + 1;
+      while (end < quads.size() && quads[end].texture == quads[start].texture &&
+             std::memcmp(&quads[end].clip, &quads[start].clip, sizeof(RectInt)) == 0)
+        ++end;
+      const RectInt& clip = quads[start].clip;
+      if (clip.width > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x, clip.y, clip.width, std::max(0, clip.height));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      d.BindTexture(quads[start].texture);
+      glBindVertexArray(d.overlayVao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
+      start = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+  // The developer panels go over everything.
+  if (!ImGuiLayer::Panels().empty()) {
+    if (!d.imgui) d.StartImGui(window_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    for (ImGuiPanel* panel : std::vector<ImGuiPanel*>(ImGuiLayer::Panels())) panel->DrawImGui();
+    ImGui::Render();
+    d.Bind(d.screen);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
+}
+
+void GlRenderDevice::Present() {
+  Impl& d = *impl_;
+  glm::ivec2 size = window_.DrawableSize();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  window_.Swap();
+}
+
+void GlRenderDevice::Blit(const Texture2D& source, RenderTexture* target) {
+  Impl& d = *impl_;
+  GlTarget& t = d.TargetOf(target);
+  d.Bind(t);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  // The source's own entry; a texture only known by reference is sent as it is now.
+  GlTexture temp;
+  GlTexture* entry = nullptr;
+  auto it = d.textures.find(&source);
+  if (it != d.textures.end() && it->second.applies == source.ApplyCount() && !it->second.owner.expired()) {
+    entry = &it->second;
+  } else {
+    d.Send(source, temp);
+    entry = &temp;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, entry->id);
+  Impl::SetFilter(source.GetFilterMode(), source.MipChain());
+  OverlayVertex quad[4] = {{{0, 0}, {0, 0}, glm::vec4(1)},
+                           {{0, 1}, {0, 1}, glm::vec4(1)},
+                           {{1, 1}, {1, 1}, glm::vec4(1)},
+                           {{1, 0}, {1, 0}, glm::vec4(1)}};
+  glBindVertexArray(d.overlayVao);
+  if (d.overlayCapacity < 1) {
+    d.overlayCapacity = 64;
+    Impl::QuadIndices(d.overlayIbo, d.overlayCapacity);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glUseProgram(d.overlay.id);
+  glm::mat4 unit = glm::ortho(0.f, 1.f, 0.f, 1.f);
+  glUniformMatrix4fv(d.overlay.U("uProjection"), 1, GL_FALSE, glm::value_ptr(unit));
+  glUniform1i(d.overlay.U("uTexture"), 0);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  if (entry == &temp) glDeleteTextures(1, &temp.id);
+}
+
+void GlRenderDevice::ReadPixels(RenderTexture* source, RectInt rect, Texture2D& dest, int dx, int dy) {
+  Impl& d = *impl_;
+  GlTarget& t = d.TargetOf(source);
+  // Clip the rectangle to the source and to the destination.
+  int x0 = std::max({rect.x, 0, rect.x - dx}), y0 = std::max({rect.y, 0, rect.y - dy});
+  int x1 = std::min({rect.x + rect.width, t.width, rect.x + dest.Width() - dx});
+  int y1 = std::min({rect.y + rect.height, t.height, rect.y + dest.Height() - dy});
+  if (x1 <= x0 || y1 <= y0) return;
+  int w = x1 - x0, h = y1 - y0;
+  d.readBuffer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, d.readBuffer.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // Both run bottom row first; copy byte rows, dropping alpha for RGB textures.
+  auto raw = dest.RawData();
+  int bpp = dest.BytesPerPixel();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* src = &d.readBuffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                               static_cast<std::size_t>(x)) * 4];
+      std::size_t px = static_cast<std::size_t>(y0 - rect.y + dy + y) * static_cast<std::size_t>(dest.Width()) +
+                       static_cast<std::size_t>(x0 - rect.x + dx + x);
+      std::memcpy(&raw[px * static_cast<std::size_t>(bpp)], src, static_cast<std::size_t>(bpp));
+    }
+  }
+}
+
+void GlRenderDevice::Upload(const Texture2D& texture) {
+  Impl& d = *impl_;
+  auto it = d.textures.find(&texture);
+  if (it == d.textures.end() || it->second.owner.expired()) return;  // sent on first draw
+  d.Send(texture, it->second);
+}
+
+void GlRenderDevice::Release(const Texture2D& texture) {
+  Impl& d = *impl_;
+  auto it = d.textures.find(&texture);
+  if (it == d.textures.end()) return;
+  glDeleteTextures(1, &it->second.id);
+  d.textures.erase(it);
+}
+
+void GlRenderDevice::Finish() { glFinish(); }
+
+}  // namespace engine

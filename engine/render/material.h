@@ -1,0 +1,57 @@
+#pragma once
+// A material: named colour and float properties and an optional texture, read by the lit shader.
+// The game sets "_BaseColor" (alpha included); "_Color" reads the same value, as older content
+// expects. A base colour with alpha below 1 draws the material as transparent (sorted, blended).
+//
+//   auto m = std::make_shared<Material>("Sand");
+//   m->SetColor("_BaseColor", {0.9f, 0.8f, 0.6f, 1.f});
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/color.h"
+#include "engine/render/texture2d.h"
+#include "engine/resources/asset.h"
+
+namespace engine {
+
+class Material : public Asset {
+ public:
+  static constexpr std::string_view kBaseColor = "_BaseColor";
+  static constexpr std::string_view kEmission = "_EmissionColor";  // added after lighting, alpha unused
+
+  explicit Material(std::string name = "Material");
+  // A copy with the same properties, named "<name> (Instance)": what a renderer's own material is.
+  std::shared_ptr<Material> Clone() const;
+
+  bool HasColor(std::string_view name) const;
+  // Opaque black when the material has no such property.
+  Color GetColor(std::string_view name) const;
+  void SetColor(std::string_view name, const Color& color);
+  float GetFloat(std::string_view name, float fallback = 0.f) const;
+  void SetFloat(std::string_view name, float value);
+
+  // Shorthands for the base colour.
+  Color BaseColor() const { return GetColor(kBaseColor); }
+  void SetBaseColor(const Color& color) { SetColor(kBaseColor, color); }
+
+  // Multiplied with the base colour; null samples as white.
+  const std::shared_ptr<Texture2D>& MainTexture() const { return texture_; }
+  void SetMainTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+
+  // Drawn after the opaque objects, far to near, blended: set by an alpha below 1 or forced.
+  bool IsTransparent() const { return forceTransparent_ || BaseColor().a < 1.f; }
+  void SetTransparent(bool transparent) { forceTransparent_ = transparent; }
+  // Unlit materials show their base colour as is (UI-like signs, effects).
+  bool unlit = false;
+
+ private:
+  static std::string_view Canonical(std::string_view name) { return name == "_Color" ? kBaseColor : name; }
+  std::map<std::string, Color, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::shared_ptr<Texture2D> texture_;
+  bool forceTransparent_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/render_world.h"
+#include "engine/scene/handler_calls.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_ = std::move(materials);
+  instanced_ = false;
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  if (materials_.empty())
+    materials_.push_back(std::move(material));
+  else
+    materials_[0] = std::move(material);
+  instanced_ = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::GetMaterials() {
+  if (!instanced_) {
+    for (auto& m : materials_)
+      if (m) m = m->Clone();
+    instanced_ = true;
+  }
+  return materials_;
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+  if (materials_.empty()) materials_.push_back(std::make_shared<Material>());
+  return GetMaterials()[0];
+}
+
+glm::mat4 Renderer::DrawMatrix() const { return GetTransform().LocalToWorldMatrix(); }
+
+Bounds Renderer::WorldBounds() const {
+  const Mesh* mesh = DrawMesh();
+  if (mesh == nullptr) return {GetTransform().Position(), glm::vec3(0.f)};
+  return mesh->GetBounds().Transformed(DrawMatrix());
+}
+
+void Renderer::UpdateVisibility(bool seen) {
+  if (seen == visible_) return;
+  visible_ = seen;
+  // Every component of the object hears it, the renderer included; copy, a handler may add more.
+  auto components = GetSceneObject().Components();
+  for (const auto& c : components) {
+    if (c->IsDestroyed()) continue;
+    if (seen)
+      HandlerCalls::BecameVisible(*c);
+    else
+      HandlerCalls::BecameInvisible(*c);
+  }
+}
+
+void Renderer::OnEnable() { RenderWorld::Add(this); }
+
+void Renderer::OnDisable() {
+  RenderWorld::Remove(this);
+  visible_ = false;
+}
+
+const Mesh* MeshRenderer::DrawMesh() const {
+  auto* filter = GetComponent<MeshFilter>();
+  return filter != nullptr ? filter->mesh.get() : nullptr;
+}
+
+}  // namespace engine

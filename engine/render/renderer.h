@@ -1,0 +1,68 @@
+#pragma once
+// The base of everything that draws a mesh: its materials (one per submesh), its world bounds and
+// whether some camera sees it. When the renderer comes into any enabled camera's view, every
+// component of its object gets OnBecameVisible; when no camera sees it any more, OnBecameInvisible.
+// Disabling the renderer forgets its visibility without a notification.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/bounds.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  // Shared materials: changing one changes every renderer that uses it.
+  const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+
+  // This renderer's own copies: the first call replaces each shared material by a copy, so a
+  // change affects this renderer only (tinting one figure).
+  std::shared_ptr<Material> GetMaterial();
+  const std::vector<std::shared_ptr<Material>>& GetMaterials();
+
+  // The mesh drawn this frame and its placement (object to world).
+  virtual const Mesh* DrawMesh() const = 0;
+  virtual glm::mat4 DrawMatrix() const;
+  // World-space box around the drawn mesh; empty at the object's position without a mesh.
+  Bounds WorldBounds() const;
+
+  bool IsVisible() const { return visible_; }
+  bool castShadows = false;  // kept for content; the renderer draws no shadows
+
+  // Called by the renderer once per frame with whether some camera sees it.
+  void UpdateVisibility(bool seen);
+  // Called before drawing, once per frame (skinned renderers pose their mesh here).
+  virtual void PrepareDraw() {}
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<std::shared_ptr<Material>> materials_;
+  bool instanced_ = false;
+  bool visible_ = false;
+};
+
+// The mesh a mesh renderer on the same object draws.
+class MeshFilter : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+};
+
+// Draws the mesh of the object's mesh filter, submesh i with material i (the last material
+// repeats when there are fewer materials than submeshes).
+class MeshRenderer : public Renderer {
+ public:
+  const Mesh* DrawMesh() const override;
+};
+
+}  // namespace engine

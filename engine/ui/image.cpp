@@ -1,0 +1,12 @@
+#include "engine/ui/image.h"
+
+namespace engine {
+
+void Image::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rect, float /*scale*/,
+                     glm::vec4 tint) const {
+  UiDrawItem item = base;
+  item.what = UiDrawQuad{rect, color * tint, texture, uv};
+  list.items.push_back(std::move(item));
+}
+
+}  // namespace engine
