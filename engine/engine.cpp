@@ -148,7 +148,7 @@ void Engine::BeginFrameTime() {
 }
 
 void Engine::PollInput() {
-  for (auto& system : systems_) system->PollInput();  // the window feeds the input queue
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();  // the window feeds the input queue
   Input::DeliverQueued();
 }
 
@@ -195,7 +195,7 @@ void Engine::RunFixedSteps(int steps) {
     RunPendingStarts();
     WalkList(kFixedList);
     RunWaits(Phase::Fixed);
-    for (auto& system : systems_) system->PhysicsStep(FrameTimer::kFixedStep);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(FrameTimer::kFixedStep);
     scheduler_.RunAfterPhysics(Lane::Routine);
     scheduler_.RunAfterPhysics(Lane::Task);
     detail::FlushStoppedRoutines();
@@ -217,12 +217,12 @@ void Engine::RunLatePhase() {
 }
 
 void Engine::RenderFrame() {
-  for (auto& system : systems_) system->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 }
 
 void Engine::RunEndOfFrame() {
   RunWaits(Phase::EndOfFrame);
-  for (auto& system : systems_) system->EndFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }
 
 void Engine::RunDeferredDestruction() {
@@ -745,7 +745,7 @@ void Engine::CompactRoots(SceneData& data) {
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  for (auto& system : systems_) system->Shutdown();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown();
   for (const auto& o : std::vector<std::shared_ptr<SceneObject>>(objects_))
     for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
       if (c->live_) HandlerCalls::Quit(*c);

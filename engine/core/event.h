@@ -1,6 +1,7 @@
 #pragma once
 // A notification with ordered subscribers. Subscribing returns an id for unsubscribing; raising
 // walks a snapshot, so a handler may subscribe or unsubscribe (itself included) while it runs.
+// A handler that throws is reported on the error channel and the others still run.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+void ReportHandlerFailure(const char* what);  // an error line
+}  // namespace detail
 
 using SubscriptionId = std::uint64_t;
 
@@ -28,7 +33,12 @@ class Event {
     if (handlers_.empty()) return;
     auto snapshot = handlers_;
     for (const auto& entry : snapshot) {
-      if (IsSubscribed(entry.id)) (*entry.handler)(args...);
+      if (!IsSubscribed(entry.id)) continue;
+      try {
+        (*entry.handler)(args...);
+      } catch (const std::exception& e) {
+        detail::ReportHandlerFailure(e.what());
+      }
     }
   }
   bool IsSubscribed(SubscriptionId id) const {

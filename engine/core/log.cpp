@@ -26,6 +26,10 @@ std::string_view AnsiFor(std::string_view colour) {
 }
 }  // namespace
 
+namespace detail {
+void ReportHandlerFailure(const char* what) { Log::Errorf("a notification handler failed: {}", what); }
+}  // namespace detail
+
 std::string_view ToString(LogChannel channel) {
   switch (channel) {
     case LogChannel::Debug: return "debug";

@@ -83,6 +83,8 @@ void Input::Reset() {
   s.downThisFrame.clear();
   s.upThisFrame.clear();
   s.pointerEvents.Clear();
+  s.screen = {720, 1280};
+  s.dpi = 160.f;
 }
 
 }  // namespace engine

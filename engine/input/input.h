@@ -42,7 +42,8 @@ class Input {
   static float Dpi();
   static void SetDpi(float dpi);
 
-  // Forgets every queued and held input and every subscriber (each engine starts clean).
+  // Forgets every queued and held input and every subscriber, and restores the default screen size
+  // and DPI (each engine starts clean).
   static void Reset();
 };
 

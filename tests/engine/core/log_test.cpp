@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/event.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -38,6 +39,25 @@ TEST(Log, ColourMarkupBecomesTerminalColours) {
   EXPECT_EQ(engine::ColourMarkupToAnsi("no markup <b>"), "no markup <b>");
   EXPECT_EQ(engine::ColourMarkupToAnsi("<color=#3399ff>a</color>b"), "\x1b[36ma\x1b[0mb");
   EXPECT_EQ(engine::ColourMarkupToAnsi("<color=red unterminated"), "<color=red unterminated");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Event, AThrowingHandlerIsReportedAndTheOthersStillRun) {
+  engine::CaptureLogSink sink;
+  engine::Event<int> event;
+  std::vector<int> seen;
+  event.Subscribe([&](int v) { seen.push_back(v); });
+  event.Subscribe([](int) { throw std::runtime_error("handler broke"); });
+  auto last = event.Subscribe([&](int v) { seen.push_back(v * 10); });
+  event.Raise(2);
+  EXPECT_EQ(seen, (std::vector<int>{2, 20}));
+  EXPECT_THAT(sink.Texts(LogChannel::Error), testing::ElementsAre(testing::HasSubstr("handler broke")));
+  event.Unsubscribe(last);
+  event.Raise(3);
+  EXPECT_EQ(seen, (std::vector<int>{2, 20, 3}));
 }
 
 }  // namespace

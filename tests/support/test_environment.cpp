@@ -1,0 +1,14 @@
+// Compiled into every test program: the environment each test needs, set before main runs, so a
+// test behaves the same under ctest, run by hand, or in a debugger. Settings already in the
+// environment win.
+#include <cstdlib>
+
+namespace {
+struct TestEnvironment {
+  TestEnvironment() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // real OpenGL on the software rasteriser, no display
+    setenv("SDL_AUDIODRIVER", "dummy", 0);      // audio opens and plays silently
+    setenv("VORRIN_BINARY_DIR", VORRIN_BINARY_DIR, 0);  // where the built program lives
+  }
+} g_testEnvironment;
+}  // namespace
