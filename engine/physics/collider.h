@@ -32,7 +32,8 @@ class Collider : public Component {
   void SetTrigger(bool trigger);
 
   // The rigid body this collider moves with: one on its own object, else the nearest one on a
-  // parent; null for a static collider. Only bodies in the world count.
+  // parent; null for a static collider. Only bodies in the world count. Moving the object under
+  // another parent is taken into account at the next physics step or query.
   RigidBody* AttachedRigidBody() const { return body_; }
 
   // The world-space box around the shape; empty (zero size, at the object) while the collider
@@ -74,6 +75,7 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object_;  // when not a member: our own Bullet object
   glm::vec3 placedPosition_{0.f};              // the object's pose object_ was last given
   glm::quat placedRotation_{1.f, 0.f, 0.f, 0.f};
+  const Transform* placedParent_ = nullptr;    // its parent then: a new parent may bring a body
   std::size_t slot_ = 0;  // position in the world's list of colliders with an object of their own
 };
 

@@ -155,6 +155,14 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     RebuildCollider(collider);
     return;
   }
+  if (t.Parent() != collider.placedParent_) {
+    RigidBody* attach = LiveBodyAbove(collider);
+    if (attach != collider.body_) {
+      PlaceStandalone(collider, attach);
+      return;
+    }
+    collider.placedParent_ = t.Parent();
+  }
   glm::vec3 position = t.Position();
   glm::quat rotation = t.Rotation();
   if (position == collider.placedPosition_ && rotation == collider.placedRotation_) return;
@@ -245,6 +253,7 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, RigidBody* attach) {
   collider.member_ = false;
   collider.placedPosition_ = t.Position();
   collider.placedRotation_ = t.Rotation();
+  collider.placedParent_ = t.Parent();
 
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(collider.shape_.get());
