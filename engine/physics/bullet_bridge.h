@@ -34,6 +34,11 @@ constexpr int kRigidBodyObject = 2;  // user pointer: the RigidBody (its shape h
 // The collider behind `object` and, for a rigid body, its child shape `childIndex` (-1 or any
 // index for a body of one collider). Null for objects that are not ours.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+// The same for the common case, inline: a collider with an object of its own.
+inline Collider* FastColliderOf(const btCollisionObject* object, int childIndex) {
+  if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+  return ColliderOf(object, childIndex);
+}
 
 // Materials are not modelled yet: every surface has the same friction and no bounce.
 constexpr float kFriction = 0.6f;

@@ -1,15 +1,24 @@
 #include "engine/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
+#include "engine/core/type_name.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_bridge.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/handler_calls.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
 
-using physics_detail::ColliderOf;
+using physics_detail::FastColliderOf;
 using physics_detail::ToGlm;
 
 namespace {
@@ -20,6 +29,21 @@ constexpr float kContactOffset = 0.01f;
 
 bool InPlay(const Collider& c) { return c.InWorld() && !c.IsDestroyed(); }
 
+// The transform and our own colliders and bodies have no physics handlers (a subclass has a
+// name of its own and is called). Skipping them keeps a pile of debris nearly free.
+bool MayListen(const Component& c) {
+  static const std::array<const std::string*, 6> silent = {
+      &TypeName<Transform>(),     &TypeName<BoxCollider>(),  &TypeName<SphereCollider>(),
+      &TypeName<CapsuleCollider>(), &TypeName<MeshCollider>(), &TypeName<RigidBody>()};
+  return std::find(silent.begin(), silent.end(), &c.TypeName()) == silent.end();
+}
+
+bool AnyListener(const SceneObject& object) {
+  for (const auto& c : object.Components())
+    if (MayListen(*c) && c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
 // Every live component of `object`, in component order. Components added by a handler wait for
 // the next notification.
 template <class F>
@@ -28,7 +52,7 @@ void ForEachLive(SceneObject& object, F&& call) {
   const std::size_t count = components.size();
   for (std::size_t i = 0; i < count && i < components.size(); ++i) {
     Component* c = components[i].get();
-    if (c->IsActiveAndEnabled()) call(*c);
+    if (MayListen(*c) && c->IsActiveAndEnabled()) call(*c);
   }
 }
 
@@ -45,8 +69,8 @@ void ContactTracker::Collect(btCollisionWorld& world) {
     if (count == 0) continue;
     // One manifold joins one pair of shapes; its first point names the child shapes.
     const btManifoldPoint& first = manifold.getContactPoint(0);
-    Collider* c0 = ColliderOf(manifold.getBody0(), first.m_index0);
-    Collider* c1 = ColliderOf(manifold.getBody1(), first.m_index1);
+    Collider* c0 = FastColliderOf(manifold.getBody0(), first.m_index0);
+    Collider* c1 = FastColliderOf(manifold.getBody1(), first.m_index1);
     if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
     const bool trigger = c0->IsTrigger() || c1->IsTrigger();
     const bool lowIs0 = c0->Id() < c1->Id();
@@ -70,8 +94,8 @@ void ContactTracker::Collect(btCollisionWorld& world) {
     Pair pair;
     pair.lowId = low->Id();
     pair.highId = high->Id();
-    pair.low = std::static_pointer_cast<Collider>(low->shared_from_this());
-    pair.high = std::static_pointer_cast<Collider>(high->shared_from_this());
+    pair.low = low;
+    pair.high = high;
     pair.trigger = trigger;
     pair.firstPoint = start;
     pair.pointCount = static_cast<std::uint32_t>(points_.size()) - start;
@@ -86,34 +110,37 @@ void ContactTracker::Collect(btCollisionWorld& world) {
 }
 
 void ContactTracker::Notify() {
-  std::vector<Pair>& next = next_;
-  next.clear();
+  next_.clear();
   std::size_t i = 0, j = 0;
   while (i < previous_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < previous_.size() && previous_[i] < current_[j])) {
-      Deliver(previous_[i++], Event::Exit);
-    } else if (i == previous_.size() || current_[j] < previous_[i]) {
+    if (j == current_.size() || (i < previous_.size() && previous_[i].pair < current_[j])) {
+      Deliver(previous_[i++].pair, Event::Exit);
+    } else if (i == previous_.size() || current_[j] < previous_[i].pair) {
       // A pair whose collider left during earlier handlers of this step never enters.
-      Pair& pair = current_[j++];
+      const Pair& pair = current_[j++];
       if (!InPlay(*pair.low) || !InPlay(*pair.high)) continue;
+      next_.push_back({pair, std::static_pointer_cast<Collider>(pair.low->shared_from_this()),
+                       std::static_pointer_cast<Collider>(pair.high->shared_from_this())});
       Deliver(pair, Event::Enter);
-      next.push_back(std::move(pair));
     } else {
       // Still touching. If a collider has just left, the pair is kept so its exit follows.
-      Pair& pair = current_[j++];
-      ++i;
+      const Pair& pair = current_[j++];
+      Kept& kept = previous_[i++];
+      next_.push_back({pair, std::move(kept.low), std::move(kept.high)});
       if (InPlay(*pair.low) && InPlay(*pair.high)) Deliver(pair, Event::Stay);
-      next.push_back(std::move(pair));
     }
   }
-  previous_.swap(next);
-  next.clear();  // lets go of the colliders of pairs that exited
+  previous_.swap(next_);
+  next_.clear();  // lets go of the colliders of pairs that exited
   current_.clear();
 }
 
-void ContactTracker::Deliver(Pair& pair, Event event) {
+void ContactTracker::Deliver(const Pair& pair, Event event) {
   Collider& low = *pair.low;
   Collider& high = *pair.high;
+  const bool lowListens = AnyListener(low.GetSceneObject());
+  const bool highListens = AnyListener(high.GetSceneObject());
+  if (!lowListens && !highListens) return;
   if (pair.trigger) {
     auto send = [event](Component& c, Collider& other) {
       switch (event) {
@@ -131,12 +158,14 @@ void ContactTracker::Deliver(Pair& pair, Event event) {
   Collision fromHigh{&high, &low, low.AttachedRigidBody(), {}, -pair.impulse};
   if (event != Event::Exit) {
     fromLow.contacts = std::span<const ContactPoint>(points_.data() + pair.firstPoint, pair.pointCount);
-    flipped_.assign(fromLow.contacts.begin(), fromLow.contacts.end());
-    for (ContactPoint& p : flipped_) {
-      p.normal = -p.normal;
-      std::swap(p.thisCollider, p.otherCollider);
+    if (highListens) {
+      flipped_.assign(fromLow.contacts.begin(), fromLow.contacts.end());
+      for (ContactPoint& p : flipped_) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+      }
+      fromHigh.contacts = flipped_;
     }
-    fromHigh.contacts = flipped_;
   } else {
     fromLow.impulse = fromHigh.impulse = glm::vec3(0.f);
   }
@@ -147,8 +176,8 @@ void ContactTracker::Deliver(Pair& pair, Event event) {
       case Event::Exit: HandlerCalls::CollisionExit(c, collision); break;
     }
   };
-  ForEachLive(low.GetSceneObject(), [&](Component& c) { send(c, fromLow); });
-  ForEachLive(high.GetSceneObject(), [&](Component& c) { send(c, fromHigh); });
+  if (lowListens) ForEachLive(low.GetSceneObject(), [&](Component& c) { send(c, fromLow); });
+  if (highListens) ForEachLive(high.GetSceneObject(), [&](Component& c) { send(c, fromHigh); });
 }
 
 void ContactTracker::Clear() {

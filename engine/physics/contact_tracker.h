@@ -26,25 +26,32 @@ class ContactTracker {
   void Notify();
   // Forgets every pair without notifying (the world is going away).
   void Clear();
-  std::size_t PairCount() const { return current_.size(); }
+  std::size_t PairCount() const { return previous_.size(); }
 
  private:
+  // A pair found touching in this step (plain data, cheap to sort).
   struct Pair {
     std::uint64_t lowId = 0, highId = 0;
-    std::shared_ptr<Collider> low, high;  // low has the smaller id
+    Collider* low = nullptr;  // the one with the smaller id
+    Collider* high = nullptr;
     bool trigger = false;
     std::uint32_t firstPoint = 0, pointCount = 0;  // into points_, seen from `low`
     glm::vec3 impulse{0.f};                         // on `low`, N·s
     bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
   };
+  // A pair that was touching after the last step, holding both colliders until its exit.
+  struct Kept {
+    Pair pair;
+    std::shared_ptr<Collider> low, high;
+  };
   enum class Event { Enter, Stay, Exit };
-  void Deliver(Pair& pair, Event event);
+  void Deliver(const Pair& pair, Event event);
 
-  std::vector<Pair> previous_;  // pairs touching after the last notified step, sorted
+  std::vector<Kept> previous_;  // sorted
+  std::vector<Kept> next_;      // scratch while notifying: becomes previous_
   std::vector<Pair> current_;   // this step's, sorted
-  std::vector<Pair> next_;      // scratch while notifying: becomes previous_
-  std::vector<ContactPoint> points_;     // this step's contact points, seen from each pair's low side
-  std::vector<ContactPoint> flipped_;    // scratch: the same points seen from the high side
+  std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
+  std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
 };
 
 }  // namespace engine

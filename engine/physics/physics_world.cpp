@@ -180,7 +180,7 @@ void PhysicsWorld::WriteBackBodies() {
     if (!awake && !body->wasAwake_) continue;
     body->wasAwake_ = awake;
     const btTransform& pose = body->body_->getWorldTransform();
-    Transform& t = body->GetTransform();
+    Transform& t = body->GetSceneObject().GetTransform();
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(ToGlm(pose.getRotation()));
     // What the transform reports back, so a hand-made move is told apart from our own write.
