@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/rigid_body.h"
+
 namespace engine {
 
 class Collider;
@@ -37,6 +39,10 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 // The same for the common case, inline: a collider with an object of its own.
 inline Collider* FastColliderOf(const btCollisionObject* object, int childIndex) {
   if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() == kRigidBodyObject) {
+    const auto& members = static_cast<const RigidBody*>(object->getUserPointer())->Colliders();
+    if (members.size() == 1) return members.front();
+  }
   return ColliderOf(object, childIndex);
 }
 
