@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"
@@ -43,6 +44,7 @@ double RealClock::Now() const {
 Engine::Engine(HostClock& clock) : clock_(clock), resources_(std::make_unique<DefaultResourceAccess>()) {
   if (g_current != nullptr) throw std::logic_error("an engine is already running; one at a time");
   g_current = this;
+  Input::Reset();
   startClock_ = lastClock_ = clock_.Now();
   int handle = NewSceneData("DontDestroyOnLoad", -1);
   SceneData& persistent = *FindSceneData(handle);
@@ -146,7 +148,8 @@ void Engine::BeginFrameTime() {
 }
 
 void Engine::PollInput() {
-  for (auto& system : systems_) system->PollInput();
+  for (auto& system : systems_) system->PollInput();  // the window feeds the input queue
+  Input::DeliverQueued();
 }
 
 void Engine::RunWaits(Phase phase) {
@@ -167,10 +170,13 @@ void Engine::RunSceneLoading() {
     SceneData* data = FindSceneData(op.handle);
     if (op.load) {
       if (op.mode == LoadMode::Single) {
+        // The new scene becomes active once built; the old ones hand over directly to it.
+        replacingScenes_ = true;
         for (int handle : std::vector<int>(openScenes_)) {
           SceneData* other = FindSceneData(handle);
           if (handle != op.handle && other->loaded) UnloadScene(*other);
         }
+        replacingScenes_ = false;
       }
       BuildScene(*data, op.mode);
     } else if (!data->unloaded) {
@@ -231,6 +237,7 @@ void Engine::RunDeferredDestruction() {
     for (auto& ref : batch)
       if (ref) DestroyNow(*ref.Get());
   }
+  for (auto& scene : scenes_) CompactRoots(*scene);
   detail::FlushStoppedRoutines();
 }
 
@@ -553,7 +560,7 @@ void Engine::ForEachObject(const std::function<bool(SceneObject&)>& visit, bool 
   handles.push_back(persistentScene_.Handle());
   for (int handle : handles) {
     SceneData* data = FindSceneData(handle);
-    for (SceneObject* root : std::vector<SceneObject*>(data->roots))
+    for (SceneObject* root : data->LiveRoots())
       if (!walk(*root)) return;
   }
 }
@@ -675,12 +682,13 @@ void Engine::BuildScene(SceneData& data, LoadMode mode) {
 }
 
 void Engine::UnloadScene(SceneData& data) {
-  for (SceneObject* root : std::vector<SceneObject*>(data.roots)) DestroyHierarchy(*root);
+  for (SceneObject* root : data.LiveRoots()) DestroyHierarchy(*root);
+  CompactRoots(data);
   data.loaded = false;
   data.unloaded = true;
   std::erase(openScenes_, data.handle);
   Scene scene(data.handle);
-  if (activeScene_ == scene) {
+  if (activeScene_ == scene && !replacingScenes_) {
     Scene next;
     for (int handle : openScenes_) {
       if (FindSceneData(handle)->loaded) {
@@ -695,13 +703,41 @@ void Engine::UnloadScene(SceneData& data) {
   sceneUnloaded.Raise(scene);
 }
 
+std::vector<SceneObject*> SceneData::LiveRoots() const {
+  std::vector<SceneObject*> out;
+  out.reserve(roots.size());
+  for (SceneObject* o : roots)
+    if (o != nullptr) out.push_back(o);
+  return out;
+}
+
 void Engine::AddRoot(SceneObject& object, Scene scene) {
   object.scene_ = scene;
-  if (SceneData* data = FindSceneData(scene.Handle())) data->roots.push_back(&object);
+  if (SceneData* data = FindSceneData(scene.Handle())) {
+    object.rootIndex_ = data->roots.size();
+    data->roots.push_back(&object);
+  }
 }
 
 void Engine::RemoveRoot(SceneObject& object) {
-  if (SceneData* data = FindSceneData(object.scene_.Handle())) std::erase(data->roots, &object);
+  SceneData* data = FindSceneData(object.scene_.Handle());
+  if (data == nullptr) return;
+  if (object.rootIndex_ < data->roots.size() && data->roots[object.rootIndex_] == &object) {
+    data->roots[object.rootIndex_] = nullptr;
+    data->rootsDirty = true;
+  }
+}
+
+void Engine::CompactRoots(SceneData& data) {
+  if (!data.rootsDirty) return;
+  std::size_t out = 0;
+  for (SceneObject* o : data.roots) {
+    if (o == nullptr) continue;
+    o->rootIndex_ = out;
+    data.roots[out++] = o;
+  }
+  data.roots.resize(out);
+  data.rootsDirty = false;
 }
 
 // ---------------------------------------------------------------- shutdown
@@ -720,7 +756,7 @@ void Engine::Shutdown() {
   handles.push_back(persistentScene_.Handle());
   for (int handle : handles) {
     SceneData* data = FindSceneData(handle);
-    for (SceneObject* root : std::vector<SceneObject*>(data->roots)) DestroyHierarchy(*root);
+    for (SceneObject* root : data->LiveRoots()) DestroyHierarchy(*root);
   }
   while (!objects_.empty()) DestroyHierarchy(*objects_.back());
   detail::FlushStoppedRoutines();
@@ -729,6 +765,7 @@ void Engine::Shutdown() {
   }
   detail::FlushStoppedRoutines();
   systems_.clear();
+  Input::Reset();
 }
 
 // ---------------------------------------------------------------- handler errors

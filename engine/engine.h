@@ -158,6 +158,7 @@ class Engine {
   void Reparented(SceneObject& object, Transform* oldParent);
   void AddRoot(SceneObject& object, Scene scene);
   void RemoveRoot(SceneObject& object);
+  void CompactRoots(SceneData& data);
 
  private:
   struct SceneOp {
@@ -224,6 +225,7 @@ class Engine {
   bool shutDown_ = false;
   bool quitRequested_ = false;
   bool paused_ = false;
+  bool replacingScenes_ = false;  // a single-mode load is unloading the scenes it replaces
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<class ResourceAccess> resources_;
@@ -261,7 +263,11 @@ struct SceneData {
   bool loaded = false;
   bool unloaded = false;
   bool persistent = false;
+  // Top-level objects in order. A removed one leaves a null until the next compaction, so taking
+  // many objects out stays linear; read them through LiveRoots().
   std::vector<SceneObject*> roots;
+  bool rootsDirty = false;
+  std::vector<SceneObject*> LiveRoots() const;
 };
 
 // ---- facades

@@ -3,6 +3,7 @@
 // walks a snapshot, so a handler may subscribe or unsubscribe (itself included) while it runs.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 

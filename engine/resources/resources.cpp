@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/resources/texture_asset.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
 
@@ -49,6 +50,17 @@ std::shared_ptr<Asset> LoadJson(const std::string& name, const std::filesystem::
   return std::make_shared<DataAsset>(name, std::move(data), file.string());
 }
 
+std::shared_ptr<Asset> LoadPng(const std::string& name, const std::filesystem::path& file) {
+  std::string error;
+  auto texture = Texture2D::LoadPng(file.string(), &error);
+  if (!texture) {
+    Log::Errorf("texture {}", error);
+    return nullptr;
+  }
+  texture->SetName(name);
+  return std::make_shared<TextureAsset>(name, std::move(texture));
+}
+
 Task<void> FinishLoadNextFrame(std::string path, AssetType type, ResourceRequest request) {
   co_await NextFrame(Phase::Early);
   *request.result = Resources::Access().Load(path, type);
@@ -80,6 +92,11 @@ std::shared_ptr<Asset> DefaultResourceAccess::LoadFile(const std::string& path, 
   if (type.matches(&probe)) {
     auto file = root / (path + ".json");
     if (std::filesystem::exists(file)) return LoadJson(path, file);
+  }
+  TextureAsset textureProbe("", nullptr);
+  if (type.matches(&textureProbe)) {
+    auto file = root / (path + ".png");
+    if (std::filesystem::exists(file)) return LoadPng(path, file);
   }
   for (const auto& loader : Reg().loaders) {
     auto file = root / (path + loader.extension);

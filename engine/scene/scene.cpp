@@ -31,11 +31,11 @@ int Scene::BuildIndex() const {
 }
 std::vector<SceneObject*> Scene::GetRootObjects() const {
   SceneData* d = Data(handle_);
-  return d ? d->roots : std::vector<SceneObject*>{};
+  return d ? d->LiveRoots() : std::vector<SceneObject*>{};
 }
 int Scene::RootCount() const {
   SceneData* d = Data(handle_);
-  return d ? static_cast<int>(d->roots.size()) : 0;
+  return d ? static_cast<int>(d->LiveRoots().size()) : 0;
 }
 
 Scene Scenes::GetAt(int index) {

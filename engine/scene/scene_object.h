@@ -102,6 +102,7 @@ class SceneObject : public Object {
   bool suspended_ = false;      // under construction (instantiation, scene build): not yet active
   bool destroyQueued_ = false;
   std::size_t registryIndex_ = 0;  // position in the engine's list of live objects
+  std::size_t rootIndex_ = 0;      // position among its scene's top-level objects, when top-level
 };
 
 }  // namespace engine

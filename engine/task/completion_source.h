@@ -67,7 +67,15 @@ class CompletionSource {
 
  private:
   static Task<T> Await(std::shared_ptr<detail::CompletionState<T>> state) {
-    co_return co_await detail::CompletionAwaiter<T>{state};
+    // A named awaiter, not a temporary inside "co_return co_await": g++ 12 destroys such a
+    // temporary twice.
+    detail::CompletionAwaiter<T> awaiter{std::move(state)};
+    if constexpr (std::is_void_v<T>) {
+      co_await awaiter;
+    } else {
+      auto value = co_await awaiter;
+      co_return value;
+    }
   }
   void Finish() {
     state_->done = true;

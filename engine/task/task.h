@@ -26,11 +26,21 @@ class Task;
 
 namespace detail {
 
+// Lambda closures are still incomplete inside their own body; only complete types are tested for
+// being engine objects.
+template <class T, class = void>
+struct IsComplete : std::false_type {};
+template <class T>
+struct IsComplete<T, decltype(void(sizeof(T)))> : std::true_type {};
+
+template <class T>
+concept EngineObjectType = IsComplete<T>::value && std::derived_from<T, Object>;
+
 struct TaskPromiseBase {
   TaskPromiseBase() = default;
   // Member coroutines of engine objects: keep the object's memory while the task runs.
   template <class Self, class... Args>
-    requires std::derived_from<std::remove_cvref_t<Self>, Object>
+    requires EngineObjectType<std::remove_cvref_t<Self>>
   explicit TaskPromiseBase(Self& self, Args&...) : keepAlive(self.weak_from_this().lock()) {}
 
   std::suspend_never initial_suspend() noexcept { return {}; }

@@ -46,6 +46,8 @@ class EngineHarness {
 class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture() : harness_(std::make_unique<EngineHarness>()) {}
+  // The engine goes before the derived fixture's members, which its handlers may still use.
+  void TearDown() override { harness_.reset(); }
   engine::Engine& Engine() { return harness_->Engine(); }
   engine::CaptureLogSink& Log() { return harness_->Log(); }
   void RunFrame(double seconds = EngineHarness::kFrameSeconds) { harness_->RunFrame(seconds); }

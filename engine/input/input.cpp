@@ -1,0 +1,88 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace engine {
+
+namespace {
+struct KeyEvent {
+  std::string key;
+  bool down;
+};
+struct InputState {
+  std::vector<PointerEvent> queuedPointers;
+  std::vector<KeyEvent> queuedKeys;
+  std::vector<PointerEvent> pointersThisFrame;
+  std::map<int, PointerRecord> active;
+  std::set<std::string, std::less<>> held, downThisFrame, upThisFrame;
+  Event<const PointerEvent&> pointerEvents;
+  glm::ivec2 screen{720, 1280};
+  float dpi = 160.f;
+};
+InputState& S() {
+  static InputState state;
+  return state;
+}
+}  // namespace
+
+void Input::InjectPointer(const PointerEvent& event) { S().queuedPointers.push_back(event); }
+
+void Input::InjectKey(std::string_view key, bool down) { S().queuedKeys.push_back({std::string(key), down}); }
+
+void Input::DeliverQueued() {
+  InputState& s = S();
+  s.downThisFrame.clear();
+  s.upThisFrame.clear();
+  for (const auto& k : s.queuedKeys) {
+    if (k.down) {
+      if (s.held.insert(k.key).second) s.downThisFrame.insert(k.key);
+    } else if (s.held.erase(k.key) > 0) {
+      s.upThisFrame.insert(k.key);
+    }
+  }
+  s.queuedKeys.clear();
+  s.pointersThisFrame.clear();
+  if (s.queuedPointers.empty()) return;
+  s.pointersThisFrame.swap(s.queuedPointers);
+  for (const auto& e : s.pointersThisFrame) {
+    if (e.phase == PointerPhase::Released)
+      s.active.erase(e.pointer.inputId);
+    else
+      s.active[e.pointer.inputId] = e.pointer;
+    s.pointerEvents.Raise(e);
+  }
+}
+
+const std::vector<PointerEvent>& Input::PointerEventsThisFrame() { return S().pointersThisFrame; }
+Event<const PointerEvent&>& Input::PointerEvents() { return S().pointerEvents; }
+
+std::vector<PointerRecord> Input::ActivePointers() {
+  std::vector<PointerRecord> out;
+  for (const auto& [id, p] : S().active) out.push_back(p);
+  return out;
+}
+
+bool Input::GetKey(std::string_view key) { return S().held.contains(key); }
+bool Input::GetKeyDown(std::string_view key) { return S().downThisFrame.contains(key); }
+bool Input::GetKeyUp(std::string_view key) { return S().upThisFrame.contains(key); }
+
+glm::ivec2 Input::ScreenSize() { return S().screen; }
+void Input::SetScreenSize(glm::ivec2 pixels) { S().screen = pixels; }
+float Input::Dpi() { return S().dpi; }
+void Input::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 160.f; }
+
+void Input::Reset() {
+  InputState& s = S();
+  s.queuedPointers.clear();
+  s.queuedKeys.clear();
+  s.pointersThisFrame.clear();
+  s.active.clear();
+  s.held.clear();
+  s.downThisFrame.clear();
+  s.upThisFrame.clear();
+  s.pointerEvents.Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// The program as a player or a script runs it: headless runs, the summary line, the trace.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Run {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::filesystem::path ProgramPath() {
+  const char* dir = std::getenv("VORRIN_BINARY_DIR");
+  return std::filesystem::path(dir ? dir : ".") / "app" / "vorrin-dash";
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the program with `args`, capturing both streams through files.
+Run RunProgram(const std::string& args) {
+  auto dir = std::filesystem::temp_directory_path() / ("vorrin-run-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto out = dir / "out", err = dir / "err";
+  std::string cmd = ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
+  int status = std::system(cmd.c_str());
+  Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("vorrin-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+  std::string DataArg() const { return "--data-dir " + dataDir.string(); }
+  std::filesystem::path dataDir;
+};
+
+TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
+  auto run = RunProgram("--headless --seconds 5 " + DataArg());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, testing::ContainsRegex("vorrin-dash: 300 frames, 5.00 simulated seconds, [0-9.]+ wall seconds"));
+}
+
+TEST_F(Program, TheTraceIsOneJsonObjectPerLine) {
+  auto run = RunProgram("--headless --frames 3 --trace - " + DataArg());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  int count = 0;
+  bool sawLoad = false;
+  while (std::getline(lines, line)) {
+    auto j = nlohmann::json::parse(line);
+    EXPECT_TRUE(j.contains("frame") && j.contains("time") && j.contains("kind")) << line;
+    sawLoad |= j["kind"] == "scene-loaded";
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(sawLoad);
+}
+
+TEST_F(Program, DumpScenesPrintsTheOpenScenesAsJson) {
+  auto run = RunProgram("--headless --frames 1 --dump-scenes " + DataArg());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto dump = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(dump["scenes"].is_array());
+  EXPECT_TRUE(dump["scenes"][0]["loaded"].get<bool>());
+  EXPECT_TRUE(dump["scenes"].back()["persistent"].get<bool>());
+}
+
+TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {
+  auto run = RunProgram("--headless --frames abc");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err, testing::StartsWith("vorrin-dash: "));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+}  // namespace
