@@ -31,7 +31,12 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-glm::vec3 Abs(glm::vec3 v) { return glm::abs(v); }
+
+// Top-level objects (most colliders) read and write their local values directly: the world
+// getters would walk an empty parent chain for each of them every step.
+glm::vec3 WorldPosition(const Transform& t) { return t.Parent() == nullptr ? t.LocalPosition() : t.Position(); }
+glm::quat WorldRotation(const Transform& t) { return t.Parent() == nullptr ? t.LocalRotation() : t.Rotation(); }
+glm::vec3 WorldScale(const Transform& t) { return glm::abs(t.Parent() == nullptr ? t.LocalScale() : t.LossyScale()); }
 
 }  // namespace
 
@@ -127,14 +132,15 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
-  const Transform& t = body.GetTransform();
+  const Transform& t = body.GetSceneObject().GetTransform();
+  const glm::vec3 scale = WorldScale(t);
   for (Collider* member : body.members_)
-    if (member->builtScale_ != Abs(t.LossyScale())) {
+    if (member->builtScale_ != scale) {
       RebuildBody(body);
       return;
     }
-  glm::vec3 position = t.Position();
-  glm::quat rotation = t.Rotation();
+  glm::vec3 position = WorldPosition(t);
+  glm::quat rotation = WorldRotation(t);
   if (position == body.writtenPosition_ && rotation == body.writtenRotation_) return;
   body.writtenPosition_ = position;
   body.writtenRotation_ = rotation;
@@ -150,8 +156,8 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 }
 
 void PhysicsWorld::SyncStandalone(Collider& collider) {
-  const Transform& t = collider.GetTransform();
-  if (collider.builtScale_ != Abs(t.LossyScale())) {
+  const Transform& t = collider.GetSceneObject().GetTransform();
+  if (collider.builtScale_ != WorldScale(t)) {
     RebuildCollider(collider);
     return;
   }
@@ -163,8 +169,8 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     }
     collider.placedParent_ = t.Parent();
   }
-  glm::vec3 position = t.Position();
-  glm::quat rotation = t.Rotation();
+  glm::vec3 position = WorldPosition(t);
+  glm::quat rotation = WorldRotation(t);
   if (position == collider.placedPosition_ && rotation == collider.placedRotation_) return;
   collider.placedPosition_ = position;
   collider.placedRotation_ = rotation;
@@ -181,11 +187,16 @@ void PhysicsWorld::WriteBackBodies() {
     body->wasAwake_ = awake;
     const btTransform& pose = body->body_->getWorldTransform();
     Transform& t = body->GetSceneObject().GetTransform();
-    t.SetPosition(ToGlm(pose.getOrigin()));
-    t.SetRotation(ToGlm(pose.getRotation()));
+    if (t.Parent() == nullptr) {
+      t.SetLocalPosition(ToGlm(pose.getOrigin()));
+      t.SetLocalRotation(ToGlm(pose.getRotation()));
+    } else {
+      t.SetPosition(ToGlm(pose.getOrigin()));
+      t.SetRotation(ToGlm(pose.getRotation()));
+    }
     // What the transform reports back, so a hand-made move is told apart from our own write.
-    body->writtenPosition_ = t.Position();
-    body->writtenRotation_ = t.Rotation();
+    body->writtenPosition_ = WorldPosition(t);
+    body->writtenRotation_ = WorldRotation(t);
   }
 }
 
@@ -248,11 +259,11 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, RigidBody* attach) {
     standalone_.push_back(&collider);
   }
   const Transform& t = collider.GetTransform();
-  EnsureShape(collider, Abs(t.LossyScale()), false);
+  EnsureShape(collider, WorldScale(t), false);
   collider.body_ = attach;
   collider.member_ = false;
-  collider.placedPosition_ = t.Position();
-  collider.placedRotation_ = t.Rotation();
+  collider.placedPosition_ = WorldPosition(t);
+  collider.placedRotation_ = WorldRotation(t);
   collider.placedParent_ = t.Parent();
 
   auto object = std::make_unique<btCollisionObject>();
@@ -344,7 +355,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
 
   // The shape: every solid collider on the body's object, in component order.
   const Transform& t = body.GetTransform();
-  glm::vec3 scale = Abs(t.LossyScale());
+  glm::vec3 scale = WorldScale(t);
   bool dynamic = !body.kinematic_;
   for (Collider* old : body.members_) old->member_ = false;
   body.members_.clear();
@@ -382,8 +393,8 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   info.m_friction = kFriction;
   info.m_restitution = kRestitution;
   auto rigid = std::make_unique<btRigidBody>(info);
-  body.writtenPosition_ = t.Position();
-  body.writtenRotation_ = t.Rotation();
+  body.writtenPosition_ = WorldPosition(t);
+  body.writtenRotation_ = WorldRotation(t);
   btTransform pose = ToBt(body.writtenPosition_, body.writtenRotation_);
   rigid->setWorldTransform(pose);
   rigid->setInterpolationWorldTransform(pose);
