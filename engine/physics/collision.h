@@ -25,7 +25,7 @@ struct Collision {
   Collider* thisCollider = nullptr;
   Collider* collider = nullptr;    // the other collider
   RigidBody* rigidBody = nullptr;  // the other collider's rigid body, or null when it is static
-  // Deepest first is not promised: the first point is the one the collision detection found first.
+  // In the order the collision detection keeps them, the first point first (not sorted by depth).
   // Empty in exit notifications.
   std::span<const ContactPoint> contacts;
   glm::vec3 impulse{0.f};  // N·s the solver pushed this side with during the step
