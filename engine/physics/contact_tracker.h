@@ -1,0 +1,57 @@
+#pragma once
+// Turns the touching pairs of each physics step into enter, stay and exit notifications.
+//
+// Each step the pairs that touch are collected and sorted by their colliders' ids, compared with
+// the previous step's, and delivered in that order: a new pair enters, a kept one stays, a lost
+// one exits. A pair keeps both colliders' memory alive until its exit is delivered, so an exit
+// can name a collider whose object was destroyed.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collision.h"
+
+class btCollisionWorld;
+
+namespace engine {
+
+class Collider;
+
+class ContactTracker {
+ public:
+  // Reads the touching pairs from the world's contact manifolds after a step.
+  void Collect(btCollisionWorld& world);
+  // Sends the notifications. Handlers may disable colliders, deactivate or destroy objects and
+  // add new ones; a pair whose collider left the world before its turn is not entered.
+  void Notify();
+  // Forgets every pair without notifying (the world is going away).
+  void Clear();
+  std::size_t PairCount() const { return previous_.size(); }
+
+ private:
+  // A pair found touching in this step (plain data, cheap to sort).
+  struct Pair {
+    std::uint64_t lowId = 0, highId = 0;
+    Collider* low = nullptr;  // the one with the smaller id
+    Collider* high = nullptr;
+    bool trigger = false;
+    std::uint32_t firstPoint = 0, pointCount = 0;  // into points_, seen from `low`
+    glm::vec3 impulse{0.f};                         // on `low`, N·s
+    bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
+  };
+  // A pair that was touching after the last step, holding both colliders until its exit.
+  struct Kept {
+    Pair pair;
+    std::shared_ptr<Collider> low, high;
+  };
+  enum class Event { Enter, Stay, Exit };
+  void Deliver(const Pair& pair, Event event);
+
+  std::vector<Kept> previous_;  // sorted
+  std::vector<Kept> next_;      // scratch while notifying: becomes previous_
+  std::vector<Pair> current_;   // this step's, sorted
+  std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
+  std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
+};
+
+}  // namespace engine
