@@ -24,6 +24,7 @@ class PanGestureTest : public testing_support::EngineFixture {
     });
     engine::GestureManager::Instance()->Add(pan_);
   }
+  void TearDown() override { engine::Input::SetDpi(160); }
   void Pointer(PointerPhase phase, int id, float x, float y = 500) {
     engine::PointerEvent e;
     e.phase = phase;

@@ -46,6 +46,7 @@ class RenderFixture : public ::testing::Test {
       ASSERT_TRUE(window_) << error;
       device = std::make_unique<engine::GlRenderDevice>(*window_);
     } else {
+      engine::Input::SetScreenSize({kWidth, kHeight});  // the null screen is the input's
       device = std::make_unique<engine::NullRenderDevice>();
     }
     engine::Input::SetScreenSize(device->ScreenSize());
@@ -56,6 +57,7 @@ class RenderFixture : public ::testing::Test {
     harness_.reset();  // the engine (and the device) before the window
     window_.reset();
     engine::RenderSettings::Reset();
+    engine::Input::SetScreenSize({720, 1280});
   }
 
   // A camera at the origin looking along +z, clearing to `background`.
