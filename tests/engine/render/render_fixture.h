@@ -1,6 +1,8 @@
 #pragma once
 // A headless engine that really draws: SDL's offscreen video driver and Mesa's software
 // rasteriser behind the OpenGL device, at a small screen size so tests stay quick.
+#include <dlfcn.h>
+
 #include <memory>
 #include <string>
 
@@ -27,6 +29,14 @@ inline bool Near(const engine::Color& a, const engine::Color& b, float tolerance
 
 inline std::string Show(const engine::Color& c) { return fmt::format("({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
 
+// Keeps Mesa's libraries mapped after their last context closes. Its driver keeps a few small
+// allocations in its globals; unloaded, the sanitizer build's leak checker sees them as leaks.
+inline void PinGraphicsDrivers() {
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                          "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
+
 class RenderFixture : public ::testing::Test {
  protected:
   static constexpr int kWidth = 90, kHeight = 160;
@@ -37,6 +47,7 @@ class RenderFixture : public ::testing::Test {
     harness_ = std::make_unique<EngineHarness>();
     std::unique_ptr<engine::RenderDevice> device;
     if (gl) {
+      PinGraphicsDrivers();
       engine::GlWindow::Options options;
       options.width = kWidth;
       options.height = kHeight;
