@@ -7,6 +7,24 @@
 
 namespace app {
 
+namespace {
+// "1.5=shot.png": a time of at least 0 seconds and a file name.
+std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 >= text.size()) return std::nullopt;
+  std::string number = text.substr(0, eq);
+  std::size_t used = 0;
+  double seconds = 0;
+  try {
+    seconds = std::stod(number, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != number.size() || !(seconds >= 0) || seconds > 1e9) return std::nullopt;
+  return ScreenshotRequest{seconds, text.substr(eq + 1)};
+}
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine options;
   CLI::App cli{"Vorrin Dash: steer the hero, strike the enemies, reach the finish.", "vorrin-dash"};
@@ -34,6 +52,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* releaseOpt = cli.add_flag("--release-build", releaseBuild, "Behave as a release build");
   debugOpt->excludes(releaseOpt);
 
+  // Rendering and screenshots.
+  std::vector<std::string> screenshots;
+  cli.add_flag("--render", options.render, "With --headless: render frames without a display (offscreen video driver)");
+  cli.add_option("--screenshot", screenshots,
+                 "Write the screen at SECONDS (simulated when headless) to FILE.png; repeatable")
+      ->type_name("SECONDS=FILE.png")
+      ->take_all()
+      ->allow_extra_args(false);
+
   ParsedCommandLine result;
   try {
     cli.parse(argc, argv);
@@ -59,6 +86,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (*scriptOpt) options.script = script;
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
+  for (const std::string& text : screenshots) {
+    auto request = ParseScreenshot(text);
+    if (!request) {
+      result.exitCode = 2;
+      result.output = fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
+      return result;
+    }
+    options.screenshots.push_back(*request);
+  }
+  if (!options.screenshots.empty() && options.headless && !options.render) {
+    result.exitCode = 2;
+    result.output = "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";
+    return result;
+  }
   result.options = options;
   return result;
 }

@@ -4,8 +4,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
+
+// --screenshot SECONDS=FILE.png: the screen at that time (simulated when headless) as a PNG.
+struct ScreenshotRequest {
+  double seconds = 0;
+  std::filesystem::path file;
+};
 
 struct CommandLine {
   bool headless = false;                     // no window; a simulated 60 Hz clock, as fast as it goes
@@ -19,6 +26,9 @@ struct CommandLine {
   bool dumpScenes = false;                   // print the open scenes as JSON at the end
   bool verbose = false;                      // the engine's own debug lines on the console
   std::optional<bool> debugBuild;            // force the debug-build flag either way
+  // Rendering and screenshots (the window host).
+  bool render = false;                       // with --headless: draw through the offscreen video driver
+  std::vector<ScreenshotRequest> screenshots;  // in the order given
 };
 
 struct ParsedCommandLine {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/startup.h"
+#include "app/window_host.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -78,13 +79,14 @@ int RunGame(const CommandLine& options) {
   auto wallStart = std::chrono::steady_clock::now();
   std::int64_t budget = FrameBudget(options);
   std::int64_t frames = 0;
+  int exitCode = 0;
   {
     engine::Engine engine(clock);
+    WindowHost window(options);  // window, renderer, input, audio; null parts when headless
+    bool shown = window.Install(engine);
     RegisterStartup(engine);
-    engine.Boot();
-    if (!options.headless)
-      engine::Log::Warning("there is no window yet; the game runs on the real clock without one (Ctrl-C stops it)");
-    while ((budget < 0 || frames < budget) && !engine.QuitRequested() && !g_interrupted) {
+    if (shown) engine.Boot();
+    while (shown && (budget < 0 || frames < budget) && !engine.QuitRequested() && !g_interrupted) {
       if (options.headless) {
         simulated.Advance(kFrameSeconds);
       } else {
@@ -100,6 +102,7 @@ int RunGame(const CommandLine& options) {
     if (options.dumpScenes) std::printf("%s\n", engine::DumpScenes(engine).dump(2).c_str());
     double simulatedSeconds = engine.GetTime().unscaledTime;
     engine.Shutdown();
+    exitCode = !shown ? 1 : window.Finish() ? 0 : 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::fprintf(stderr, "%s\n",
                  fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
@@ -108,7 +111,7 @@ int RunGame(const CommandLine& options) {
   }
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);
-  return script && script->Failed() ? 2 : 0;
+  return script && script->Failed() ? 2 : exitCode;
 }
 
 }  // namespace app

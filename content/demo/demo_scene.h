@@ -1,5 +1,7 @@
 #pragma once
-// A small first scene that exercises the engine: a spinning object and a heartbeat task.
+// A small first scene that exercises the engine: a stretch of track in the game's look with a
+// few lit boxes, a spinning figure, a sun and a warm point light, a particle fountain, and the
+// main camera on a virtual-camera rig behind and above the figure.
 
 namespace engine {
 class Engine;

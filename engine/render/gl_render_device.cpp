@@ -705,6 +705,8 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
 
 void GlRenderDevice::Present() {
   Impl& d = *impl_;
+  // An offscreen surface has nobody looking at it: captures read the screen surface itself.
+  if (window_.IsOffscreen()) return;
   glm::ivec2 size = window_.DrawableSize();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -1,9 +1,12 @@
 #pragma once
 // A headless engine that really draws: SDL's offscreen video driver and Mesa's software
 // rasteriser behind the OpenGL device, at a small screen size so tests stay quick.
+#include <dlfcn.h>
+
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
@@ -24,9 +27,14 @@ inline bool Near(const engine::Color& a, const engine::Color& b, float tolerance
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-inline std::string Show(const engine::Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
+inline std::string Show(const engine::Color& c) { return fmt::format("({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
+
+// Keeps Mesa's libraries mapped after their last context closes. Its driver keeps a few small
+// allocations in its globals; unloaded, the sanitizer build's leak checker sees them as leaks.
+inline void PinGraphicsDrivers() {
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                          "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
 }
 
 class RenderFixture : public ::testing::Test {
@@ -39,6 +47,7 @@ class RenderFixture : public ::testing::Test {
     harness_ = std::make_unique<EngineHarness>();
     std::unique_ptr<engine::RenderDevice> device;
     if (gl) {
+      PinGraphicsDrivers();
       engine::GlWindow::Options options;
       options.width = kWidth;
       options.height = kHeight;
@@ -48,6 +57,7 @@ class RenderFixture : public ::testing::Test {
       ASSERT_TRUE(window_) << error;
       device = std::make_unique<engine::GlRenderDevice>(*window_);
     } else {
+      engine::Input::SetScreenSize({kWidth, kHeight});  // the null screen is the input's
       device = std::make_unique<engine::NullRenderDevice>();
     }
     engine::Input::SetScreenSize(device->ScreenSize());
@@ -58,6 +68,7 @@ class RenderFixture : public ::testing::Test {
     harness_.reset();  // the engine (and the device) before the window
     window_.reset();
     engine::RenderSettings::Reset();
+    engine::Input::SetScreenSize({720, 1280});
   }
 
   // A camera at the origin looking along +z, clearing to `background`.

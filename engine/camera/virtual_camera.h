@@ -1,0 +1,63 @@
+#pragma once
+// A virtual camera: a wanted view that the camera rig on the real camera shows while it is the
+// live one. The live camera is the enabled virtual camera of highest priority; among equal
+// priorities the one enabled or brought to the front most recently wins.
+//
+//   follow->priority = 10; follow->follow = hero; follow->followOffset = {0, 4, -7};
+//   follow->lookAt = hero; idle->BringToFront();
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Transform;
+
+struct CameraPose {
+  glm::vec3 position{0.f};
+  glm::quat rotation{1, 0, 0, 0};
+  float fieldOfView = 60.f;  // vertical, degrees
+};
+
+class VirtualCamera : public Component {
+ public:
+  int priority = 10;
+  float fieldOfView = 60.f;  // vertical, degrees
+  // Follow: the camera sits at the target's position plus followOffset, turned with the target's
+  // heading only (the horizon stays level when the target tilts). Without a target the camera
+  // stays where its object is.
+  Ref<Transform> follow;
+  glm::vec3 followOffset{0.f, 3.f, -6.f};  // units, in the target's heading frame
+  // Look-at: the camera faces the target's position plus lookAtOffset (world units). Without a
+  // target it keeps its object's rotation.
+  Ref<Transform> lookAt;
+  glm::vec3 lookAtOffset{0.f, 1.f, 0.f};
+
+  // Makes this camera the first among the cameras of its priority, so that it becomes live when
+  // it is enabled and nothing of higher priority is.
+  void BringToFront();
+  // The same, under the name content written for other rigs uses.
+  void MoveToTopOfPrioritySubqueue() { BringToFront(); }
+  bool IsLive() const;
+
+  // Moves the object to the wanted place and returns the view, with the noise (if any) on top.
+  CameraPose UpdatePose();
+
+  // The live camera among the enabled ones, or null.
+  static VirtualCamera* Live();
+  static const std::vector<VirtualCamera*>& Enabled();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::uint64_t stamp_ = 0;  // when enabled or brought to front, for ties
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// Device copies and reads, on both devices; visibility notifications; skinned-pose baking.
+#include <gtest/gtest.h>
+
+#include "engine/render/graphics.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "tests/engine/render/render_fixture.h"
+
+using engine::Color;
+using testing_support::Near;
+using testing_support::Show;
+
+namespace {
+
+class CaptureTest : public testing_support::RenderFixture, public ::testing::WithParamInterface<bool> {};
+
+// A 2 x 2 checker of four colours, stretched to 4 x 4 with point sampling, is each colour 2 x 2.
+TEST_P(CaptureTest, ResizeOnTheDeviceStretchesWithPointSampling) {
+  Start(GetParam());
+  auto src = engine::Texture2D::Create(2, 2);
+  const Color colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  for (int i = 0; i < 4; ++i) src->SetPixel(i % 2, i / 2, colors[i]);
+  src->Apply();
+  src->SetFilterMode(engine::FilterMode::Point);
+  auto big = engine::ScreenCapture::Resize(*src, 4, 6);
+  ASSERT_EQ(big->Width(), 4);
+  ASSERT_EQ(big->Height(), 6);
+  EXPECT_EQ(big->Format(), engine::kDefaultTextureFormat);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 4; ++x) {
+      Color want = colors[(y / 3) * 2 + x / 2];
+      EXPECT_TRUE(Near(big->GetPixel(x, y), want)) << x << "," << y << " " << Show(big->GetPixel(x, y));
+    }
+}
+
+TEST_P(CaptureTest, ScreenAndCameraCapturesHaveTheirSizes) {
+  Start(GetParam());
+  auto* cam = AddCamera({0, 0, 1, 1});
+  RunFrame();
+  auto screen = engine::ScreenCapture::CaptureScreen();
+  EXPECT_EQ(screen->Width(), kWidth);
+  EXPECT_EQ(screen->Height(), kHeight);
+  EXPECT_TRUE(Near(screen->GetPixel(3, 3), {0, 0, 1, 1})) << Show(screen->GetPixel(3, 3));
+  auto view = engine::ScreenCapture::CaptureCamera(*cam, 17, 9);
+  EXPECT_EQ(view->Width(), 17);
+  EXPECT_EQ(view->Height(), 9);
+  EXPECT_TRUE(Near(view->GetPixel(16, 8), {0, 0, 1, 1})) << Show(view->GetPixel(16, 8));
+  // Reading a rectangle that hangs over the edge copies only the overlap.
+  auto part = engine::Texture2D::Create(4, 4);
+  engine::Graphics::SetActive(nullptr);
+  engine::Graphics::ReadPixels(*part, {kWidth - 2, kHeight - 2, 4, 4}, 0, 0);
+  EXPECT_TRUE(Near(part->GetPixel(1, 1), {0, 0, 1, 1}));
+  EXPECT_EQ(part->GetPixel(3, 3).a, 0.f);  // left as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CaptureTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "OpenGL" : "Null"; });
+
+// Counts the notifications its object receives.
+class VisibilityProbe : public engine::Component {
+ public:
+  int visible = 0, invisible = 0;
+
+ protected:
+  void OnBecameVisible() override { ++visible; }
+  void OnBecameInvisible() override { ++invisible; }
+};
+
+class VisibilityTest : public testing_support::RenderFixture {};
+
+TEST_F(VisibilityTest, ObjectsHearWhenTheyEnterAndLeaveEveryCamerasView) {
+  Start(false);  // visibility is the renderer's, with or without drawing
+  AddCamera({0, 0, 0, 1});
+  auto* box = AddBox(5, Colored({1, 1, 1, 1}));
+  auto* probe = box->GetSceneObject().AddComponent<VisibilityProbe>();
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(probe->visible, 1);
+  EXPECT_TRUE(box->IsVisible());
+  box->GetTransform().SetPosition({0, 0, -5});  // behind the camera
+  RunFrame();
+  EXPECT_EQ(probe->invisible, 1);
+  // A second camera that looks backwards sees it again.
+  auto* back = engine::SceneObject::Create("Back");
+  back->GetTransform().SetEulerAngles({0, 180, 0});
+  back->AddComponent<engine::Camera>();
+  RunFrame();
+  EXPECT_EQ(probe->visible, 2);
+  // A layer the cameras leave out is not seen.
+  box->GetSceneObject().SetLayer(5);
+  for (auto* c : engine::FindObjectsOfType<engine::Camera>()) c->cullingMask = ~(1 << 5);
+  RunFrame();
+  EXPECT_EQ(probe->invisible, 2);
+}
+
+TEST(SkinnedMeshRendererTest, BakingFollowsTheBonesByTheirWeights) {
+  testing_support::EngineHarness harness;
+  auto* root = engine::SceneObject::Create("Figure");
+  auto* boneA = engine::SceneObject::Create("A");
+  auto* boneB = engine::SceneObject::Create("B");
+  boneA->GetTransform().SetParent(&root->GetTransform(), false);
+  boneB->GetTransform().SetParent(&root->GetTransform(), false);
+  auto mesh = std::make_shared<engine::Mesh>("Limb");
+  mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  mesh->SetTriangles({0, 1, 2}, 0);
+  engine::BoneWeight onA, onB, half;
+  onB.bone = {1, 0, 0, 0};
+  half.bone = {0, 1, 0, 0};
+  half.weight = {0.5f, 0.5f, 0, 0};
+  mesh->SetBoneWeights({onA, onB, half});
+  mesh->SetBindPoses({glm::mat4(1.f), glm::mat4(1.f)});
+  auto* skinned = root->AddComponent<engine::SkinnedMeshRenderer>();
+  skinned->sharedMesh = mesh;
+  skinned->bones = {&boneA->GetTransform(), &boneB->GetTransform()};
+  root->GetTransform().SetPosition({10, 0, 0});  // the bake is in the renderer's own space
+  boneB->GetTransform().SetLocalPosition({0, 0, 2});
+
+  engine::Mesh baked;
+  skinned->BakeMesh(baked);
+  ASSERT_EQ(baked.VertexCount(), 3);
+  auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-5f; };
+  EXPECT_TRUE(near(baked.Vertices()[0], {0, 0, 0}));
+  EXPECT_TRUE(near(baked.Vertices()[1], {0, 1, 2}));
+  EXPECT_TRUE(near(baked.Vertices()[2], {1, 0, 1}));
+  EXPECT_EQ(baked.GetTriangles(0), mesh->GetTriangles(0));
+  EXPECT_EQ(mesh->Vertices()[1], glm::vec3(0, 1, 0));  // the shared mesh is untouched
+}
+
+TEST(MeshTest, IndicesMustNameVerticesAndBoundsFollowThePositions) {
+  engine::Mesh mesh("M");
+  mesh.SetVertices({{-1, 0, 2}, {3, 1, 0}, {0, -2, 0}});
+  EXPECT_THROW(mesh.SetTriangles({0, 1, 3}, 0), std::out_of_range);
+  mesh.SetTriangles({0, 1, 2}, 2);
+  EXPECT_EQ(mesh.SubMeshCount(), 3);
+  EXPECT_TRUE(mesh.GetTriangles(0).empty());
+  EXPECT_EQ(mesh.GetBounds().Min(), glm::vec3(-1, -2, 0));
+  EXPECT_EQ(mesh.GetBounds().Max(), glm::vec3(3, 1, 2));
+}
+
+TEST(MaterialTest, RendererMaterialIsItsOwnCopy) {
+  testing_support::EngineHarness harness;
+  auto shared = std::make_shared<engine::Material>("Shared");
+  auto* a = engine::SceneObject::Create("A")->AddComponent<engine::MeshRenderer>();
+  auto* b = engine::SceneObject::Create("B")->AddComponent<engine::MeshRenderer>();
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  a->GetMaterial()->SetColor("_BaseColor", {0.5f, 0.5f, 0.5f, 0.25f});
+  EXPECT_EQ(shared->BaseColor(), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(a->GetMaterial()->GetColor("_Color").a, 0.25f);
+  EXPECT_TRUE(a->GetMaterial()->IsTransparent());
+  EXPECT_EQ(b->SharedMaterial(), shared);
+  EXPECT_EQ(a->GetMaterial(), a->GetMaterial());  // copied once
+}
+
+}  // namespace
