@@ -16,7 +16,7 @@ namespace {
 
 using engine::UiNode;
 
-constexpr glm::vec4 kBackdrop{0.55f, 0.78f, 0.95f, 1.f};  // pale sky
+constexpr glm::vec4 kBackdrop{0.55f, 0.78f, 0.95f, 0.f};  // clear: the demo scene shows through
 constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.6f};
 constexpr glm::vec4 kInk{0.12f, 0.12f, 0.16f, 1.f};
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -39,9 +40,10 @@ class UiDemoScript : public ::testing::Test {
   ProgramRun Play(const std::string& script) {
     fs::path file = work / "demo.script";
     std::ofstream(file) << script;
-    std::string command = "'" + binary.string() + "' --headless --frames 3000 --data-dir '" +
-                          (work / "data").string() + "' --script '" + file.string() + "' --trace '" +
-                          (work / "trace.jsonl").string() + "' 2> '" + (work / "stderr.txt").string() + "'";
+    std::string command =
+        fmt::format("'{}' --headless --frames 3000 --data-dir '{}' --script '{}' --trace '{}' 2> '{}'",
+                    binary.string(), (work / "data").string(), file.string(), (work / "trace.jsonl").string(),
+                    (work / "stderr.txt").string());
     ProgramRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
