@@ -13,7 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/scene/component.h"
 
 class btCollisionShape;

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/color.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/resources/asset.h"
 
 namespace engine {
