@@ -345,40 +345,226 @@ __attribute__((target("avx2,fma"))) int AverageFourTwoWide(const Image& s, int f
   return 4;
 }
 
-__attribute__((target("avx2,fma"))) void ResampleAverageAvx2(const Image& s, Pixel* out, int ow, int oh) {
-  const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
+// Output pixels ox to ox + count - 1 of one output row, footprint by footprint: two output
+// pixels whose footprints are equally wide share one register. Handles the columns that the tiled
+// kernel below does not (clipped edges, wider footprints, short runs) and every other ratio.
+__attribute__((target("avx2,fma"))) void AveragePairs(const Image& s, const std::vector<Axis>& xs,
+                                                      const Axis& y, int ox, int end, Pixel* dst) {
   const std::size_t w = static_cast<std::size_t>(s.width);
+  const int rows = y.hi - y.lo;
+  while (ox < end) {
+    if (ox + 3 < end && TwoWideRun(xs, ox)) {
+      ox += AverageFourTwoWide(s, xs[static_cast<std::size_t>(ox)].lo, y, rows, dst + ox);
+      continue;
+    }
+    const Axis& a = xs[static_cast<std::size_t>(ox)];
+    const int columns = a.hi - a.lo;
+    // The second pixel of the pair; a lone pixel pairs with itself.
+    const bool pair =
+        ox + 1 < end &&
+        xs[static_cast<std::size_t>(ox) + 1].hi - xs[static_cast<std::size_t>(ox) + 1].lo == columns;
+    const Axis& b = pair ? xs[static_cast<std::size_t>(ox) + 1] : a;
+    __m256 sums = _mm256_setzero_ps();
+    for (int row = y.lo; row < y.hi; ++row) {
+      const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
+      for (int k = 0; k < columns; ++k)
+        sums = _mm256_add_ps(sums, ChannelsOfTwo(line[a.lo + k], line[b.lo + k]));
+    }
+    const __m256i rounded = BytesOf(MeansOf(sums, columns * rows));
+    const __m128i words =
+        _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+    const __m128i bytes = _mm_packus_epi16(words, words);
+    dst[ox] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    if (pair) dst[ox + 1] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+    ox += pair ? 2 : 1;
+  }
+}
+
+// Where the footprints of an output row tile the source row: output column ox covering Tile
+// (2 or 4) columns from Tile * ox + offset. Halving and quartering follow that pattern almost
+// everywhere; float rounding of the sample position widens a few footprints by one column, and
+// the first is clipped at the edge. Those are the exceptions, made one by one.
+struct TiledLayout {
+  int tile = 0;  // 0: the footprints follow no such pattern
+  int offset = 0;
+  int first = 0;  // output columns first to end - 1 lie inside the source (end - first >= kTiledBlock)
+  int end = 0;
+  std::vector<std::pair<int, int>> exceptions;  // [from, to) output columns off the pattern
+};
+
+// Output pixels the tiled kernel makes at a time.
+constexpr int kTiledBlock = 8;
+
+TiledLayout TiledLayoutOf(const std::vector<Axis>& xs, int inSize) {
+  TiledLayout layout;
+  const int n = static_cast<int>(xs.size());
+  const int middle = n / 2;
+  const int tile = xs[static_cast<std::size_t>(middle)].hi - xs[static_cast<std::size_t>(middle)].lo;
+  if (tile != 2 && tile != 4) return layout;
+  const int offset = xs[static_cast<std::size_t>(middle)].lo - tile * middle;
+  const int first = std::max(0, (-offset + tile - 1) / tile);
+  const int end = std::min(n, (inSize - offset) / tile);
+  if (end - first < kTiledBlock) return layout;
+  layout = TiledLayout{tile, offset, first, end, {}};
+  for (int ox = 0; ox < n; ++ox) {
+    const Axis& a = xs[static_cast<std::size_t>(ox)];
+    if (a.lo == tile * ox + offset && a.hi == a.lo + tile) continue;
+    if (!layout.exceptions.empty() && layout.exceptions.back().second == ox)
+      layout.exceptions.back().second = ox + 1;
+    else
+      layout.exceptions.emplace_back(ox, ox + 1);
+  }
+  return layout;
+}
+
+// Picks pixel i (0 to 3) of each 128-bit half of a register of eight pixels and spreads its four
+// channels over four 32-bit lanes: [pixel i | pixel 4 + i].
+__attribute__((target("avx2,fma"))) __m256i PixelPicker(int i) {
+  const auto b = [i](int channel) { return static_cast<char>(4 * i + channel); };
+  const char z = static_cast<char>(0x80);
+  return _mm256_setr_epi8(b(0), z, z, z, b(1), z, z, z, b(2), z, z, z, b(3), z, z, z,  //
+                          b(0), z, z, z, b(1), z, z, z, b(2), z, z, z, b(3), z, z, z);
+}
+
+struct Pickers {
+  __m256i p0, p1, p2, p3;
+};
+
+// The tiled kernel sums every channel value times 2^33, which changes no rounding (a power of
+// two) and makes the conversion one instruction: v / 255 * 2^33 is fma(v, kScaledHigh, -v), one
+// rounding of v * 2^33 * (kChannelHigh - 2^-33), and 2^-33 lies close enough to the rest of 1/255
+// (kChannelLow) for that rounding to give the same float as the division for every byte (the
+// byte-for-byte tests run through every value).
+constexpr float kTwoTo33 = 8589934592.0f;
+constexpr float kScaledHigh = kChannelHigh * kTwoTo33;
+
+// byte / 255 * 2^33 of the channels that picker selects from eight pixels.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 Picked(__m256i pixels, __m256i picker) {
+  const __m256 values = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(pixels, picker));
+  return _mm256_fmsub_ps(values, _mm256_set1_ps(kScaledHigh), values);
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i LoadEight(const Pixel* line, int i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 8 * i));
+}
+
+template <bool FirstRow>
+__attribute__((target("avx2,fma"), always_inline)) inline void Start(__m256& sum, __m256 value) {
+  sum = FirstRow ? value : _mm256_add_ps(sum, value);
+}
+
+template <int Tile, bool FirstRow>
+__attribute__((target("avx2,fma"), always_inline)) inline void AddTiledRow(const Pixel* line,
+                                                                           const Pickers& k, __m256& s0,
+                                                                           __m256& s1, __m256& s2,
+                                                                           __m256& s3) {
+  if constexpr (Tile == 2) {
+    const __m256i a = LoadEight(line, 0);
+    const __m256i b = LoadEight(line, 1);
+    Start<FirstRow>(s0, Picked(a, k.p0));
+    Start<FirstRow>(s1, Picked(a, k.p2));
+    Start<FirstRow>(s2, Picked(b, k.p0));
+    Start<FirstRow>(s3, Picked(b, k.p2));
+    s0 = _mm256_add_ps(s0, Picked(a, k.p1));
+    s1 = _mm256_add_ps(s1, Picked(a, k.p3));
+    s2 = _mm256_add_ps(s2, Picked(b, k.p1));
+    s3 = _mm256_add_ps(s3, Picked(b, k.p3));
+  } else {
+    const __m256i a = LoadEight(line, 0);
+    const __m256i b = LoadEight(line, 1);
+    const __m256i c = LoadEight(line, 2);
+    const __m256i d = LoadEight(line, 3);
+    Start<FirstRow>(s0, Picked(a, k.p0));
+    Start<FirstRow>(s1, Picked(b, k.p0));
+    Start<FirstRow>(s2, Picked(c, k.p0));
+    Start<FirstRow>(s3, Picked(d, k.p0));
+    s0 = _mm256_add_ps(s0, Picked(a, k.p1));
+    s1 = _mm256_add_ps(s1, Picked(b, k.p1));
+    s2 = _mm256_add_ps(s2, Picked(c, k.p1));
+    s3 = _mm256_add_ps(s3, Picked(d, k.p1));
+    s0 = _mm256_add_ps(s0, Picked(a, k.p2));
+    s1 = _mm256_add_ps(s1, Picked(b, k.p2));
+    s2 = _mm256_add_ps(s2, Picked(c, k.p2));
+    s3 = _mm256_add_ps(s3, Picked(d, k.p2));
+    s0 = _mm256_add_ps(s0, Picked(a, k.p3));
+    s1 = _mm256_add_ps(s1, Picked(b, k.p3));
+    s2 = _mm256_add_ps(s2, Picked(c, k.p3));
+    s3 = _mm256_add_ps(s3, Picked(d, k.p3));
+  }
+}
+
+// How the sums of one output row (times 2^33) become bytes: mean = sum / count, times 255. When
+// count is a power of two the division is exact, so one multiplication by 255 / count rounds the
+// same way; the factor 2^-33 is exact either way.
+struct Scaling {
+  bool power_of_two;
+  __m256 factor;  // 255 / count * 2^-33, or count
+};
+
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i ScaledBytes(__m256 sum,
+                                                                              const Scaling& scaling) {
+  const __m256 scaled = scaling.power_of_two ? _mm256_mul_ps(sum, scaling.factor)
+                                             : _mm256_mul_ps(_mm256_div_ps(sum, scaling.factor),
+                                                             _mm256_set1_ps(255.0f / kTwoTo33));
+  return _mm256_cvtps_epi32(scaled);  // halves to even; a mean never exceeds 1, so no limiting is needed
+}
+
+// Eight output pixels whose footprints tile the source from line[0], rows source rows from line
+// on, stride pixels apart. Every channel is summed in its own lane in the defined order, so the
+// sums are exactly the float definition's.
+template <int Tile>
+__attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* line, std::size_t stride,
+                                                                  int rows, const Scaling& scaling,
+                                                                  const Pickers& k, Pixel* dst) {
+  __m256 s0, s1, s2, s3;
+  AddTiledRow<Tile, true>(line, k, s0, s1, s2, s3);
+  for (int row = 1; row < rows; ++row)
+    AddTiledRow<Tile, false>(line + stride * static_cast<std::size_t>(row), k, s0, s1, s2, s3);
+  const __m256i packed =
+      _mm256_packus_epi16(_mm256_packs_epi32(ScaledBytes(s0, scaling), ScaledBytes(s1, scaling)),
+                          _mm256_packs_epi32(ScaledBytes(s2, scaling), ScaledBytes(s3, scaling)));
+  // Tile 2 leaves pixels 0 1 4 5 | 2 3 6 7, tile 4 leaves 0 2 4 6 | 1 3 5 7.
+  const __m256i ordered =
+      Tile == 2 ? _mm256_permute4x64_epi64(packed, 0xD8)
+                : _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), ordered);
+}
+
+// One output row: the tiled columns eight at a time (the last block moved back to end with them,
+// its overlap made twice alike), then the exceptions over whatever the blocks wrote there.
+template <int Tile>
+__attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const std::vector<Axis>& xs,
+                                                         const TiledLayout& layout, const Axis& y,
+                                                         Pixel* dst) {
+  const Pickers k{PixelPicker(0), PixelPicker(1), PixelPicker(2), PixelPicker(3)};
+  const std::size_t w = static_cast<std::size_t>(s.width);
+  const int rows = y.hi - y.lo;
+  const int count = Tile * rows;
+  const bool power_of_two = (count & (count - 1)) == 0;
+  const Scaling scaling{power_of_two,
+                        _mm256_set1_ps(power_of_two ? 255.0f / static_cast<float>(count) / kTwoTo33
+                                                    : static_cast<float>(count))};
+  const Pixel* first_row = s.pixels + static_cast<std::size_t>(y.lo) * w + layout.offset;
+  for (int block = layout.first; block < layout.end; block += kTiledBlock) {
+    const int start = std::min(block, layout.end - kTiledBlock);
+    AverageEightTiled<Tile>(first_row + Tile * start, w, rows, scaling, k, dst + start);
+  }
+  for (const auto& [from, to] : layout.exceptions) AveragePairs(s, xs, y, from, to, dst);
+}
+
+__attribute__((target("avx2,fma"))) void ResampleAverageAvx2(const Image& s, Pixel* out, int ow, int oh) {
+  if (ow <= 0 || oh <= 0) return;
+  const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
+  const TiledLayout layout = TiledLayoutOf(xs, s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = AverageAxis(oy, oh, s.height);
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
-    const int rows = y.hi - y.lo;
-    int ox = 0;
-    while (ox < ow) {
-      if (ox + 3 < ow && TwoWideRun(xs, ox)) {
-        ox += AverageFourTwoWide(s, xs[static_cast<std::size_t>(ox)].lo, y, rows, dst + ox);
-        continue;
-      }
-      const Axis& a = xs[static_cast<std::size_t>(ox)];
-      const int columns = a.hi - a.lo;
-      // The second pixel of the pair; a lone pixel pairs with itself.
-      const bool pair =
-          ox + 1 < ow &&
-          xs[static_cast<std::size_t>(ox) + 1].hi - xs[static_cast<std::size_t>(ox) + 1].lo == columns;
-      const Axis& b = pair ? xs[static_cast<std::size_t>(ox) + 1] : a;
-      __m256 sums = _mm256_setzero_ps();
-      for (int row = y.lo; row < y.hi; ++row) {
-        const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
-        for (int k = 0; k < columns; ++k)
-          sums = _mm256_add_ps(sums, ChannelsOfTwo(line[a.lo + k], line[b.lo + k]));
-      }
-      const __m256i rounded = BytesOf(MeansOf(sums, columns * rows));
-      const __m128i words =
-          _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
-      const __m128i bytes = _mm_packus_epi16(words, words);
-      dst[ox] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-      if (pair) dst[ox + 1] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
-      ox += pair ? 2 : 1;
-    }
+    if (layout.tile == 2)
+      AverageTiledRow<2>(s, xs, layout, y, dst);
+    else if (layout.tile == 4)
+      AverageTiledRow<4>(s, xs, layout, y, dst);
+    else
+      AveragePairs(s, xs, y, 0, ow, dst);
   }
 }
 

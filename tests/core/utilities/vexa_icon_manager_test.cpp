@@ -172,6 +172,39 @@ TEST(ResizeTexture, MatchesTheFloatDefinitionByteForByte) {
   }
 }
 
+// Halving and quartering take a kernel of their own, which averages eight output pixels at a time
+// where the footprints tile the source and leaves the rest (the clipped first column, footprints
+// that rounding widens by a column, widths too narrow for a block) to the general one. Screen
+// sizes and widths just around one block, on noise and on the extreme byte values.
+TEST(ResizeTexture, HalvingAndQuarteringAveragesMatchTheFloatDefinition) {
+  const struct {
+    int w, h;
+    float scale;
+  } cases[] = {{1920, 1080, 0.5f}, {1920, 1080, 0.25f}, {1366, 768, 0.5f}, {1280, 720, 0.25f}, {18, 12, 0.5f},
+               {16, 16, 0.5f},     {34, 10, 0.25f},     {36, 9, 0.25f},    {250, 41, 0.5f},    {2, 2, 0.5f}};
+  const std::uint8_t extremes[] = {0, 1, 127, 128, 254, 255};
+  unsigned seed = 40;
+  for (const auto& c : cases) {
+    for (bool extreme : {false, true}) {
+      const auto source = Noise(c.w, c.h, ++seed, engine::TextureFormat::RGBA32);
+      if (extreme) {
+        for (auto& byte : source->RawData()) byte = extremes[byte % 6];
+      }
+      const auto fast = VexaIconManager::ResizeTexture(*source, Filter::Average, c.scale);
+      const auto slow = ResizeByDefinition(*source, Filter::Average, c.scale);
+      ASSERT_EQ(fast->Width(), slow->Width());
+      ASSERT_EQ(fast->Height(), slow->Height());
+      const auto a = fast->RawData();
+      const auto b = slow->RawData();
+      const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
+      EXPECT_TRUE(mismatch.first == a.end())
+          << c.w << "x" << c.h << " scale " << c.scale << (extreme ? " extremes" : " noise") << ": byte "
+          << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected "
+          << int(*mismatch.second);
+    }
+  }
+}
+
 // The narrower SSE2 average kernel, which processors without AVX2 run, gives the same bytes.
 TEST(ResizeTexture, NarrowAverageKernelMatchesTooOnProcessorsThatHaveWiderOnes) {
   for (float scale : {0.5f, 0.25f, 0.37f, 1.5f}) {
