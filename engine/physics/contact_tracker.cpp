@@ -60,6 +60,7 @@ void ForEachLive(SceneObject& object, F&& call) {
 
 void ContactTracker::Collect(btCollisionWorld& world) {
   current_.clear();
+  order_.clear();
   points_.clear();
   btDispatcher& dispatcher = *world.getDispatcher();
   const int manifolds = dispatcher.getNumManifolds();
@@ -100,31 +101,32 @@ void ContactTracker::Collect(btCollisionWorld& world) {
     pair.firstPoint = start;
     pair.pointCount = static_cast<std::uint32_t>(points_.size()) - start;
     pair.impulse = impulse;
-    current_.push_back(std::move(pair));
+    order_.push_back({pair.lowId, pair.highId, static_cast<std::uint32_t>(current_.size())});
+    current_.push_back(pair);
   }
-  std::sort(current_.begin(), current_.end());
+  std::sort(order_.begin(), order_.end());
   // Two manifolds for one pair of colliders (rare): the first one speaks for the pair.
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
-                 current_.end());
+  order_.erase(std::unique(order_.begin(), order_.end(),
+                           [](const Key& a, const Key& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
+               order_.end());
 }
 
 void ContactTracker::Notify() {
   next_.clear();
   std::size_t i = 0, j = 0;
-  while (i < previous_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < previous_.size() && previous_[i].pair < current_[j])) {
+  while (i < previous_.size() || j < order_.size()) {
+    if (j == order_.size() || (i < previous_.size() && previous_[i].pair < current_[order_[j].index])) {
       Deliver(previous_[i++].pair, Event::Exit);
-    } else if (i == previous_.size() || current_[j] < previous_[i].pair) {
+    } else if (i == previous_.size() || current_[order_[j].index] < previous_[i].pair) {
       // A pair whose collider left during earlier handlers of this step never enters.
-      const Pair& pair = current_[j++];
+      const Pair& pair = current_[order_[j++].index];
       if (!InPlay(*pair.low) || !InPlay(*pair.high)) continue;
       next_.push_back({pair, std::static_pointer_cast<Collider>(pair.low->shared_from_this()),
                        std::static_pointer_cast<Collider>(pair.high->shared_from_this())});
       Deliver(pair, Event::Enter);
     } else {
       // Still touching. If a collider has just left, the pair is kept so its exit follows.
-      const Pair& pair = current_[j++];
+      const Pair& pair = current_[order_[j++].index];
       Kept& kept = previous_[i++];
       next_.push_back({pair, std::move(kept.low), std::move(kept.high)});
       if (InPlay(*pair.low) && InPlay(*pair.high)) Deliver(pair, Event::Stay);
@@ -133,6 +135,7 @@ void ContactTracker::Notify() {
   previous_.swap(next_);
   next_.clear();  // lets go of the colliders of pairs that exited
   current_.clear();
+  order_.clear();
 }
 
 void ContactTracker::Deliver(const Pair& pair, Event event) {
@@ -183,6 +186,7 @@ void ContactTracker::Deliver(const Pair& pair, Event event) {
 void ContactTracker::Clear() {
   previous_.clear();
   current_.clear();
+  order_.clear();
   next_.clear();
   points_.clear();
   flipped_.clear();

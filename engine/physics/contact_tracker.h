@@ -39,6 +39,16 @@ class ContactTracker {
     glm::vec3 impulse{0.f};                         // on `low`, N·s
     bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
   };
+  // What this step's pairs are sorted by: 24 bytes instead of the whole record. `index` (into
+  // current_, manifold order) breaks ties, so of two manifolds for one pair the first one counts.
+  struct Key {
+    std::uint64_t lowId = 0, highId = 0;
+    std::uint32_t index = 0;
+    bool operator<(const Key& o) const {
+      if (lowId != o.lowId) return lowId < o.lowId;
+      return highId != o.highId ? highId < o.highId : index < o.index;
+    }
+  };
   // A pair that was touching after the last step, holding both colliders until its exit.
   struct Kept {
     Pair pair;
@@ -49,7 +59,8 @@ class ContactTracker {
 
   std::vector<Kept> previous_;  // sorted
   std::vector<Kept> next_;      // scratch while notifying: becomes previous_
-  std::vector<Pair> current_;   // this step's, sorted
+  std::vector<Pair> current_;   // this step's, in manifold order
+  std::vector<Key> order_;      // this step's pairs by collider ids, one per pair of colliders
   std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
   std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
 };

@@ -133,12 +133,12 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
   const Transform& t = body.GetSceneObject().GetTransform();
-  const glm::vec3 scale = WorldScale(t);
-  for (Collider* member : body.members_)
-    if (member->builtScale_ != scale) {
-      RebuildBody(body);
-      return;
-    }
+  // Every member's shape was built for shapeScale_ (see RebuildBody); a body without colliders has
+  // no shape to rebuild.
+  if (!body.members_.empty() && WorldScale(t) != body.shapeScale_) {
+    RebuildBody(body);
+    return;
+  }
   glm::vec3 position = WorldPosition(t);
   glm::quat rotation = WorldRotation(t);
   if (position == body.writtenPosition_ && rotation == body.writtenRotation_) return;
@@ -356,6 +356,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   // The shape: every solid collider on the body's object, in component order.
   const Transform& t = body.GetTransform();
   glm::vec3 scale = WorldScale(t);
+  body.shapeScale_ = scale;
   bool dynamic = !body.kinematic_;
   for (Collider* old : body.members_) old->member_ = false;
   body.members_.clear();
@@ -398,8 +399,15 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   btTransform pose = ToBt(body.writtenPosition_, body.writtenRotation_);
   rigid->setWorldTransform(pose);
   rigid->setInterpolationWorldTransform(pose);
-  rigid->setUserPointer(&body);
-  rigid->setUserIndex(kRigidBodyObject);
+  if (body.members_.size() == 1) {
+    // Every contact on a body of one collider is that collider's: point straight at it, so the
+    // contact pass after each step does not go through the body and its member list.
+    rigid->setUserPointer(body.members_.front());
+    rigid->setUserIndex(kColliderObject);
+  } else {
+    rigid->setUserPointer(&body);
+    rigid->setUserIndex(kRigidBodyObject);
+  }
   rigid->setUserIndex2(body.key_);
   if (body.kinematic_) {
     // Bullet marks a body of mass 0 static; a kinematic one is moved by us every step instead.

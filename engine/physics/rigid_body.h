@@ -124,6 +124,7 @@ class RigidBody : public Component {
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;  // when the shape is more than one centred collider
   std::vector<Collider*> members_;
+  glm::vec3 shapeScale_{0.f};       // the world scale every member's shape was built for
   glm::vec3 writtenPosition_{0.f};  // the pose last written to (or read from) the transform
   glm::quat writtenRotation_{1.f, 0.f, 0.f, 0.f};
   bool wasAwake_ = false;
