@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "engine/core/type_name.h"
@@ -26,6 +27,17 @@ namespace {
 // Solid colliders count as touching up to this gap (metres), so that a body resting on the ground
 // does not flicker between touching and not as the solver settles it; triggers need overlap.
 constexpr float kContactOffset = 0.01f;
+
+// How many manifolds ahead of the one being read their colliders are fetched: far enough for
+// memory to answer, near enough that they are still cached when their turn comes.
+constexpr int kPrefetchAhead = 3;
+
+// Numbers for ContactTracker::listenerCheck_, unique across every tracker of the process, so that a
+// collider's remembered answer can never be taken for a later stretch or another world's.
+std::uint64_t NextListenerCheck() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool InPlay(const Collider& c) { return c.InWorld() && !c.IsDestroyed(); }
 
@@ -58,6 +70,11 @@ void ForEachLive(SceneObject& object, F&& call) {
 
 }  // namespace
 
+void ContactTracker::PrefetchCollider(const btCollisionObject* object) {
+  if (object->getUserIndex() == physics_detail::kColliderObject)
+    static_cast<const Collider*>(object->getUserPointer())->PrefetchForContacts();
+}
+
 void ContactTracker::Collect(btCollisionWorld& world) {
   current_.clear();
   order_.clear();
@@ -65,6 +82,11 @@ void ContactTracker::Collect(btCollisionWorld& world) {
   btDispatcher& dispatcher = *world.getDispatcher();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
+    if (m + kPrefetchAhead < manifolds) {
+      const btPersistentManifold& later = *dispatcher.getManifoldByIndexInternal(m + kPrefetchAhead);
+      PrefetchCollider(later.getBody0());
+      PrefetchCollider(later.getBody1());
+    }
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const int count = manifold.getNumContacts();
     if (count == 0) continue;
@@ -112,6 +134,7 @@ void ContactTracker::Collect(btCollisionWorld& world) {
 }
 
 void ContactTracker::Notify() {
+  listenerCheck_ = NextListenerCheck();  // the game ran since the last pass
   next_.clear();
   std::size_t i = 0, j = 0;
   while (i < previous_.size() || j < order_.size()) {
@@ -141,9 +164,10 @@ void ContactTracker::Notify() {
 void ContactTracker::Deliver(const Pair& pair, Event event) {
   Collider& low = *pair.low;
   Collider& high = *pair.high;
-  const bool lowListens = AnyListener(low.GetSceneObject());
-  const bool highListens = AnyListener(high.GetSceneObject());
+  const bool lowListens = HasListener(low);
+  const bool highListens = HasListener(high);
   if (!lowListens && !highListens) return;
+  listenerCheck_ = NextListenerCheck();  // the handlers below may change who listens
   if (pair.trigger) {
     auto send = [event](Component& c, Collider& other) {
       switch (event) {
@@ -181,6 +205,14 @@ void ContactTracker::Deliver(const Pair& pair, Event event) {
   };
   if (lowListens) ForEachLive(low.GetSceneObject(), [&](Component& c) { send(c, fromLow); });
   if (highListens) ForEachLive(high.GetSceneObject(), [&](Component& c) { send(c, fromHigh); });
+}
+
+bool ContactTracker::HasListener(Collider& collider) {
+  if (collider.listenerCheck_ != listenerCheck_) {
+    collider.listenerCheck_ = listenerCheck_;
+    collider.hasListener_ = AnyListener(collider.GetSceneObject());
+  }
+  return collider.hasListener_;
 }
 
 void ContactTracker::Clear() {

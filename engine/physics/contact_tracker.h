@@ -11,6 +11,7 @@
 
 #include "engine/physics/collision.h"
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace engine {
@@ -55,8 +56,14 @@ class ContactTracker {
     std::shared_ptr<Collider> low, high;
   };
   enum class Event { Enter, Stay, Exit };
+  static void PrefetchCollider(const btCollisionObject* object);
+  bool HasListener(Collider& collider);
   void Deliver(const Pair& pair, Event event);
 
+  // Renewed at each notification pass and before each handler run. Between two handler runs nothing
+  // can change who listens, so each collider's answer is looked up once per stretch (most pairs,
+  // debris on the ground, have no handlers at all).
+  std::uint64_t listenerCheck_ = 0;
   std::vector<Kept> previous_;  // sorted
   std::vector<Kept> next_;      // scratch while notifying: becomes previous_
   std::vector<Pair> current_;   // this step's, in manifold order

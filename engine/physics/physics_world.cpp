@@ -132,7 +132,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
-  const Transform& t = body.GetSceneObject().GetTransform();
+  const Transform& t = *body.transform_;
   // Every member's shape was built for shapeScale_ (see RebuildBody); a body without colliders has
   // no shape to rebuild.
   if (!body.members_.empty() && WorldScale(t) != body.shapeScale_) {
@@ -156,7 +156,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 }
 
 void PhysicsWorld::SyncStandalone(Collider& collider) {
-  const Transform& t = collider.GetSceneObject().GetTransform();
+  const Transform& t = *collider.transform_;
   if (collider.builtScale_ != WorldScale(t)) {
     RebuildCollider(collider);
     return;
@@ -186,7 +186,7 @@ void PhysicsWorld::WriteBackBodies() {
     if (!awake && !body->wasAwake_) continue;
     body->wasAwake_ = awake;
     const btTransform& pose = body->body_->getWorldTransform();
-    Transform& t = body->GetSceneObject().GetTransform();
+    Transform& t = *body->transform_;
     if (t.Parent() == nullptr) {
       t.SetLocalPosition(ToGlm(pose.getOrigin()));
       t.SetLocalRotation(ToGlm(pose.getRotation()));
@@ -224,6 +224,7 @@ void PhysicsWorld::EnsureShape(Collider& collider, glm::vec3 scale, bool dynamic
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (shutDown_ || collider.world_ != nullptr) return;
   collider.world_ = this;
+  collider.transform_ = &collider.GetTransform();
   RigidBody* own = LiveBodyOn(collider.GetSceneObject());
   if (own != nullptr && !collider.trigger_) {
     RebuildBody(*own);
@@ -303,6 +304,7 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
 void PhysicsWorld::AddBody(RigidBody& body) {
   if (shutDown_ || body.world_ != nullptr) return;
   body.world_ = this;
+  body.transform_ = &body.GetTransform();
   body.key_ = nextKey_;
   nextKey_ = nextKey_ == std::numeric_limits<int>::max() ? 1 : nextKey_ + 1;
   body.slot_ = bodies_.size();

@@ -122,6 +122,7 @@ class RigidBody : public Component {
   PhysicsWorld* world_ = nullptr;
   int key_ = 0;  // shared with the Bullet objects of its colliders, so they never pair with each other
   std::unique_ptr<btRigidBody> body_;
+  Transform* transform_ = nullptr;  // its object's (set on joining): the step's sync loops skip the object
   std::unique_ptr<btCompoundShape> compound_;  // when the shape is more than one centred collider
   std::vector<Collider*> members_;
   glm::vec3 shapeScale_{0.f};       // the world scale every member's shape was built for
