@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <string>
 
 #include "engine/core/type_name.h"
@@ -81,6 +82,7 @@ void ContactTracker::Collect(btCollisionWorld& world) {
   points_.clear();
   btDispatcher& dispatcher = *world.getDispatcher();
   const int manifolds = dispatcher.getNumManifolds();
+  std::uint64_t largestId = 0;
   for (int m = 0; m < manifolds; ++m) {
     if (m + kPrefetchAhead < manifolds) {
       const btPersistentManifold& later = *dispatcher.getManifoldByIndexInternal(m + kPrefetchAhead);
@@ -123,13 +125,22 @@ void ContactTracker::Collect(btCollisionWorld& world) {
     pair.firstPoint = start;
     pair.pointCount = static_cast<std::uint32_t>(points_.size()) - start;
     pair.impulse = impulse;
-    order_.push_back({pair.lowId, pair.highId, static_cast<std::uint32_t>(current_.size())});
+    largestId = std::max(largestId, pair.highId);
     current_.push_back(pair);
+  }
+  SortPairs(largestId);
+}
+
+void ContactTracker::SortPairs(std::uint64_t largestId) {
+  const bool narrow = largestId <= std::numeric_limits<std::uint32_t>::max();
+  for (std::size_t i = 0; i < current_.size(); ++i) {
+    const Pair& pair = current_[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    order_.push_back(narrow ? Key{pair.lowId << 32 | pair.highId, 0, index} : Key{pair.lowId, pair.highId, index});
   }
   std::sort(order_.begin(), order_.end());
   // Two manifolds for one pair of colliders (rare): the first one speaks for the pair.
-  order_.erase(std::unique(order_.begin(), order_.end(),
-                           [](const Key& a, const Key& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
+  order_.erase(std::unique(order_.begin(), order_.end(), [](const Key& a, const Key& b) { return a.SamePair(b); }),
                order_.end());
 }
 

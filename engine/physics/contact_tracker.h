@@ -40,14 +40,17 @@ class ContactTracker {
     glm::vec3 impulse{0.f};                         // on `low`, N·s
     bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
   };
-  // What this step's pairs are sorted by: 24 bytes instead of the whole record. `index` (into
-  // current_, manifold order) breaks ties, so of two manifolds for one pair the first one counts.
+  // What this step's pairs are sorted by: 24 bytes instead of the whole record, ordered as
+  // (low id, high id). When every id fits in 32 bits (nearly always) both sit in `first` and one
+  // comparison settles almost every pair. `index` (into current_, manifold order) breaks ties, so
+  // of two manifolds for one pair the first one counts.
   struct Key {
-    std::uint64_t lowId = 0, highId = 0;
+    std::uint64_t first = 0, second = 0;
     std::uint32_t index = 0;
+    bool SamePair(const Key& o) const { return first == o.first && second == o.second; }
     bool operator<(const Key& o) const {
-      if (lowId != o.lowId) return lowId < o.lowId;
-      return highId != o.highId ? highId < o.highId : index < o.index;
+      if (first != o.first) return first < o.first;
+      return second != o.second ? second < o.second : index < o.index;
     }
   };
   // A pair that was touching after the last step, holding both colliders until its exit.
@@ -58,6 +61,7 @@ class ContactTracker {
   enum class Event { Enter, Stay, Exit };
   static void PrefetchCollider(const btCollisionObject* object);
   bool HasListener(Collider& collider);
+  void SortPairs(std::uint64_t largestId);
   void Deliver(const Pair& pair, Event event);
 
   // Renewed at each notification pass and before each handler run. Between two handler runs nothing

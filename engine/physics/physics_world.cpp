@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/physics/body_store.h"
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -47,7 +48,8 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
-      pairFilter_(std::make_unique<PairFilter>()) {
+      pairFilter_(std::make_unique<PairFilter>()),
+      bodyStore_(std::make_unique<BodyStore>()) {
   world_->setGravity(ToBt(gravity_));
   world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Sleeping and static objects keep their boxes; we refresh a static one when its transform moves.
@@ -395,7 +397,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
   info.m_friction = kFriction;
   info.m_restitution = kRestitution;
-  auto rigid = std::make_unique<btRigidBody>(info);
+  BulletBodyPtr rigid = bodyStore_->Create(info);
   body.writtenPosition_ = WorldPosition(t);
   body.writtenRotation_ = WorldRotation(t);
   btTransform pose = ToBt(body.writtenPosition_, body.writtenRotation_);

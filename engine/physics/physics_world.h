@@ -22,6 +22,7 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class BodyStore;
 class Collider;
 class RigidBody;
 
@@ -78,6 +79,7 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  std::unique_ptr<BodyStore> bodyStore_;  // the Bullet bodies' memory; emptied by Shutdown
   ContactTracker contacts_;
 
   std::vector<Collider*> standalone_;  // colliders with a Bullet object of their own, in join order
