@@ -112,6 +112,19 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 
 // ---------------------------------------------------------------- the step
 
+// The sync and write-back loops read, for each entry, a component and then its object's transform:
+// separate allocations that the processor cannot guess. Ask for the component a few entries
+// ahead and, once it is there, for its transform.
+template <class T>
+void PhysicsWorld::PrefetchAhead(const std::vector<T*>& list, std::size_t i) {
+  constexpr std::size_t kComponentAhead = 8, kTransformAhead = 4;
+  if (i + kComponentAhead < list.size()) {
+    const char* component = reinterpret_cast<const char*>(list[i + kComponentAhead]);
+    for (std::size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(component + line);
+  }
+  if (i + kTransformAhead < list.size()) __builtin_prefetch(list[i + kTransformAhead]->transform_);
+}
+
 void PhysicsWorld::PhysicsStep(double dt) {
   if (shutDown_) return;
   SyncTransforms();      // moved static and kinematic colliders, teleported bodies
@@ -129,8 +142,14 @@ void PhysicsWorld::Simulate(double dt) {
 void PhysicsWorld::SyncTransforms() {
   if (shutDown_) return;
   // Index loops: a rebuild (scale change) may move entries but never adds or drops any.
-  for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
-  for (std::size_t i = 0; i < standalone_.size(); ++i) SyncStandalone(*standalone_[i]);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(bodies_, i);
+    SyncBody(*bodies_[i]);
+  }
+  for (std::size_t i = 0; i < standalone_.size(); ++i) {
+    PrefetchAhead(standalone_, i);
+    SyncStandalone(*standalone_[i]);
+  }
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
@@ -181,7 +200,9 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
 }
 
 void PhysicsWorld::WriteBackBodies() {
-  for (RigidBody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(bodies_, i);
+    RigidBody* body = bodies_[i];
     if (body->kinematic_) continue;
     bool awake = body->body_->isActive();
     // The step that sends a body to sleep still moved it.

@@ -72,6 +72,8 @@ class PhysicsWorld : public EngineSystem {
   void EnsureShape(Collider& collider, glm::vec3 scale, bool dynamic);
   void SyncStandalone(Collider& collider);
   void SyncBody(RigidBody& body);
+  template <class T>
+  static void PrefetchAhead(const std::vector<T*>& list, std::size_t i);
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
