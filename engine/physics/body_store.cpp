@@ -5,7 +5,9 @@
 
 namespace engine {
 
-BodyStore::~BodyStore() { assert(live_ == 0 && "every rigid body must leave the world before the world goes"); }
+BodyStore::~BodyStore() {
+  assert(live_ == 0 && "every rigid body must leave the world before the world goes");
+}
 
 BulletBodyPtr BodyStore::Create(const btRigidBody::btRigidBodyConstructionInfo& info) {
   if (free_.empty()) {

@@ -84,7 +84,8 @@ class Collider : public Component {
   glm::vec3 placedPosition_{0.f};              // the object's pose object_ was last given
   glm::quat placedRotation_{1.f, 0.f, 0.f, 0.f};
   const Transform* placedParent_ = nullptr;    // its parent then: a new parent may bring a body
-  const Transform* transform_ = nullptr;       // its object's (set on joining): the step's sync skips the object
+  // Its object's transform, set on joining: the step's sync need not go through the object.
+  const Transform* transform_ = nullptr;
   std::size_t slot_ = 0;  // position in the world's list of colliders with an object of their own
   // Whether the object has a live component that may hear notifications, as the contact tracker
   // last found it, and the tracker's count at that time (handlers since then make it stale).

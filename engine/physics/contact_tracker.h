@@ -71,7 +71,7 @@ class ContactTracker {
   std::vector<Kept> previous_;  // sorted
   std::vector<Kept> next_;      // scratch while notifying: becomes previous_
   std::vector<Pair> current_;   // this step's, in manifold order
-  std::vector<Key> order_;      // this step's pairs by collider ids, one per pair of colliders
+  std::vector<Key> order_;      // by collider ids, one per pair of colliders
   std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
   std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
 };

@@ -155,7 +155,8 @@ TEST_F(ContactsTest, DestroyingItselfInsideEnterOnlyTheOtherSideHearsTheExit) {
 // Who listens is settled pair by pair: a handler that switches a listener on is felt by the very
 // next pair of the same step, even on an object that was silent in an earlier pair.
 TEST_F(ContactsTest, ListenerSwitchedOnByAHandlerHearsTheNextPairOfTheSameStep) {
-  auto* ground = MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20}, Body::Static);  // oldest: low side of both pairs
+  // The oldest collider: the low side of both pairs.
+  auto* ground = MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20}, Body::Static);
   auto* groundLog = ground->AddComponent<Recorder>();
   groundLog->SetEnabled(false);
   auto* first = MakeBox("first", {-2, 0.5f, 0}, glm::vec3(1), Body::Dynamic);  // resting: touches at once
