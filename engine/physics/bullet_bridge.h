@@ -30,8 +30,10 @@ constexpr int kBodyMask = kBodyGroup | kStaticGroup | kQueryGroup;
 constexpr int kStaticMask = kBodyGroup | kQueryGroup;
 
 // What a Bullet object's user pointer holds (its user index says which).
-constexpr int kColliderObject = 1;   // user pointer: the Collider (a collision object of its own)
-constexpr int kRigidBodyObject = 2;  // user pointer: the RigidBody (its shape holds the colliders)
+constexpr int kColliderObject = 1;   // user pointer: the Collider (an object of its own, or the
+                                     // whole shape of a rigid body of one collider)
+constexpr int kRigidBodyObject = 2;  // user pointer: the RigidBody (a body of several colliders, or
+                                     // none; its shape holds them)
 
 // The collider behind `object` and, for a rigid body, its child shape `childIndex` (-1 or any
 // index for a body of one collider). Null for objects that are not ours.

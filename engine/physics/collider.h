@@ -8,6 +8,7 @@
 // overlaps instead of pushing. Disabled colliders and colliders of inactive objects take no part.
 //
 // Subclasses that override OnEnable or OnDisable must call these versions.
+#include <cstdint>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -64,6 +65,13 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class RigidBody;
+  friend class ContactTracker;
+  // Starts loading what the contact pass reads first (id, trigger flag, world) while it is busy
+  // with earlier manifolds: without it, collecting pairs waits on memory for nearly every one.
+  void PrefetchForContacts() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&trigger_);
+  }
 
   bool trigger_ = false;
   PhysicsWorld* world_ = nullptr;
@@ -76,7 +84,13 @@ class Collider : public Component {
   glm::vec3 placedPosition_{0.f};              // the object's pose object_ was last given
   glm::quat placedRotation_{1.f, 0.f, 0.f, 0.f};
   const Transform* placedParent_ = nullptr;    // its parent then: a new parent may bring a body
+  // Its object's transform, set on joining: the step's sync need not go through the object.
+  const Transform* transform_ = nullptr;
   std::size_t slot_ = 0;  // position in the world's list of colliders with an object of their own
+  // Whether the object has a live component that may hear notifications, as the contact tracker
+  // last found it, and the tracker's count at that time (handlers since then make it stale).
+  std::uint64_t listenerCheck_ = 0;
+  bool hasListener_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <limits>
 #include <string>
 
 #include "engine/core/type_name.h"
@@ -26,6 +28,17 @@ namespace {
 // Solid colliders count as touching up to this gap (metres), so that a body resting on the ground
 // does not flicker between touching and not as the solver settles it; triggers need overlap.
 constexpr float kContactOffset = 0.01f;
+
+// How many manifolds ahead of the one being read their colliders are fetched: far enough for
+// memory to answer, near enough that they are still cached when their turn comes.
+constexpr int kPrefetchAhead = 3;
+
+// Numbers for ContactTracker::listenerCheck_, unique across every tracker of the process, so that a
+// collider's remembered answer can never be taken for a later stretch or another world's.
+std::uint64_t NextListenerCheck() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool InPlay(const Collider& c) { return c.InWorld() && !c.IsDestroyed(); }
 
@@ -58,12 +71,24 @@ void ForEachLive(SceneObject& object, F&& call) {
 
 }  // namespace
 
+void ContactTracker::PrefetchCollider(const btCollisionObject* object) {
+  if (object->getUserIndex() == physics_detail::kColliderObject)
+    static_cast<const Collider*>(object->getUserPointer())->PrefetchForContacts();
+}
+
 void ContactTracker::Collect(btCollisionWorld& world) {
   current_.clear();
+  order_.clear();
   points_.clear();
   btDispatcher& dispatcher = *world.getDispatcher();
   const int manifolds = dispatcher.getNumManifolds();
+  std::uint64_t largestId = 0;
   for (int m = 0; m < manifolds; ++m) {
+    if (m + kPrefetchAhead < manifolds) {
+      const btPersistentManifold& later = *dispatcher.getManifoldByIndexInternal(m + kPrefetchAhead);
+      PrefetchCollider(later.getBody0());
+      PrefetchCollider(later.getBody1());
+    }
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const int count = manifold.getNumContacts();
     if (count == 0) continue;
@@ -100,31 +125,42 @@ void ContactTracker::Collect(btCollisionWorld& world) {
     pair.firstPoint = start;
     pair.pointCount = static_cast<std::uint32_t>(points_.size()) - start;
     pair.impulse = impulse;
-    current_.push_back(std::move(pair));
+    largestId = std::max(largestId, pair.highId);
+    current_.push_back(pair);
   }
-  std::sort(current_.begin(), current_.end());
+  SortPairs(largestId);
+}
+
+void ContactTracker::SortPairs(std::uint64_t largestId) {
+  const bool narrow = largestId <= std::numeric_limits<std::uint32_t>::max();
+  for (std::size_t i = 0; i < current_.size(); ++i) {
+    const Pair& pair = current_[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    order_.push_back(narrow ? Key{pair.lowId << 32 | pair.highId, 0, index} : Key{pair.lowId, pair.highId, index});
+  }
+  std::sort(order_.begin(), order_.end());
   // Two manifolds for one pair of colliders (rare): the first one speaks for the pair.
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
-                 current_.end());
+  order_.erase(std::unique(order_.begin(), order_.end(), [](const Key& a, const Key& b) { return a.SamePair(b); }),
+               order_.end());
 }
 
 void ContactTracker::Notify() {
+  listenerCheck_ = NextListenerCheck();  // the game ran since the last pass
   next_.clear();
   std::size_t i = 0, j = 0;
-  while (i < previous_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < previous_.size() && previous_[i].pair < current_[j])) {
+  while (i < previous_.size() || j < order_.size()) {
+    if (j == order_.size() || (i < previous_.size() && previous_[i].pair < current_[order_[j].index])) {
       Deliver(previous_[i++].pair, Event::Exit);
-    } else if (i == previous_.size() || current_[j] < previous_[i].pair) {
+    } else if (i == previous_.size() || current_[order_[j].index] < previous_[i].pair) {
       // A pair whose collider left during earlier handlers of this step never enters.
-      const Pair& pair = current_[j++];
+      const Pair& pair = current_[order_[j++].index];
       if (!InPlay(*pair.low) || !InPlay(*pair.high)) continue;
       next_.push_back({pair, std::static_pointer_cast<Collider>(pair.low->shared_from_this()),
                        std::static_pointer_cast<Collider>(pair.high->shared_from_this())});
       Deliver(pair, Event::Enter);
     } else {
       // Still touching. If a collider has just left, the pair is kept so its exit follows.
-      const Pair& pair = current_[j++];
+      const Pair& pair = current_[order_[j++].index];
       Kept& kept = previous_[i++];
       next_.push_back({pair, std::move(kept.low), std::move(kept.high)});
       if (InPlay(*pair.low) && InPlay(*pair.high)) Deliver(pair, Event::Stay);
@@ -133,14 +169,16 @@ void ContactTracker::Notify() {
   previous_.swap(next_);
   next_.clear();  // lets go of the colliders of pairs that exited
   current_.clear();
+  order_.clear();
 }
 
 void ContactTracker::Deliver(const Pair& pair, Event event) {
   Collider& low = *pair.low;
   Collider& high = *pair.high;
-  const bool lowListens = AnyListener(low.GetSceneObject());
-  const bool highListens = AnyListener(high.GetSceneObject());
+  const bool lowListens = HasListener(low);
+  const bool highListens = HasListener(high);
   if (!lowListens && !highListens) return;
+  listenerCheck_ = NextListenerCheck();  // the handlers below may change who listens
   if (pair.trigger) {
     auto send = [event](Component& c, Collider& other) {
       switch (event) {
@@ -180,9 +218,18 @@ void ContactTracker::Deliver(const Pair& pair, Event event) {
   if (highListens) ForEachLive(high.GetSceneObject(), [&](Component& c) { send(c, fromHigh); });
 }
 
+bool ContactTracker::HasListener(Collider& collider) {
+  if (collider.listenerCheck_ != listenerCheck_) {
+    collider.listenerCheck_ = listenerCheck_;
+    collider.hasListener_ = AnyListener(collider.GetSceneObject());
+  }
+  return collider.hasListener_;
+}
+
 void ContactTracker::Clear() {
   previous_.clear();
   current_.clear();
+  order_.clear();
   next_.clear();
   points_.clear();
   flipped_.clear();

@@ -11,6 +11,7 @@
 
 #include "engine/physics/collision.h"
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace engine {
@@ -39,17 +40,38 @@ class ContactTracker {
     glm::vec3 impulse{0.f};                         // on `low`, N·s
     bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
   };
+  // What this step's pairs are sorted by: 24 bytes instead of the whole record, ordered as
+  // (low id, high id). When every id fits in 32 bits (nearly always) both sit in `first` and one
+  // comparison settles almost every pair. `index` (into current_, manifold order) breaks ties, so
+  // of two manifolds for one pair the first one counts.
+  struct Key {
+    std::uint64_t first = 0, second = 0;
+    std::uint32_t index = 0;
+    bool SamePair(const Key& o) const { return first == o.first && second == o.second; }
+    bool operator<(const Key& o) const {
+      if (first != o.first) return first < o.first;
+      return second != o.second ? second < o.second : index < o.index;
+    }
+  };
   // A pair that was touching after the last step, holding both colliders until its exit.
   struct Kept {
     Pair pair;
     std::shared_ptr<Collider> low, high;
   };
   enum class Event { Enter, Stay, Exit };
+  static void PrefetchCollider(const btCollisionObject* object);
+  bool HasListener(Collider& collider);
+  void SortPairs(std::uint64_t largestId);
   void Deliver(const Pair& pair, Event event);
 
+  // Renewed at each notification pass and before each handler run. Between two handler runs nothing
+  // can change who listens, so each collider's answer is looked up once per stretch (most pairs,
+  // debris on the ground, have no handlers at all).
+  std::uint64_t listenerCheck_ = 0;
   std::vector<Kept> previous_;  // sorted
   std::vector<Kept> next_;      // scratch while notifying: becomes previous_
-  std::vector<Pair> current_;   // this step's, sorted
+  std::vector<Pair> current_;   // this step's, in manifold order
+  std::vector<Key> order_;      // by collider ids, one per pair of colliders
   std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
   std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/physics/body_store.h"
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -47,7 +48,8 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
-      pairFilter_(std::make_unique<PairFilter>()) {
+      pairFilter_(std::make_unique<PairFilter>()),
+      bodyStore_(std::make_unique<BodyStore>()) {
   world_->setGravity(ToBt(gravity_));
   world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Sleeping and static objects keep their boxes; we refresh a static one when its transform moves.
@@ -110,6 +112,19 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 
 // ---------------------------------------------------------------- the step
 
+// The sync and write-back loops read, for each entry, a component and then its object's transform:
+// separate allocations that the processor cannot guess. Ask for the component a few entries
+// ahead and, once it is there, for its transform.
+template <class T>
+void PhysicsWorld::PrefetchAhead(const std::vector<T*>& list, std::size_t i) {
+  constexpr std::size_t kComponentAhead = 8, kTransformAhead = 4;
+  if (i + kComponentAhead < list.size()) {
+    const char* component = reinterpret_cast<const char*>(list[i + kComponentAhead]);
+    for (std::size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(component + line);
+  }
+  if (i + kTransformAhead < list.size()) __builtin_prefetch(list[i + kTransformAhead]->transform_);
+}
+
 void PhysicsWorld::PhysicsStep(double dt) {
   if (shutDown_) return;
   SyncTransforms();      // moved static and kinematic colliders, teleported bodies
@@ -127,18 +142,24 @@ void PhysicsWorld::Simulate(double dt) {
 void PhysicsWorld::SyncTransforms() {
   if (shutDown_) return;
   // Index loops: a rebuild (scale change) may move entries but never adds or drops any.
-  for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
-  for (std::size_t i = 0; i < standalone_.size(); ++i) SyncStandalone(*standalone_[i]);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(bodies_, i);
+    SyncBody(*bodies_[i]);
+  }
+  for (std::size_t i = 0; i < standalone_.size(); ++i) {
+    PrefetchAhead(standalone_, i);
+    SyncStandalone(*standalone_[i]);
+  }
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
-  const Transform& t = body.GetSceneObject().GetTransform();
-  const glm::vec3 scale = WorldScale(t);
-  for (Collider* member : body.members_)
-    if (member->builtScale_ != scale) {
-      RebuildBody(body);
-      return;
-    }
+  const Transform& t = *body.transform_;
+  // Every member's shape was built for shapeScale_ (see RebuildBody); a body without colliders has
+  // no shape to rebuild.
+  if (!body.members_.empty() && WorldScale(t) != body.shapeScale_) {
+    RebuildBody(body);
+    return;
+  }
   glm::vec3 position = WorldPosition(t);
   glm::quat rotation = WorldRotation(t);
   if (position == body.writtenPosition_ && rotation == body.writtenRotation_) return;
@@ -156,7 +177,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 }
 
 void PhysicsWorld::SyncStandalone(Collider& collider) {
-  const Transform& t = collider.GetSceneObject().GetTransform();
+  const Transform& t = *collider.transform_;
   if (collider.builtScale_ != WorldScale(t)) {
     RebuildCollider(collider);
     return;
@@ -179,14 +200,16 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
 }
 
 void PhysicsWorld::WriteBackBodies() {
-  for (RigidBody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(bodies_, i);
+    RigidBody* body = bodies_[i];
     if (body->kinematic_) continue;
     bool awake = body->body_->isActive();
     // The step that sends a body to sleep still moved it.
     if (!awake && !body->wasAwake_) continue;
     body->wasAwake_ = awake;
     const btTransform& pose = body->body_->getWorldTransform();
-    Transform& t = body->GetSceneObject().GetTransform();
+    Transform& t = *body->transform_;
     if (t.Parent() == nullptr) {
       t.SetLocalPosition(ToGlm(pose.getOrigin()));
       t.SetLocalRotation(ToGlm(pose.getRotation()));
@@ -224,6 +247,7 @@ void PhysicsWorld::EnsureShape(Collider& collider, glm::vec3 scale, bool dynamic
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (shutDown_ || collider.world_ != nullptr) return;
   collider.world_ = this;
+  collider.transform_ = &collider.GetTransform();
   RigidBody* own = LiveBodyOn(collider.GetSceneObject());
   if (own != nullptr && !collider.trigger_) {
     RebuildBody(*own);
@@ -303,6 +327,7 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
 void PhysicsWorld::AddBody(RigidBody& body) {
   if (shutDown_ || body.world_ != nullptr) return;
   body.world_ = this;
+  body.transform_ = &body.GetTransform();
   body.key_ = nextKey_;
   nextKey_ = nextKey_ == std::numeric_limits<int>::max() ? 1 : nextKey_ + 1;
   body.slot_ = bodies_.size();
@@ -356,6 +381,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   // The shape: every solid collider on the body's object, in component order.
   const Transform& t = body.GetTransform();
   glm::vec3 scale = WorldScale(t);
+  body.shapeScale_ = scale;
   bool dynamic = !body.kinematic_;
   for (Collider* old : body.members_) old->member_ = false;
   body.members_.clear();
@@ -392,14 +418,21 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
   info.m_friction = kFriction;
   info.m_restitution = kRestitution;
-  auto rigid = std::make_unique<btRigidBody>(info);
+  BulletBodyPtr rigid = bodyStore_->Create(info);
   body.writtenPosition_ = WorldPosition(t);
   body.writtenRotation_ = WorldRotation(t);
   btTransform pose = ToBt(body.writtenPosition_, body.writtenRotation_);
   rigid->setWorldTransform(pose);
   rigid->setInterpolationWorldTransform(pose);
-  rigid->setUserPointer(&body);
-  rigid->setUserIndex(kRigidBodyObject);
+  if (body.members_.size() == 1) {
+    // Every contact on a body of one collider is that collider's: point straight at it, so the
+    // contact pass after each step does not go through the body and its member list.
+    rigid->setUserPointer(body.members_.front());
+    rigid->setUserIndex(kColliderObject);
+  } else {
+    rigid->setUserPointer(&body);
+    rigid->setUserIndex(kRigidBodyObject);
+  }
   rigid->setUserIndex2(body.key_);
   if (body.kinematic_) {
     // Bullet marks a body of mass 0 static; a kinematic one is moved by us every step instead.

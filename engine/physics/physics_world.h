@@ -22,6 +22,7 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class BodyStore;
 class Collider;
 class RigidBody;
 
@@ -71,6 +72,8 @@ class PhysicsWorld : public EngineSystem {
   void EnsureShape(Collider& collider, glm::vec3 scale, bool dynamic);
   void SyncStandalone(Collider& collider);
   void SyncBody(RigidBody& body);
+  template <class T>
+  static void PrefetchAhead(const std::vector<T*>& list, std::size_t i);
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -78,6 +81,7 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  std::unique_ptr<BodyStore> bodyStore_;  // the Bullet bodies' memory; emptied by Shutdown
   ContactTracker contacts_;
 
   std::vector<Collider*> standalone_;  // colliders with a Bullet object of their own, in join order

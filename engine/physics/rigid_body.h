@@ -19,6 +19,16 @@ class btRigidBody;
 class btCompoundShape;
 
 namespace engine {
+class BodyStore;
+// Gives a Bullet body back to the world's store it came from (see body_store.h).
+struct BulletBodyDeleter {
+  BodyStore* store = nullptr;
+  void operator()(btRigidBody* body) const;
+};
+using BulletBodyPtr = std::unique_ptr<btRigidBody, BulletBodyDeleter>;
+}  // namespace engine
+
+namespace engine {
 
 class Collider;
 class PhysicsWorld;
@@ -121,9 +131,11 @@ class RigidBody : public Component {
 
   PhysicsWorld* world_ = nullptr;
   int key_ = 0;  // shared with the Bullet objects of its colliders, so they never pair with each other
-  std::unique_ptr<btRigidBody> body_;
+  BulletBodyPtr body_;
+  Transform* transform_ = nullptr;  // its object's (set on joining): the step's sync loops skip the object
   std::unique_ptr<btCompoundShape> compound_;  // when the shape is more than one centred collider
   std::vector<Collider*> members_;
+  glm::vec3 shapeScale_{0.f};       // the world scale every member's shape was built for
   glm::vec3 writtenPosition_{0.f};  // the pose last written to (or read from) the transform
   glm::quat writtenRotation_{1.f, 0.f, 0.f, 0.f};
   bool wasAwake_ = false;

@@ -152,6 +152,23 @@ TEST_F(ContactsTest, DestroyingItselfInsideEnterOnlyTheOtherSideHearsTheExit) {
   EXPECT_EQ(Engine().GetSystem<engine::PhysicsWorld>()->TouchingPairCount(), 0u);
 }
 
+// Who listens is settled pair by pair: a handler that switches a listener on is felt by the very
+// next pair of the same step, even on an object that was silent in an earlier pair.
+TEST_F(ContactsTest, ListenerSwitchedOnByAHandlerHearsTheNextPairOfTheSameStep) {
+  // The oldest collider: the low side of both pairs.
+  auto* ground = MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20}, Body::Static);
+  auto* groundLog = ground->AddComponent<Recorder>();
+  groundLog->SetEnabled(false);
+  auto* first = MakeBox("first", {-2, 0.5f, 0}, glm::vec3(1), Body::Dynamic);  // resting: touches at once
+  first->AddComponent<Breaker>()->onEnter = [groundLog](engine::Collider&) { groundLog->SetEnabled(true); };
+  MakeBox("second", {2, 0.5f, 0}, glm::vec3(1), Body::Dynamic);
+  RunSeconds(0.5);
+  ASSERT_FALSE(groundLog->events.empty());
+  EXPECT_EQ(groundLog->events.front(), "enter second");
+  EXPECT_EQ(groundLog->Count("enter second"), 1);
+  EXPECT_EQ(groundLog->Count("enter first"), 0);
+}
+
 TEST_F(ContactsTest, DynamicBoxLandingOnGroundReportsPointAndNormal) {
   MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20}, Body::Static);
   auto* crate = MakeBox("crate", {0, 2, 0}, glm::vec3(1), Body::Dynamic);
