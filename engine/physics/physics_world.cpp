@@ -338,13 +338,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
   if (body.world_ != this) return;
-  if (body.body_) {
-    body.velocity_ = ToGlm(body.body_->getLinearVelocity());
-    body.angularVelocity_ = ToGlm(body.body_->getAngularVelocity());
-    world_->removeRigidBody(body.body_.get());
-    body.body_.reset();
-  }
-  body.compound_.reset();
+  TakeOutOfBullet(body);
   body.world_ = nullptr;
   std::size_t slot = body.slot_;
   bodies_[slot] = bodies_.back();
@@ -368,8 +362,8 @@ void PhysicsWorld::ReattachBelow(RigidBody& body) {
   }
 }
 
-void PhysicsWorld::RebuildBody(RigidBody& body) {
-  if (body.world_ != this) return;
+void PhysicsWorld::TakeOutOfBullet(RigidBody& body) {
+  // The velocities live on in the component, so a rebuilt body moves on as before.
   if (body.body_) {
     body.velocity_ = ToGlm(body.body_->getLinearVelocity());
     body.angularVelocity_ = ToGlm(body.body_->getAngularVelocity());
@@ -377,6 +371,11 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     body.body_.reset();
   }
   body.compound_.reset();
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& body) {
+  if (body.world_ != this) return;
+  TakeOutOfBullet(body);
 
   // The shape: every solid collider on the body's object, in component order.
   const Transform& t = body.GetTransform();

@@ -69,6 +69,8 @@ class PhysicsWorld : public EngineSystem {
   void PlaceStandalone(Collider& collider, RigidBody* attach);
   void RemoveStandalone(Collider& collider);
   void ReattachBelow(RigidBody& body);
+  // Removes the body's Bullet object and shape, keeping its velocities in the component.
+  void TakeOutOfBullet(RigidBody& body);
   void EnsureShape(Collider& collider, glm::vec3 scale, bool dynamic);
   void SyncStandalone(Collider& collider);
   void SyncBody(RigidBody& body);
