@@ -9,6 +9,7 @@
 #include "core/utilities/vexa_rfc3339_time.h"
 #include "core/utilities/vexa_time.h"
 #include "core/utilities/vexa_unix_time.h"
+#include "support/fixed_zone.h"
 
 namespace VX {
 namespace {
@@ -18,23 +19,8 @@ using engine::DateTimeKind;
 
 // Three hours ahead of UTC (Etc/GMT-3) for the length of a test; a POSIX rule needs no zone files.
 class ThreeHoursAhead : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", "<+03>-3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
  private:
-  std::optional<std::string> old_;
+  testing_support::FixedZone zone_{testing_support::kThreeHoursAhead};
 };
 
 TEST_F(ThreeHoursAhead, WritesRfc3339ByKind) {

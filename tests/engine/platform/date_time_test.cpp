@@ -7,32 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "support/fixed_zone.h"
+
 namespace engine {
 namespace {
 
-// Three hours ahead of UTC, like Etc/GMT-3, written as a POSIX rule so that no zone database is needed.
-constexpr const char* kThreeAhead = "<+03>-3";
-
-// Runs a test in a fixed time zone and restores the machine's afterwards.
-class FixedZone {
- public:
-  explicit FixedZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~FixedZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::FixedZone;
+constexpr const char* kThreeAhead = testing_support::kThreeHoursAhead;
 
 TEST(DateTime, CalendarFieldsAndTicks) {
   EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::kUnixEpochTicks);

@@ -1,0 +1,34 @@
+#pragma once
+// Runs code in a fixed time zone (through TZ) and restores the machine's afterwards.
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace testing_support {
+
+// Three hours ahead of UTC, like Etc/GMT-3, written as a POSIX rule so that no zone database is needed.
+inline constexpr const char* kThreeHoursAhead = "<+03>-3";
+
+class FixedZone {
+ public:
+  explicit FixedZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~FixedZone() {
+    if (old_)
+      setenv("TZ", old_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  FixedZone(const FixedZone&) = delete;
+  FixedZone& operator=(const FixedZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+}  // namespace testing_support
