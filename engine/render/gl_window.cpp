@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -24,6 +26,14 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string* er
   };
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video could not start");
+  // Without a display SDL can still settle on a driver that shows nothing; say so, since a player
+  // would otherwise wait for a window that never comes.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view driverName = driver != nullptr ? driver : "";
+  if (!options.offscreen && (driverName == "offscreen" || driverName == "dummy"))
+    Log::Warningf("no display was found (video driver '{}'): the game runs, but no window shows; "
+                  "use --headless for runs without a display",
+                  driver);
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->offscreen_ = options.offscreen;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
