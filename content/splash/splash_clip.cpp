@@ -183,7 +183,9 @@ void DrawCard(const Color& background, TitleCache& cache, int frame, Texture2D& 
   const TitleMask& mask = cache.For(width, height);
   const double t = frame / kSplashClipFrameRate;
   const Color card{background.r, background.g, background.b, 1.f};
-  const Color bar = Mix(card, {0, 0, 0, 1}, 0.28f);
+  // The bar is a shade of the card: darker on a light card, lighter on a dark one.
+  const float luma = 0.2126f * card.r + 0.7152f * card.g + 0.0722f * card.b;
+  const Color bar = luma > 0.3f ? Mix(card, {0, 0, 0, 1}, 0.28f) : Mix(card, {1, 1, 1, 1}, 0.18f);
 
   const int pad = height / 10;
   const int barBottom = mask.bottom - pad, barTop = mask.top + pad;
@@ -197,12 +199,24 @@ void DrawCard(const Color& background, TitleCache& cache, int frame, Texture2D& 
   const int lineTop = mask.bottom - height / 16, lineBottom = lineTop - lineThickness;
   const float lineHalf = Ease(t, kLineStart, kLineSeconds) * 0.3f * static_cast<float>(width);
 
+  const std::uint8_t plain[3] = {Texture2D::ToByte(card.r), Texture2D::ToByte(card.g),
+                                 Texture2D::ToByte(card.b)};
   const int bpp = target.BytesPerPixel();
   auto raw = target.RawData();
   std::size_t at = 0;
   for (int y = 0; y < height; ++y) {
     const bool inBar = y >= barBottom && y < barTop;
     const bool inLine = y >= lineBottom && y < lineTop;
+    if (!inBar && !inLine && (y < mask.bottom || y >= mask.top)) {
+      // Most rows are the plain card.
+      for (int x = 0; x < width; ++x, at += static_cast<std::size_t>(bpp)) {
+        raw[at] = plain[0];
+        raw[at + 1] = plain[1];
+        raw[at + 2] = plain[2];
+        if (bpp == 4) raw[at + 3] = 255;
+      }
+      continue;
+    }
     for (int x = 0; x < width; ++x, at += static_cast<std::size_t>(bpp)) {
       Color c = card;
       const float fx = static_cast<float>(x) + 0.5f;
