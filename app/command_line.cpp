@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "engine/platform/application.h"
 
@@ -36,22 +36,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string dataDir, contentDir, trace, script;
   bool debugBuild = false, releaseBuild = false;
 
-  cli.add_flag("--headless", options.headless,
-               "Run without a window on a simulated 60 Hz clock, as fast as possible");
+  cli.add_flag("--headless", options.headless, "Run without a window on a simulated 60 Hz clock, as fast as possible");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")
-                         ->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")->check(CLI::PositiveNumber);
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
-  auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")
-                         ->check(CLI::ExistingDirectory);
-  auto* traceOpt =
-      cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
-  auto* scriptOpt =
-      cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
-          ->check(CLI::ExistingFile);
-  cli.add_flag("--dump-scenes", options.dumpScenes,
-               "Print the open scenes and their objects as JSON at the end");
+  auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
+  auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
+  auto* scriptOpt = cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
+                        ->check(CLI::ExistingFile);
+  cli.add_flag("--dump-scenes", options.dumpScenes, "Print the open scenes and their objects as JSON at the end");
   cli.add_flag("--verbose", options.verbose, "Show the engine's own debug lines");
   auto* debugOpt = cli.add_flag("--debug-build", debugBuild, "Behave as a debug build");
   auto* releaseOpt = cli.add_flag("--release-build", releaseBuild, "Behave as a release build");
@@ -69,8 +64,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
-  cli.add_flag("--render", options.render,
-               "With --headless: render frames without a display (offscreen video driver)");
+  cli.add_flag("--render", options.render, "With --headless: render frames without a display (offscreen video driver)");
   cli.add_option("--screenshot", screenshots,
                  "Write the screen at SECONDS (simulated when headless) to FILE.png; repeatable")
       ->type_name("SECONDS=FILE.png")
@@ -107,16 +101,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto request = ParseScreenshot(text);
     if (!request) {
       result.exitCode = 2;
-      result.output =
-          fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
+      result.output = fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
       return result;
     }
     options.screenshots.push_back(*request);
   }
   if (!options.screenshots.empty() && options.headless && !options.render) {
     result.exitCode = 2;
-    result.output =
-        "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";
+    result.output = "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";
     return result;
   }
   result.options = options;

@@ -17,21 +17,21 @@ struct ScreenshotRequest {
 };
 
 struct CommandLine {
-  bool headless = false;                            // no window; a simulated 60 Hz clock, as fast as it goes
-  std::optional<std::int64_t> frames;               // stop after this many frames
-  std::optional<double> seconds;                    // stop after this much simulated (headless) or real time
-  std::optional<std::uint32_t> seed;                // the shared random generator's seed
+  bool headless = false;                     // no window; a simulated 60 Hz clock, as fast as it goes
+  std::optional<std::int64_t> frames;        // stop after this many frames
+  std::optional<double> seconds;             // stop after this much simulated (headless) or real time
+  std::optional<std::uint32_t> seed;         // the shared random generator's seed
   std::optional<std::filesystem::path> dataDir;     // the persistent data folder
   std::optional<std::filesystem::path> contentDir;  // designer data (default: the source tree's)
-  std::optional<std::string> trace;                 // JSON-lines trace file, "-" for standard output
-  std::optional<std::filesystem::path> script;      // automation scenario (docs/automation.md)
-  bool dumpScenes = false;                          // print the open scenes as JSON at the end
-  bool verbose = false;                             // the engine's own debug lines on the console
-  std::optional<bool> debugBuild;                   // force the debug-build flag either way
-  engine::AdMode ads = engine::AdMode::Normal;      // how the desktop ad network behaves (--ads)
-  bool notifications = false;                       // list the pending local notifications and exit
+  std::optional<std::string> trace;          // JSON-lines trace file, "-" for standard output
+  std::optional<std::filesystem::path> script;  // automation scenario (docs/automation.md)
+  bool dumpScenes = false;                   // print the open scenes as JSON at the end
+  bool verbose = false;                      // the engine's own debug lines on the console
+  std::optional<bool> debugBuild;            // force the debug-build flag either way
+  engine::AdMode ads = engine::AdMode::Normal;  // how the desktop ad network behaves (--ads)
+  bool notifications = false;                // list the pending local notifications and exit
   // Rendering and screenshots (the window host).
-  bool render = false;                         // with --headless: draw through the offscreen video driver
+  bool render = false;                       // with --headless: draw through the offscreen video driver
   std::vector<ScreenshotRequest> screenshots;  // in the order given
 };
 

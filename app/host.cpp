@@ -28,9 +28,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the simulated clock's step and the window's pace
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnInterrupt(int) {
-  g_interrupted = 1;
-}
+void OnInterrupt(int) { g_interrupted = 1; }
 
 // Frames to run for --frames / --seconds, or -1 for "until the game quits".
 std::int64_t FrameBudget(const CommandLine& options) {
@@ -72,7 +70,7 @@ int RunGame(const CommandLine& options) {
   engine::DesktopAdNetwork::SetRunMode(options.ads);
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
-  engine::Random::InitState(options.seed       ? *options.seed
+  engine::Random::InitState(options.seed ? *options.seed
                             : options.headless ? 1u
                                                : static_cast<std::uint32_t>(std::random_device{}()));
   std::signal(SIGINT, OnInterrupt);
