@@ -9,22 +9,24 @@ namespace engine {
 AdOverlay::AdOverlay(AdKind kind, std::function<void()> onClose) {
   UiNode canvas = UiNode::Canvas("AdOverlay", kSortingOrder);
   DontDestroyOnLoad(canvas.Object());  // the advertisement outlives a scene change behind it
-  UiNode panel = canvas.Panel("AdOverlayPanel", {0.05f, 0.05f, 0.08f, 0.97f}).Stretch();
+  UiNode panel = canvas.Panel("AdOverlayPanel", {0.05f, 0.05f, 0.08f, 1.f}).Stretch();  // hides the game
   panel.Label("AdOverlayTitle", kind == AdKind::Rewarded ? "Rewarded advertisement" : "Advertisement", 56)
       .Anchors({0, 0.5f}, {1, 0.5f})
       .Size(0, 80)
-      .At(0, 120);
+      .At(0, 120)
+      .Align(TextAlign::MiddleCenter);
   UiNode countdown = panel.Label("AdOverlayCountdown", "", 40, {0.85f, 0.85f, 0.85f, 1.f})
                          .Anchors({0, 0.5f}, {1, 0.5f})
                          .Size(0, 60)
-                         .At(0, 20);
+                         .At(0, 20)
+                         .Align(TextAlign::MiddleCenter);
   UiNode close = panel
                      .Button("AdCloseButton", kind == AdKind::Rewarded ? "Close (no reward)" : "Close",
                              std::move(onClose))
-                     .Anchors({1, 1}, {1, 1})
-                     .Pivot({1, 1})
-                     .Size(kind == AdKind::Rewarded ? 340 : 200, 90)
-                     .At(-24, -24);
+                     .Anchors({0.5f, 0}, {0.5f, 0})
+                     .Pivot({0.5f, 0})
+                     .Size(kind == AdKind::Rewarded ? 380 : 240, 100)
+                     .At(0, 80);
   root_ = Ref<SceneObject>(&canvas.Object());
   countdown_ = Ref<Text>(countdown.Get<Text>());
   close_ = Ref<SceneObject>(&close.Object());

@@ -8,6 +8,7 @@ namespace engine {
 NotificationToast::NotificationToast(const NotificationContent& content) {
   UiNode canvas = UiNode::Canvas("NotificationToast", kSortingOrder);
   DontDestroyOnLoad(canvas.Object());  // a scene change must not take it away early
+  canvas.Group(1.f, false, false);     // touches go through to the game (or the advertisement) below
   UiNode panel = canvas.Panel("NotificationToastPanel", {0.12f, 0.12f, 0.16f, 0.94f})
                      .Anchors({0.5f, 1.f}, {0.5f, 1.f})
                      .Pivot({0.5f, 1.f})

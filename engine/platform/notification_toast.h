@@ -1,8 +1,9 @@
 #pragma once
 // A delivered notification shown over the game: a banner at the top of the screen with the
 // title, subtitle and body, above every other canvas (the advertisement's too), for as long as
-// its owner keeps it. Object names: "NotificationToast" (the canvas), "NotificationToastPanel",
-// "NotificationToastTitle", "NotificationToastSubtitle", "NotificationToastBody".
+// its owner keeps it. It takes no touches, so what lies below stays usable. Object names:
+// "NotificationToast" (the canvas), "NotificationToastPanel", "NotificationToastTitle",
+// "NotificationToastSubtitle", "NotificationToastBody".
 #include "engine/core/ref.h"
 #include "engine/platform/notification.h"
 #include "engine/scene/scene_object.h"

@@ -17,7 +17,9 @@
 #include "engine/platform/notification_store.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/recording_notification_service.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "support/engine_fixture.h"
 #include "support/fixed_zone.h"
 
@@ -192,6 +194,11 @@ TEST_F(LocalNotificationsTest, ADueNotificationIsToastedLoggedAndADailyOneMovesT
   ASSERT_NE(Toast(), nullptr);
   EXPECT_EQ(ToastText("NotificationToastTitle"), "Vorrin Dash");
   EXPECT_EQ(ToastText("NotificationToastSubtitle"), "score 3");
+  // It takes no touches: the game (or an advertisement) below stays usable.
+  auto* panel = engine::FindObjectByName("NotificationToastPanel");
+  EXPECT_EQ(
+      engine::UiSystem::Get().Raycast(panel->GetComponent<engine::RectTransform>()->ScreenRect().Center()),
+      nullptr);
   auto left = engine::NotificationStore::Read(file, nullptr);
   ASSERT_EQ(left.size(), 1u);  // the one-off is gone, the daily one moved a day on
   EXPECT_EQ(left[0].id, daily);
