@@ -35,9 +35,9 @@ bool Advertising::IsInterstitialReady() {
          PlatformServices::Get().Ads().IsReady(AdKind::Interstitial);
 }
 
-void Advertising::ShowInterstitial() {
-  if (MobileServices::Require("advertising: show interstitial"))
-    PlatformServices::Get().Ads().Show(AdKind::Interstitial);
+bool Advertising::ShowInterstitial() {
+  return MobileServices::Require("advertising: show interstitial") &&
+         PlatformServices::Get().Ads().Show(AdKind::Interstitial);
 }
 
 bool Advertising::IsRewardedReady() {
@@ -45,9 +45,9 @@ bool Advertising::IsRewardedReady() {
          PlatformServices::Get().Ads().IsReady(AdKind::Rewarded);
 }
 
-void Advertising::ShowRewarded() {
-  if (MobileServices::Require("advertising: show rewarded advertisement"))
-    PlatformServices::Get().Ads().Show(AdKind::Rewarded);
+bool Advertising::ShowRewarded() {
+  return MobileServices::Require("advertising: show rewarded advertisement") &&
+         PlatformServices::Get().Ads().Show(AdKind::Rewarded);
 }
 
 Advertising::EndNotification& Advertising::InterstitialCompleted() {

@@ -22,9 +22,11 @@ class Advertising {
   static void Initialize();
   static void GrantDataPrivacyConsent();
   static bool IsInterstitialReady();
-  static void ShowInterstitial();
+  // True when the network took the request; its end notification follows. False (with an error
+  // line) when refused: then no end notification comes.
+  static bool ShowInterstitial();
   static bool IsRewardedReady();
-  static void ShowRewarded();
+  static bool ShowRewarded();
 
   // Raised when a shown interstitial has been closed.
   static EndNotification& InterstitialCompleted();

@@ -28,7 +28,7 @@ bool RecordingAdNetwork::IsReady(AdKind kind) {
 
 bool RecordingAdNetwork::Show(AdKind kind) {
   calls.push_back("Show " + std::string(ToString(kind)));
-  return true;
+  return showAccepted;
 }
 
 void RecordingAdNetwork::RaiseInterstitialCompleted() {

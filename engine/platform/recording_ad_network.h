@@ -31,6 +31,7 @@ class RecordingAdNetwork : public AdNetwork {
   std::vector<std::string> calls;
   bool interstitialReady = false;  // what IsReady answers; Show does not change it
   bool rewardedReady = false;
+  bool showAccepted = true;  // what Show answers (false: the network refused)
   bool consent = false;
   int Count(const std::string& call) const;
 };

@@ -220,7 +220,8 @@ TEST_F(AdvertisingTest, ModesDecideReadinessAndEnds) {
       RunSeconds(60);
       EXPECT_FALSE(ready());
       Log().Clear();
-      c.kind == AdKind::Rewarded ? Advertising::ShowRewarded() : Advertising::ShowInterstitial();
+      EXPECT_FALSE(c.kind == AdKind::Rewarded ? Advertising::ShowRewarded()
+                                              : Advertising::ShowInterstitial());
       EXPECT_EQ(Log().Count(engine::LogChannel::Error), 1);
       EXPECT_FALSE(OverlayShown());
       continue;
@@ -246,9 +247,9 @@ TEST_F(AdvertisingTest, ModesDecideReadinessAndEnds) {
 
 TEST_F(AdvertisingTest, TheNetworkRefusesAShowWhileAnotherIsOnScreen) {
   Start(AdMode::Instant);
-  Advertising::ShowRewarded();
+  EXPECT_TRUE(Advertising::ShowRewarded());
   Log().Clear();
-  Advertising::ShowInterstitial();
+  EXPECT_FALSE(Advertising::ShowInterstitial());
   EXPECT_THAT(Log().Texts(engine::LogChannel::Error),
               ElementsAre("ad network: show interstitial: refused, another advertisement is on screen"));
   RunFrame();
