@@ -5,7 +5,8 @@
 //   VexaAsyncLoader<engine::SceneObject>::LoadResourceAsync("Popups/Reward", [](engine::SceneObject* popup) {
 //     if (popup) popup->GetTransform().SetParent(canvas, false);
 //   });
-//   VexaAsyncLoader<engine::Texture2D>::LoadTexture("icons/gold", [](std::shared_ptr<engine::Texture2D> icon) { ... });
+//   VexaAsyncLoader<engine::Texture2D>::LoadTexture("icons/gold", [](std::shared_ptr<engine::Texture2D> icon)
+//   { ... });
 //
 // A path with nothing behind it writes the warning "Resource not found at path: <path>" and calls
 // the callback with null. A copy that is not a T is a programming error: the routine fails with a
@@ -63,7 +64,8 @@ class VexaAsyncLoader {
   }
 
   // Loads the texture stored under `path` and calls `callback` with a copy of it.
-  static engine::RoutineHandle LoadTexture(std::string path, std::function<void(std::shared_ptr<T>)> callback) {
+  static engine::RoutineHandle LoadTexture(std::string path,
+                                           std::function<void(std::shared_ptr<T>)> callback) {
     static_assert(std::is_base_of_v<engine::Object, T>, "a texture's copy is an engine object");
     return VexaCoroutine::Start(LoadTextureCopy(std::move(path), std::move(callback)));
   }
@@ -102,7 +104,9 @@ class VexaAsyncLoader {
       co_return;
     }
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(vexa_detail::CopyTexture(*original));
-    if (!typed) throw std::runtime_error("type mismatch: the copy of texture '" + path + "' is not a " + engine::TypeName<T>());
+    if (!typed)
+      throw std::runtime_error("type mismatch: the copy of texture '" + path + "' is not a " +
+                               engine::TypeName<T>());
     if (callback) callback(std::move(typed));
   }
 };

@@ -46,6 +46,7 @@ engine::RoutineHandle VexaCoroutine::WaitForSeconds(float seconds, std::function
   return After(engine::WaitForSeconds(seconds), std::move(action));
 }
 
-engine::RoutineHandle VexaCoroutine::WaitForSecondsRandom(float min, float max, std::function<void()> action) {
+engine::RoutineHandle VexaCoroutine::WaitForSecondsRandom(float min, float max,
+                                                          std::function<void()> action) {
   return WaitForSeconds(engine::Random::Range(min, max), std::move(action));
 }

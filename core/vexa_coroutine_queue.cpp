@@ -6,7 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/task/waits.h"
 
-void VexaCoroutineQueue::AddCoroutine(engine::Routine routine) { _coroutineQueue.push_back(std::move(routine)); }
+void VexaCoroutineQueue::AddCoroutine(engine::Routine routine) {
+  _coroutineQueue.push_back(std::move(routine));
+}
 
 void VexaCoroutineQueue::OnCreate() {
   VexaSingleton<VexaCoroutineQueue>::OnCreate();

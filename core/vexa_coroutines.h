@@ -13,7 +13,9 @@
 class VexaCoroutines : public VexaSingleton<VexaCoroutines> {
  public:
   // Starts `routine` on this component; it runs at once up to its first wait.
-  engine::RoutineHandle MonoStartCoroutine(engine::Routine routine) { return StartRoutine(std::move(routine)); }
+  engine::RoutineHandle MonoStartCoroutine(engine::Routine routine) {
+    return StartRoutine(std::move(routine));
+  }
   // Stops the routine that `handle` names, if this component runs it.
   void Stop(const engine::RoutineHandle& handle) { StopRoutine(handle); }
 

@@ -68,7 +68,9 @@ class VexaEnumUtil {
  private:
   using Underlying = std::underlying_type_t<T>;
 
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+  static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  }
   static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
   static bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -89,7 +91,8 @@ class VexaEnumUtil {
       std::string_view digits = first == '+' ? value.substr(1) : value;
       Underlying number{};
       auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-      if (code == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return static_cast<T>(number);
+      if (code == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+        return static_cast<T>(number);
       if (code == std::errc::result_out_of_range) {
         error = "Value '" + std::string(value) + "' is out of range for " + engine::TypeName<T>() + ".";
         return std::nullopt;

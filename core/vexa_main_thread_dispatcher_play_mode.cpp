@@ -31,7 +31,8 @@ void ClearActions() {
 [[maybe_unused]] const bool kRegistered = (vexa_detail::RegisterStaticReset(&ClearActions), true);
 
 // Runs `action` in its first step, completes the task with the outcome, and ends one frame later.
-engine::Routine RunAndComplete(VexaMainThreadDispatcherPlayMode::Action action, engine::CompletionSource<void> source) {
+engine::Routine RunAndComplete(VexaMainThreadDispatcherPlayMode::Action action,
+                               engine::CompletionSource<void> source) {
   std::exception_ptr failure;
   try {
     if (action) action();
@@ -58,7 +59,8 @@ void VexaMainThreadDispatcherPlayMode::Enqueue(engine::Routine routine) {
   auto shared = std::make_shared<engine::Routine>(std::move(routine));
   Enqueue([shared] {
     // Runs inside the drain, on the main thread, where reading the instance is allowed.
-    if (VexaMainThreadDispatcherPlayMode* dispatcher = Instance()) dispatcher->StartRoutine(std::move(*shared));
+    if (VexaMainThreadDispatcherPlayMode* dispatcher = Instance())
+      dispatcher->StartRoutine(std::move(*shared));
   });
 }
 

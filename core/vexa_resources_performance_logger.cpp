@@ -15,7 +15,8 @@ std::string Elapsed(Clock::time_point start) {
 
 }  // namespace
 
-VexaResourcesPerformanceLogger::VexaResourcesPerformanceLogger(std::unique_ptr<engine::ResourceAccess> previous)
+VexaResourcesPerformanceLogger::VexaResourcesPerformanceLogger(
+    std::unique_ptr<engine::ResourceAccess> previous)
     : previous_(previous ? std::move(previous) : std::make_unique<engine::DefaultResourceAccess>()) {}
 
 void VexaResourcesPerformanceLogger::Initialize() {
@@ -37,12 +38,14 @@ std::string VexaResourcesPerformanceLogger::FormatElapsed(std::chrono::nanosecon
   const long long days = totalSeconds / 86400;
   std::string text = negative ? "-" : "";
   if (days > 0) text += fmt::format("{}.", days);
-  text += fmt::format("{:02}:{:02}:{:02}", totalSeconds / 3600 % 24, totalSeconds / 60 % 60, totalSeconds % 60);
+  text +=
+      fmt::format("{:02}:{:02}:{:02}", totalSeconds / 3600 % 24, totalSeconds / 60 % 60, totalSeconds % 60);
   if (fraction != 0) text += fmt::format(".{:07}", fraction);
   return text;
 }
 
-std::vector<engine::Object*> VexaResourcesPerformanceLogger::FindObjectsOfTypeAll(const engine::AssetType& type) {
+std::vector<engine::Object*> VexaResourcesPerformanceLogger::FindObjectsOfTypeAll(
+    const engine::AssetType& type) {
   auto start = Clock::now();
   auto result = previous_->FindObjectsOfTypeAll(type);
   engine::Log::Info(fmt::format("FindObjectsOfTypeAll({}) Time: {}", type.name, Elapsed(start)));
@@ -56,8 +59,8 @@ std::shared_ptr<engine::Asset> VexaResourcesPerformanceLogger::FindShaderByName(
   return result;
 }
 
-std::vector<std::shared_ptr<engine::Asset>> VexaResourcesPerformanceLogger::LoadAll(const std::string& path,
-                                                                                     const engine::AssetType& type) {
+std::vector<std::shared_ptr<engine::Asset>> VexaResourcesPerformanceLogger::LoadAll(
+    const std::string& path, const engine::AssetType& type) {
   auto start = Clock::now();
   auto result = previous_->LoadAll(path, type);
   engine::Log::Info(fmt::format("LoadAll({}, {}) Time: {}", path, type.name, Elapsed(start)));

@@ -29,7 +29,8 @@ class VexaResourcesPerformanceLogger : public engine::ResourceAccess {
 
   std::vector<engine::Object*> FindObjectsOfTypeAll(const engine::AssetType& type) override;
   std::shared_ptr<engine::Asset> FindShaderByName(const std::string& name) override;
-  std::vector<std::shared_ptr<engine::Asset>> LoadAll(const std::string& path, const engine::AssetType& type) override;
+  std::vector<std::shared_ptr<engine::Asset>> LoadAll(const std::string& path,
+                                                      const engine::AssetType& type) override;
   std::shared_ptr<engine::Asset> Load(const std::string& path, const engine::AssetType& type) override;
   engine::ResourceRequest LoadAsync(const std::string& path, const engine::AssetType& type) override;
   void UnloadAsset(engine::Asset* asset) override;

@@ -67,7 +67,8 @@ void RunCallback(const std::string& sceneName, const Callback& callback, Args...
   try {
     callback(args...);
   } catch (const std::exception& e) {
-    VexaLog::LogError(VexaSceneManager::kSystem, "a callback for scene " + sceneName + " failed: " + e.what());
+    VexaLog::LogError(VexaSceneManager::kSystem,
+                      "a callback for scene " + sceneName + " failed: " + e.what());
   } catch (...) {
     VexaLog::LogError(VexaSceneManager::kSystem, "a callback for scene " + sceneName + " failed");
   }
@@ -96,7 +97,8 @@ void OnSceneUnloaded(engine::Scene scene) {
 }
 
 void OnActiveSceneChanged(engine::Scene previous, engine::Scene next) {
-  VexaLog::Log(VexaSceneManager::kColor, VexaSceneManager::kSystem, "Change:" + previous.Name() + " to:" + next.Name());
+  VexaLog::Log(VexaSceneManager::kColor, VexaSceneManager::kSystem,
+               "Change:" + previous.Name() + " to:" + next.Name());
   S().activeSceneChanged.Raise(previous, next);
 }
 
@@ -113,10 +115,11 @@ void Attach() {
     (void)link;
     OnSceneUnloaded(scene);
   });
-  link->activeChanged = current.activeSceneChanged.Subscribe([link](engine::Scene previous, engine::Scene next) {
-    (void)link;
-    OnActiveSceneChanged(previous, next);
-  });
+  link->activeChanged =
+      current.activeSceneChanged.Subscribe([link](engine::Scene previous, engine::Scene next) {
+        (void)link;
+        OnActiveSceneChanged(previous, next);
+      });
   S().link = link;
 }
 
@@ -140,7 +143,8 @@ std::optional<engine::Scene> VexaSceneManager::GetSceneIfOpen(const std::string&
   return std::nullopt;
 }
 
-void VexaSceneManager::LoadAdditively(const std::string& sceneName, LoadCallback callback, bool notLoadIfLoaded) {
+void VexaSceneManager::LoadAdditively(const std::string& sceneName, LoadCallback callback,
+                                      bool notLoadIfLoaded) {
   EnsureAttached();
   if (notLoadIfLoaded) {
     if (auto open = GetSceneIfOpen(sceneName)) {
@@ -175,7 +179,9 @@ void VexaSceneManager::Unload(const std::string& sceneName, UnloadCallback callb
   if (callback) callback();
 }
 
-void VexaSceneManager::Unload(engine::Scene scene, UnloadCallback callback) { Unload(scene.Name(), std::move(callback)); }
+void VexaSceneManager::Unload(engine::Scene scene, UnloadCallback callback) {
+  Unload(scene.Name(), std::move(callback));
+}
 
 engine::SubscriptionId VexaSceneManager::SubscribeSceneLoadCompleted(SceneLoadHandler handler) {
   return S().sceneLoadCompleted.Subscribe(std::move(handler));

@@ -189,9 +189,8 @@ class Absent : public engine::Component {};
 class AsyncLoaderTest : public DeferredWorkTest {
  protected:
   static void SetUpTestSuite() {
-    engine::Resources::RegisterTemplate("loader_test/Marked", [](engine::SceneObject& root) {
-      root.AddComponent<Marker>();
-    });
+    engine::Resources::RegisterTemplate("loader_test/Marked",
+                                        [](engine::SceneObject& root) { root.AddComponent<Marker>(); });
   }
 };
 
@@ -203,10 +202,11 @@ TEST_F(AsyncLoaderTest, AMissingResourceGivesOneWarningAndOneCallbackWithNull) {
     received = o;
   });
   int textureCalls = 0;
-  VexaAsyncLoader<engine::Texture2D>::LoadTexture("loader_test/NoTexture", [&](std::shared_ptr<engine::Texture2D> t) {
-    ++textureCalls;
-    EXPECT_EQ(t, nullptr);
-  });
+  VexaAsyncLoader<engine::Texture2D>::LoadTexture("loader_test/NoTexture",
+                                                  [&](std::shared_ptr<engine::Texture2D> t) {
+                                                    ++textureCalls;
+                                                    EXPECT_EQ(t, nullptr);
+                                                  });
   RunFrames(5);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(received, nullptr);
@@ -219,10 +219,10 @@ TEST_F(AsyncLoaderTest, AMissingResourceGivesOneWarningAndOneCallbackWithNull) {
 TEST_F(AsyncLoaderTest, ATemplateGivesANewCopyEachTimeAsTheObjectOrItsComponent) {
   std::vector<engine::SceneObject*> copies;
   Marker* marker = nullptr;
-  VexaAsyncLoader<engine::SceneObject>::LoadResourceAsync("loader_test/Marked",
-                                                          [&](engine::SceneObject* o) { copies.push_back(o); });
-  VexaAsyncLoader<engine::SceneObject>::LoadResourceAsync("loader_test/Marked",
-                                                          [&](engine::SceneObject* o) { copies.push_back(o); });
+  VexaAsyncLoader<engine::SceneObject>::LoadResourceAsync(
+      "loader_test/Marked", [&](engine::SceneObject* o) { copies.push_back(o); });
+  VexaAsyncLoader<engine::SceneObject>::LoadResourceAsync(
+      "loader_test/Marked", [&](engine::SceneObject* o) { copies.push_back(o); });
   VexaAsyncLoader<Marker>::LoadResourceAsync("loader_test/Marked", [&](Marker* m) { marker = m; });
   EXPECT_TRUE(copies.empty()) << "loaded in a later frame";
   RunFrames(3);
@@ -257,8 +257,10 @@ TEST_F(AsyncLoaderTest, ATextureGivesACopyWithTheSamePixels) {
   engine::Resources::SetContentRoot(folder);
 
   std::shared_ptr<engine::Texture2D> first, second;
-  VexaAsyncLoader<engine::Texture2D>::LoadTexture("swatch", [&](std::shared_ptr<engine::Texture2D> t) { first = t; });
-  VexaAsyncLoader<engine::Texture2D>::LoadTexture("swatch", [&](std::shared_ptr<engine::Texture2D> t) { second = t; });
+  VexaAsyncLoader<engine::Texture2D>::LoadTexture("swatch",
+                                                  [&](std::shared_ptr<engine::Texture2D> t) { first = t; });
+  VexaAsyncLoader<engine::Texture2D>::LoadTexture("swatch",
+                                                  [&](std::shared_ptr<engine::Texture2D> t) { second = t; });
   RunFrames(3);
   engine::Resources::SetContentRoot(previousRoot);
   std::filesystem::remove_all(folder);

@@ -60,7 +60,8 @@ TEST_F(DispatcherTest, ActionsFromSeveralThreadsRunOnceEachOnTheMainThreadInThei
     for (const auto& s : seen) n += s.size();
     return n;
   };
-  bool done = RunUntil([&] { return started.load() == kProducers && total() == kProducers * kPerProducer; }, 100000);
+  bool done =
+      RunUntil([&] { return started.load() == kProducers && total() == kProducers * kPerProducer; }, 100000);
   for (auto& t : producers) t.join();
   RunFrame();
 
@@ -100,11 +101,13 @@ TEST_F(DispatcherTest, AFailingActionReleasesTheLockIsReportedAndTheRestRunNextF
   EXPECT_THAT(errors[0], testing::HasSubstr("callback from the store failed"));
 
   // Another thread can take the lock again (a lock left held would make this time out).
-  auto producer = std::async(std::launch::async, [&] { Dispatcher::Enqueue([&] { log.push_back("late"); }); });
+  auto producer =
+      std::async(std::launch::async, [&] { Dispatcher::Enqueue([&] { log.push_back("late"); }); });
   ASSERT_EQ(producer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 
   RunFrame();
-  EXPECT_THAT(log, ElementsAre("before@" + std::to_string(first), "after@" + std::to_string(first + 1), "late"));
+  EXPECT_THAT(log,
+              ElementsAre("before@" + std::to_string(first), "after@" + std::to_string(first + 1), "late"));
 }
 
 engine::Task<void> AwaitDispatched(std::vector<std::string>* log, engine::Task<void> work) {
@@ -119,11 +122,13 @@ engine::Task<void> AwaitDispatched(std::vector<std::string>* log, engine::Task<v
 TEST_F(DispatcherTest, EnqueueAsyncCompletesInTheFrameTheActionRanAndCarriesItsFailure) {
   std::int64_t ranIn = 0;
   auto waiter = AwaitDispatched(&log, Dispatcher::EnqueueAsync([&] { ranIn = Frame(); }));
-  auto failing = AwaitDispatched(&log, Dispatcher::EnqueueAsync([] { throw std::runtime_error("no network"); }));
+  auto failing =
+      AwaitDispatched(&log, Dispatcher::EnqueueAsync([] { throw std::runtime_error("no network"); }));
   EXPECT_TRUE(log.empty()) << "the action runs in a later frame";
   RunFrame();
   ASSERT_NE(ranIn, 0);
-  EXPECT_THAT(log, ElementsAre("done@" + std::to_string(ranIn), "failed: no network@" + std::to_string(ranIn)));
+  EXPECT_THAT(log,
+              ElementsAre("done@" + std::to_string(ranIn), "failed: no network@" + std::to_string(ranIn)));
   EXPECT_TRUE(waiter.IsSucceeded());
   EXPECT_TRUE(failing.IsSucceeded()) << "the awaiter caught the failure";
 

@@ -44,7 +44,8 @@ class SceneManagerTest : public ::testing::Test {
         VexaSceneManager::SubscribeSceneLoadCompleted([this](const std::string& name, LoadMode mode) {
           loaded.push_back(name + (mode == LoadMode::Single ? " single" : " additive"));
         });
-        VexaSceneManager::SubscribeSceneUnloadCompleted([this](const std::string& name) { unloaded.push_back(name); });
+        VexaSceneManager::SubscribeSceneUnloadCompleted(
+            [this](const std::string& name) { unloaded.push_back(name); });
       });
     });
   }
@@ -54,7 +55,8 @@ class SceneManagerTest : public ::testing::Test {
 
   Scene LoadLobbyNow() {
     Scene lobby;
-    VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { lobby = s; }, false);
+    VexaSceneManager::LoadAdditively(
+        "Lobby", [&](Scene s) { lobby = s; }, false);
     RunFrames(1);
     return lobby;
   }
@@ -73,13 +75,16 @@ TEST_F(SceneManagerTest, TheFirstSceneRaisesLoadCompletedAndMatchesNoRequest) {
 
 TEST_F(SceneManagerTest, RequestsInOneFrameStartOneLoadAndCallBackInCallOrderWithTheSameScene) {
   Scene first, second;
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { first = s, calls.push_back("first"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene s) { first = s, calls.push_back("first"); }, false);
   // Still being built: it does not count as open, so this joins the load rather than answering.
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { second = s, calls.push_back("second"); }, true);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene s) { second = s, calls.push_back("second"); }, true);
   VexaSceneManager::LoadAdditively("Lobby", nullptr, false);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(VexaSceneManager::IsLoadPending("Lobby"));
-  EXPECT_FALSE(VexaSceneManager::GetSceneIfOpen("Lobby").has_value()) << "listed by the engine but not loaded";
+  EXPECT_FALSE(VexaSceneManager::GetSceneIfOpen("Lobby").has_value())
+      << "listed by the engine but not loaded";
 
   RunFrames(2);
   EXPECT_THAT(calls, ElementsAre("first", "second"));
@@ -95,14 +100,16 @@ TEST_F(SceneManagerTest, NotLoadIfLoadedAnswersAtOnceForAnOpenSceneOtherwiseLoad
   ASSERT_TRUE(lobby.IsLoaded());
 
   Scene answered;
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { answered = s; }, true);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene s) { answered = s; }, true);
   EXPECT_EQ(answered, lobby) << "called before the request returns";
   EXPECT_FALSE(VexaSceneManager::IsLoadPending("Lobby"));
   RunFrames(1);
   EXPECT_EQ(OpenCopies("Lobby"), 1);
 
   Scene copy;
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { copy = s; }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene s) { copy = s; }, false);
   RunFrames(1);
   EXPECT_EQ(OpenCopies("Lobby"), 2);
   EXPECT_TRUE(copy.IsLoaded());
@@ -119,8 +126,10 @@ TEST_F(SceneManagerTest, ANullCallbackStillStartsTheLoad) {
 }
 
 TEST_F(SceneManagerTest, AnUnknownSceneNeverCallsBackAndLaterRequestsJoinIt) {
-  VexaSceneManager::LoadAdditively("Missing", [&](Scene) { calls.push_back("missing"); }, false);
-  VexaSceneManager::LoadAdditively("Missing", [&](Scene) { calls.push_back("missing again"); }, true);
+  VexaSceneManager::LoadAdditively(
+      "Missing", [&](Scene) { calls.push_back("missing"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Missing", [&](Scene) { calls.push_back("missing again"); }, true);
   RunFrames(30);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(VexaSceneManager::IsLoadPending("Missing"));
@@ -159,10 +168,12 @@ TEST_F(SceneManagerTest, ACallbackThatRequestsTheSameSceneAgainStartsANewLoad) {
       "Lobby",
       [&](Scene) {
         calls.push_back("first");
-        VexaSceneManager::LoadAdditively("Lobby", [&](Scene s) { again = s, calls.push_back("again"); }, false);
+        VexaSceneManager::LoadAdditively(
+            "Lobby", [&](Scene s) { again = s, calls.push_back("again"); }, false);
       },
       false);
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene) { calls.push_back("second"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene) { calls.push_back("second"); }, false);
   RunFrames(1);
   EXPECT_THAT(calls, ElementsAre("first", "second"));
   EXPECT_TRUE(VexaSceneManager::IsLoadPending("Lobby"));
@@ -174,8 +185,10 @@ TEST_F(SceneManagerTest, ACallbackThatRequestsTheSameSceneAgainStartsANewLoad) {
 }
 
 TEST_F(SceneManagerTest, AFailingCallbackIsReportedAndTheOtherRequestersStillRun) {
-  VexaSceneManager::LoadAdditively("Lobby", [](Scene) { throw std::runtime_error("broken lobby hook"); }, false);
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene) { calls.push_back("second"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [](Scene) { throw std::runtime_error("broken lobby hook"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene) { calls.push_back("second"); }, false);
   RunFrames(1);
   EXPECT_THAT(calls, ElementsAre("second"));
   auto errors = Log().Texts(engine::LogChannel::Error);
@@ -197,7 +210,8 @@ TEST_F(SceneManagerTest, ActiveSceneChangesArePassedOnWithBothScenes) {
 TEST_F(SceneManagerTest, AResetEmptiesTheTablesAndLeavesTheEngineAloneUntilInitAgain) {
   engine::Engine& e = engine::Engine::Current();
   const auto loadedHandlers = e.sceneLoaded.Count();
-  VexaSceneManager::LoadAdditively("Lobby", [&](Scene) { calls.push_back("stale"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Lobby", [&](Scene) { calls.push_back("stale"); }, false);
   VexaSceneManager::Unload("Boot", [&] { calls.push_back("stale unload"); });
 
   vexa_detail::ResetAllStatics();
@@ -212,7 +226,8 @@ TEST_F(SceneManagerTest, AResetEmptiesTheTablesAndLeavesTheEngineAloneUntilInitA
   EXPECT_EQ(e.sceneLoaded.Count(), loadedHandlers);
   VexaSceneManager::Init();  // again: still one subscription
   EXPECT_EQ(e.sceneLoaded.Count(), loadedHandlers);
-  VexaSceneManager::LoadAdditively("Level", [&](Scene) { calls.push_back("fresh"); }, false);
+  VexaSceneManager::LoadAdditively(
+      "Level", [&](Scene) { calls.push_back("fresh"); }, false);
   RunFrames(1);
   EXPECT_THAT(calls, ElementsAre("fresh"));
 }
