@@ -17,8 +17,9 @@ void VexaCoroutineQueue::OnCreate() {
 
 void VexaCoroutineQueue::OnEnable() {
   VexaSingleton<VexaCoroutineQueue>::OnEnable();
-  // The engine stops a component's routines when it is disabled; without this a queue that was
-  // disabled once would never run anything again.
+  // The engine stops a component's routines when it is disabled, and a queue created while the
+  // type was shutting down saw the quitting flag still set in OnCreate; without this either queue
+  // would never run anything again.
   if (!_loop.IsRunning()) StartLoop();
 }
 

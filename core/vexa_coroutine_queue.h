@@ -18,7 +18,9 @@ class VexaCoroutineQueue : public VexaSingleton<VexaCoroutineQueue> {
  protected:
   // Calls the base, then starts the queue loop.
   void OnCreate() override;
-  // Calls the base; restarts the loop if disabling the component stopped it.
+  // Calls the base, then restarts the loop if it is not running: disabling the component stopped
+  // it, or it ended at once because the type was still shutting down when OnCreate ran (the base
+  // OnEnable is what clears that state).
   void OnEnable() override;
 
  private:

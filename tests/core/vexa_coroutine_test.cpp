@@ -169,6 +169,16 @@ TEST_F(DeferredWorkTest, AFailingQueuedRoutineIsReportedAndTheQueueGoesOn) {
   EXPECT_THAT(errors[0], testing::HasSubstr("queued work broke"));
 }
 
+TEST_F(DeferredWorkTest, AQueueMadeAfterTheLastOneWasDestroyedRuns) {
+  engine::Destroy(&VexaCoroutineQueue::Instance()->GetSceneObject());
+  RunFrame();  // the type is now shutting down until a new instance is enabled
+  auto* fresh = engine::SceneObject::Create("queue")->AddComponent<VexaCoroutineQueue>();
+  Overlap overlap;
+  fresh->AddCoroutine(Tracked(&overlap, 1));
+  RunFrames(3);
+  EXPECT_EQ(overlap.spans.size(), 1u);
+}
+
 TEST_F(DeferredWorkTest, AQueueDisabledAndEnabledAgainKeepsRunning) {
   VexaCoroutineQueue* queue = VexaCoroutineQueue::Instance();
   RunFrame();
