@@ -37,8 +37,16 @@ template <class T>
 struct VexaEnumNames;
 
 template <class T>
+concept VexaEnumHasNames = requires {
+  VexaEnumNames<T>::members;
+};
+
+template <class T>
 class VexaEnumUtil {
   static_assert(std::is_enum_v<T>, "VexaEnumUtil parses enumerations");
+  static_assert(
+      VexaEnumHasNames<T>,
+      "declare the member names of this enumeration with a VexaEnumNames<T> specialisation next to it");
 
  public:
   VexaEnumUtil() = delete;
