@@ -2,9 +2,10 @@
 // nothing installed by the start-up point.
 #include "core/vexa_resources_performance_logger.h"
 
+#include <algorithm>
 #include <chrono>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,19 +25,38 @@ class ResourcesPerformanceLoggerTest : public testing_support::EngineFixture {
     engine::Resources::RegisterTemplate("perf_test/Crate", [](engine::SceneObject&) {});
   }
 
+  // "[d.]hh:mm:ss[.fffffff]"
+  static bool IsTimeSpan(std::string_view text) {
+    auto digits = [](std::string_view part) {
+      return !part.empty() &&
+             std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (auto colon = text.find(':'), dot = text.find('.'); dot != std::string_view::npos && dot < colon) {
+      if (!digits(text.substr(0, dot))) return false;
+      text.remove_prefix(dot + 1);
+    }
+    if (text.size() != 8 && text.size() != 16) return false;
+    if (!digits(text.substr(0, 2)) || text[2] != ':' || !digits(text.substr(3, 2)) || text[5] != ':' ||
+        !digits(text.substr(6, 2)))
+      return false;
+    return text.size() == 8 || (text[8] == '.' && digits(text.substr(9)));
+  }
+
   // The lines written, with the time span checked and replaced by "T".
   std::vector<std::string> Lines() {
-    static const std::regex span(R"(Time: (\d+\.)?\d\d:\d\d:\d\d(\.\d{7})?$)");
     std::vector<std::string> out;
     for (const auto& text : Log().Texts(engine::LogChannel::Info)) {
-      EXPECT_TRUE(std::regex_search(text, span)) << text;
-      out.push_back(std::regex_replace(text, span, "Time: T"));
+      auto at = text.rfind(" Time: ");
+      EXPECT_TRUE(at != std::string::npos && IsTimeSpan(std::string_view(text).substr(at + 7))) << text;
+      out.push_back(at == std::string::npos ? text : text.substr(0, at) + " Time: T");
     }
     return out;
   }
 };
 
 TEST_F(ResourcesPerformanceLoggerTest, ElapsedTimeIsATimeSpan) {
+  EXPECT_TRUE(IsTimeSpan("1.02:00:00.0000001"));
+  EXPECT_FALSE(IsTimeSpan("00:00:00.001"));
   EXPECT_EQ(Logger::FormatElapsed(1234500ns), "00:00:00.0012345");
   EXPECT_EQ(Logger::FormatElapsed(99ns), "00:00:00") << "below one 100 ns step";
   EXPECT_EQ(Logger::FormatElapsed(0ns), "00:00:00");
