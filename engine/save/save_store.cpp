@@ -34,16 +34,21 @@ constexpr std::string_view kList = "list";
 // connection) before it fails, in milliseconds. Locks in this file last microseconds.
 constexpr int kBusyTimeoutMs = 1000;
 
-std::unique_ptr<SaveStore>& CurrentStore() {
-  static std::unique_ptr<SaveStore> store;
-  return store;
+// The store of SaveStore::Current() and the data folder it was opened for.
+struct CurrentState {
+  std::unique_ptr<SaveStore> store;
+  std::filesystem::path folder;
+};
+CurrentState& CurrentSlot() {
+  static CurrentState state;
+  return state;
 }
 
 using Problem = SaveOpenProblem;
 
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 Problem SqliteProblem(sqlite3* db, int rc) {
@@ -107,17 +112,18 @@ SaveStore::~SaveStore() {
 }
 
 SaveStore& SaveStore::Current() {
-  std::unique_ptr<SaveStore>& store = CurrentStore();
+  CurrentState& current = CurrentSlot();
   const std::filesystem::path& folder = Application::PersistentDataPath();
-  if (!store || store->File().parent_path() != folder) {
-    store.reset();  // the old file is closed before the new one opens (they may be the same)
-    store = std::make_unique<SaveStore>(folder / kFileName);
+  if (!current.store || current.folder != folder) {
+    current.store.reset();  // the old file is closed before the new one opens (they may be the same)
+    current.folder = folder;
+    current.store = std::make_unique<SaveStore>(folder / kFileName);
   }
-  return *store;
+  return *current.store;
 }
 
 void SaveStore::CloseCurrent() {
-  CurrentStore().reset();
+  CurrentSlot().store.reset();
 }
 
 const std::filesystem::path& SaveStore::File() const {
@@ -136,6 +142,10 @@ void SaveStore::Open() {
     const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       problem = SqliteProblem(db_, rc);
+      // Something that is not a file (a folder, say) stands where the store should be. A file
+      // that cannot be opened for want of permission is left alone.
+      std::error_code ec;
+      if (existed && !std::filesystem::is_regular_file(file_, ec)) problem->damaged = true;
     } else {
       problem = Check();
     }

@@ -386,6 +386,23 @@ TEST_F(SaveStoreTest, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
   EXPECT_EQ(store.GetInt("PlayerGold"), 8);
 }
 
+TEST_F(SaveStoreTest, ReadOnlyFolderLeavesTheFileAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  { SaveStore(file_).SetInt("PlayerGold", 8); }
+  const std::string bytes = ReadBytes(file_);
+  std::filesystem::permissions(folder_,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    SaveStore store(file_);
+    EXPECT_FALSE(store.SetInt("PlayerGold", 9));
+  }
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  EXPECT_THAT(AsideFiles(), ElementsAre());
+  EXPECT_EQ(ReadBytes(file_), bytes);
+  EXPECT_THAT(Errors(), testing::Contains(HasSubstr("\"PlayerGold\" was not saved")));
+  EXPECT_THAT(Errors(), testing::Not(testing::Contains(HasSubstr("damaged"))));
+}
+
 TEST_F(SaveStoreTest, TraceRecordsEveryWrite) {
   const std::filesystem::path tracePath = folder_ / "trace.jsonl";
   ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
