@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,6 +35,20 @@ struct Item {
   friend bool operator==(const Item&, const Item&) = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Item, itemType, itemKey, itemCount)
+
+// Whether `name` is "save.sqlite.damaged-" + yyyyMMdd'T'HHmmss'Z' (UTC) + `suffix`.
+bool IsAsideName(std::string_view name, std::string_view suffix) {
+  constexpr std::string_view kPrefix = "save.sqlite.damaged-";
+  constexpr std::string_view kStamp = "99999999T999999Z";  // 9: a digit
+  if (name.size() != kPrefix.size() + kStamp.size() + suffix.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(suffix))
+    return false;
+  for (std::size_t i = 0; i < kStamp.size(); ++i) {
+    const char c = name[kPrefix.size() + i];
+    if (kStamp[i] == '9' ? (c < '0' || c > '9') : c != kStamp[i]) return false;
+  }
+  return true;
+}
 
 class SaveStoreTest : public testing_support::SaveFolderTest {
  protected:
@@ -281,7 +294,6 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
        },
        false},
   };
-  const std::regex asideName(R"(save\.sqlite\.damaged-\d{8}T\d{6}Z)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder_);
@@ -294,10 +306,9 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 
     // The file itself, plus the companions SQLite keeps beside it (-wal, and the -shm it made).
     std::vector<std::filesystem::path> aside = AsideFiles();
-    ASSERT_EQ(
-        std::count_if(aside.begin(), aside.end(),
-                      [&](const auto& p) { return std::regex_match(p.filename().string(), asideName); }),
-        1)
+    ASSERT_EQ(std::count_if(aside.begin(), aside.end(),
+                            [&](const auto& p) { return IsAsideName(p.filename().string(), ""); }),
+              1)
         << testing::PrintToString(aside);
     for (const auto& path : aside)
       EXPECT_THAT(path.string(),
@@ -332,9 +343,7 @@ TEST_F(SaveStoreTest, DamagedFileNeverReplacesOneKeptBefore) {
   ASSERT_EQ(aside.size(), 3u);
   std::erase_if(aside, [&](const auto& p) { return std::find(kept.begin(), kept.end(), p) != kept.end(); });
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(
-      std::regex_match(aside[0].filename().string(), std::regex(R"(save\.sqlite\.damaged-\d{8}T\d{6}Z-2)")))
-      << aside[0];
+  EXPECT_TRUE(IsAsideName(aside[0].filename().string(), "-2")) << aside[0];
   EXPECT_THAT(ReadBytes(aside[0]), testing::StartsWith("damaged now"));
 }
 
