@@ -1,5 +1,6 @@
 #include "engine/save/save_store.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -181,8 +182,11 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
   if (auto problem = QueryInt(db_, "PRAGMA user_version", version)) return problem;
   if (auto problem = Query(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", tables))
     return problem;
-  // A new (or empty) file has no tables and no marks yet.
-  const bool fresh = tables.empty() && applicationId == 0 && version == 0;
+  // A file without our marks is new: empty, or made by another engine service that keeps its own
+  // table here and opened the file first (the notification schedule, say). Its tables stay.
+  const bool ours = std::find(tables.begin(), tables.end(), kValuesTable) != tables.end() ||
+                    std::find(tables.begin(), tables.end(), kPrefsTable) != tables.end();
+  const bool fresh = applicationId == 0 && version == 0 && !ours;
   if (!fresh) {
     if (applicationId != kApplicationId)
       return Problem{fmt::format("it is not a save file (application id {})", applicationId), true};

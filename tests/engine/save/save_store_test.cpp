@@ -274,7 +274,15 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       {"another program's database",
        [&] {
          RawExec(file_,
-                 "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+                 "PRAGMA application_id = 7; CREATE TABLE scores (name TEXT, points INTEGER);"
+                 "INSERT INTO scores VALUES ('a', 1)");
+         return ReadBytes(file_);
+       },
+       false},
+      {"store with our marks but without its tables",
+       [&] {
+         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                            "; PRAGMA user_version = 1; CREATE TABLE other (x)");
          return ReadBytes(file_);
        },
        false},
@@ -455,6 +463,26 @@ TEST_F(SaveStoreTest, CurrentFollowsTheDataFolder) {
   EXPECT_EQ(SaveStore::Current().GetInt("Vexa_load_i"), 1);
   SaveStore::CloseCurrent();
   engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
+}
+
+// Another service may open the file first and make its table before the store has made its own.
+TEST_F(SaveStoreTest, FileStartedByAnotherServiceIsTakenInWithItsTable) {
+  ASSERT_TRUE(
+      RawExec(file_,
+              "PRAGMA journal_mode = WAL; CREATE TABLE notifications (id INTEGER PRIMARY KEY, title TEXT);"
+              "INSERT INTO notifications (title) VALUES ('Vorrin Dash')"));
+  {
+    SaveStore store(file_);
+    EXPECT_THAT(Errors(), ElementsAre());
+    EXPECT_TRUE(store.SetInt("PlayerGold", 3));
+  }
+  SaveStore store(file_);
+  EXPECT_EQ(store.GetInt("PlayerGold"), 3);
+  EXPECT_THAT(AsideFiles(), ElementsAre());
+  engine::SqliteStatement title(store.Database(), "SELECT title FROM notifications");
+  ASSERT_EQ(title.Step(), SQLITE_ROW);
+  EXPECT_EQ(title.ColumnText(0), "Vorrin Dash");
+  EXPECT_THAT(Errors(), ElementsAre());
 }
 
 TEST_F(SaveStoreTest, OtherServicesKeepTablesOfTheirOwnInTheFile) {
