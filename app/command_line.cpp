@@ -52,6 +52,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* releaseOpt = cli.add_flag("--release-build", releaseBuild, "Behave as a release build");
   debugOpt->excludes(releaseOpt);
 
+  // The desktop stand-ins of the phone's services.
+  std::string ads;
+  auto* adsOpt = cli.add_option("--ads", ads,
+                                "Desktop ad network: normal (ready after 2 s), instant, never (never ready), "
+                                "skip (rewarded advertisements are skipped)")
+                     ->type_name("MODE")
+                     ->check(CLI::IsMember({"normal", "instant", "never", "skip"}));
+  cli.add_flag("--notifications", options.notifications,
+               "List the pending local notifications (fire time in local time) and exit");
+
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
   cli.add_flag("--render", options.render, "With --headless: render frames without a display (offscreen video driver)");
@@ -86,6 +96,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (*scriptOpt) options.script = script;
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
+  if (*adsOpt) options.ads = *engine::ParseAdMode(ads);
   for (const std::string& text : screenshots) {
     auto request = ParseScreenshot(text);
     if (!request) {

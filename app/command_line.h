@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/desktop_ad_network.h"
+
 namespace app {
 
 // --screenshot SECONDS=FILE.png: the screen at that time (simulated when headless) as a PNG.
@@ -26,6 +28,8 @@ struct CommandLine {
   bool dumpScenes = false;                   // print the open scenes as JSON at the end
   bool verbose = false;                      // the engine's own debug lines on the console
   std::optional<bool> debugBuild;            // force the debug-build flag either way
+  engine::AdMode ads = engine::AdMode::Normal;  // how the desktop ad network behaves (--ads)
+  bool notifications = false;                // list the pending local notifications and exit
   // Rendering and screenshots (the window host).
   bool render = false;                       // with --headless: draw through the offscreen video driver
   std::vector<ScreenshotRequest> screenshots;  // in the order given

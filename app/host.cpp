@@ -16,6 +16,8 @@
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/desktop_ad_network.h"
+#include "engine/platform/notification_store.h"
 #include "engine/platform/random.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_dump.h"
@@ -65,6 +67,7 @@ int RunGame(const CommandLine& options) {
 
   engine::Application::SetHeadless(options.headless);
   engine::Application::ForceDebugBuild(options.debugBuild);
+  engine::DesktopAdNetwork::SetRunMode(options.ads);
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   engine::Random::InitState(options.seed ? *options.seed
@@ -112,6 +115,24 @@ int RunGame(const CommandLine& options) {
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);
   return script && script->Failed() ? 2 : exitCode;
+}
+
+int ListNotifications(const CommandLine& options) {
+  engine::ConsoleLogSink console;  // a damaged row is reported on the error channel
+  engine::Log::AddSink(&console);
+  // Only reads: neither the data folder nor the database is created for a listing.
+  auto folder = options.dataDir ? *options.dataDir : engine::Application::DefaultPersistentDataPath();
+  auto file = folder / "save.sqlite";
+  std::string error;
+  auto pending = engine::NotificationStore::Read(file, &error);
+  engine::Log::RemoveSink(&console);
+  if (!error.empty()) {
+    std::fprintf(stderr, "vorrin-dash: %s: cannot read the notifications: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  auto now = std::chrono::time_point_cast<std::chrono::seconds>(engine::NotificationClock::now());
+  std::fputs(engine::FormatPendingList(std::move(pending), now).c_str(), stdout);
+  return 0;
 }
 
 }  // namespace app

@@ -8,4 +8,8 @@ namespace app {
 // Returns the process exit code.
 int RunGame(const CommandLine& options);
 
+// --notifications: prints the pending local notifications of the data folder and returns the
+// exit code (0; 1 when the save database cannot be read).
+int ListNotifications(const CommandLine& options);
+
 }  // namespace app

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
+  if (parsed.options->notifications) return app::ListNotifications(*parsed.options);
   return app::RunGame(*parsed.options);
 }

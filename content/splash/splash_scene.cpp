@@ -42,7 +42,8 @@ void BuildSplash() {
   engine::UiNode canvas = engine::UiNode::Canvas("SplashCanvas", 1000);
   auto* layers = canvas.Object().AddComponent<VexaStartSplashController>();
   engine::UiNode background = canvas.Panel("SplashBackground", {color.r, color.g, color.b, color.a}).Stretch();
-  engine::UiNode surface = canvas.RawImage("SplashVideoSurface").Stretch();
+  // The clip is 16:9; it sits across the middle of the portrait screen at its own aspect.
+  engine::UiNode surface = canvas.RawImage("SplashVideoSurface").Size(720, 405);
   surface.Get<engine::RawImage>()->texture = player->targetTexture;
   layers->backgroud = background.Get<engine::Image>();
   layers->videoTexture = surface.Get<engine::RawImage>();

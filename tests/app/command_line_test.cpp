@@ -41,13 +41,31 @@ TEST(CommandLine, WrongFlagsAndValuesGetOneLineAndExitCodeTwo) {
                                                          {"--frames", "-3"},
                                                          {"--seconds"},
                                                          {"--debug-build", "--release-build"},
-                                                         {"--content-dir", "/no/such/folder"}}) {
+                                                         {"--content-dir", "/no/such/folder"},
+                                                         {"--ads", "sometimes"},
+                                                         {"--ads"}}) {
     auto parsed = Parse(args);
     EXPECT_FALSE(parsed.options) << args[0];
     EXPECT_EQ(parsed.exitCode, 2) << args[0];
     EXPECT_THAT(parsed.output, testing::StartsWith("vorrin-dash: ")) << args[0];
     EXPECT_EQ(std::count(parsed.output.begin(), parsed.output.end(), '\n'), 1) << parsed.output;
   }
+}
+
+TEST(CommandLine, AdsModesAndTheNotificationList) {
+  EXPECT_EQ(Parse({}).options->ads, engine::AdMode::Normal);
+  EXPECT_FALSE(Parse({}).options->notifications);
+  for (auto [text, mode] : std::vector<std::pair<const char*, engine::AdMode>>{{"normal", engine::AdMode::Normal},
+                                                                               {"instant", engine::AdMode::Instant},
+                                                                               {"never", engine::AdMode::Never},
+                                                                               {"skip", engine::AdMode::Skip}}) {
+    auto parsed = Parse({"--ads", text});
+    ASSERT_TRUE(parsed.options) << text;
+    EXPECT_EQ(parsed.options->ads, mode) << text;
+  }
+  auto list = Parse({"--notifications", "--data-dir", "/tmp/x"});
+  ASSERT_TRUE(list.options);
+  EXPECT_TRUE(list.options->notifications);
 }
 
 TEST(CommandLine, HelpAndVersionExitCleanly) {

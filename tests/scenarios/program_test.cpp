@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/notification_store.h"
+
 namespace {
 
 struct Run {
@@ -120,6 +122,36 @@ TEST_F(Program, TwoStartsInARowBootIntoTheGameSceneAndCountLaunches) {
         counted = r["value"] == launch || r["value"] == std::to_string(launch);
     EXPECT_TRUE(counted) << "Vexa_load_i written as " << launch;
   }
+}
+
+TEST_F(Program, TheNotificationListOfAFreshDataFolderIsEmptyAndCreatesNothing) {
+  auto run = RunProgram("--notifications " + DataArg());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "No pending notifications.\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(std::filesystem::exists(dataDir));
+}
+
+TEST_F(Program, TheNotificationListShowsAScheduledReminder) {
+  {
+    std::filesystem::create_directories(dataDir);
+    engine::NotificationStore store(dataDir / "save.sqlite");
+    engine::NotificationContent reminder;
+    reminder.title = "Vorrin Dash";
+    reminder.subtitle = "score 4";
+    reminder.body = "We miss you try to beat you maximum score";
+    auto inFourHours = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
+                       std::chrono::hours(4);
+    store.Add({0, inFourHours, engine::NotificationRepeat::Daily, reminder});
+  }
+  auto run = RunProgram("--notifications " + DataArg());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, testing::ContainsRegex("^1 pending notification:\n"
+                                              "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, "
+                                              "repeats daily\n"
+                                              "  title:    Vorrin Dash\n"
+                                              "  subtitle: score 4\n"
+                                              "  body:     We miss you try to beat you maximum score\n$"));
 }
 
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {

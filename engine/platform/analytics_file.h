@@ -1,0 +1,42 @@
+#pragma once
+// The desktop analytics back end: appends one JSON object per event to a file (by default
+// analytics.jsonl in the persistent data folder) and flushes it, so every record is on disk when
+// Send returns. Fields, in this order:
+//
+//   {"time":"2026-12-22T21:11:17.123Z","session":"9f1c...","event":"progression","status":"Complete",
+//    "progress":"Level  3","score":37}
+//   {"time":"...","session":"...","event":"design","name":"Number of skeletons Killed","value":12.0}
+//
+// "time" is RFC 3339 in UTC with milliseconds; "session" is 32 hex digits, random per run of the
+// program; "score" and "value" appear only when given. A value that is not finite is written as
+// null. The file is opened on the first event; if it cannot be, one error line names it and
+// opening is tried again with each later event.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/analytics_backend.h"
+
+namespace engine {
+
+class AnalyticsFile : public AnalyticsBackend {
+ public:
+  // Empty: analytics.jsonl in Application::PersistentDataPath(), found on the first event.
+  explicit AnalyticsFile(std::filesystem::path file = {});
+
+  void Initialize() override;
+  void Send(const AnalyticsRecord& record) override;
+
+  // This run's session id.
+  static const std::string& SessionId();
+  // One record as its line (without the newline); public for tests.
+  static std::string Line(const AnalyticsRecord& record, const std::string& time, const std::string& session);
+
+ private:
+  bool Open();
+  std::filesystem::path file_;
+  std::ofstream out_;
+  bool reportedFailure_ = false;
+};
+
+}  // namespace engine
