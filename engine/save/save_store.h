@@ -1,0 +1,127 @@
+#pragma once
+// The player's progress: a key-value store in one SQLite file, save.sqlite in the persistent data
+// folder. Each value has a kind (32-bit integer, date-time, list of records) and each write is its
+// own transaction, on disk when the call returns. Main thread only.
+//
+// Bad data never stops the game: a value of another kind or a list that does not parse reads as the
+// default with an error line naming the key; a damaged file is moved aside (never overwritten) and
+// a fresh store begins; a failed write says so in an error line and returns false. The file format,
+// the pragmas and how another service adds a table of its own are in docs/save-format.md.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sqlite3.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/date_time.h"
+#include "engine/save/key_value_table.h"
+
+namespace engine {
+
+struct SaveOpenProblem;  // what opening found wrong with a file (save_store.cpp)
+
+class SaveStore {
+ public:
+  // The file's name inside the data folder.
+  static constexpr std::string_view kFileName = "save.sqlite";
+  // Marks the file as ours (PRAGMA application_id, "VoDa") and the layout of its tables
+  // (PRAGMA user_version).
+  static constexpr std::int32_t kApplicationId = 0x566F4461;
+  static constexpr std::int32_t kFormatVersion = 1;
+
+  // Opens (or creates) the store at `file`; a damaged file is put aside and a fresh one made. When
+  // no store can be made at all (the folder cannot be written) the store stays closed: reads give
+  // their defaults and writes fail with an error line.
+  explicit SaveStore(std::filesystem::path file);
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // The store in Application::PersistentDataPath()/save.sqlite, opened on first use and reopened
+  // when the data folder has changed since (tests point each engine at its own folder).
+  static SaveStore& Current();
+  static void CloseCurrent();
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  DateTime GetDateTime(std::string_view key, DateTime defaultValue);
+  // A JSON array of objects.
+  nlohmann::json GetList(std::string_view key, nlohmann::json defaultValue = nlohmann::json::array());
+  // Each object converted with nlohmann's from_json for T; the default when any of them fails.
+  template <class T>
+  std::vector<T> GetList(std::string_view key, std::vector<T> defaultValue);
+
+  // True when the value is on disk. Writing a key that holds another kind replaces it.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetDateTime(std::string_view key, DateTime value);
+  // `array` must be an array of objects (std::invalid_argument otherwise: a caller's mistake).
+  bool SetList(std::string_view key, const nlohmann::json& array);
+  // Each value converted with nlohmann's to_json for T, which must give an object.
+  template <class T>
+  bool SetList(std::string_view key, const std::vector<T>& values);
+
+  bool HasKey(std::string_view key);
+  // True when the key is no longer stored (also when it never was), false when the delete failed.
+  bool DeleteKey(std::string_view key);
+
+  const std::filesystem::path& File() const;
+  // False when no file could be opened or created; then nothing is kept.
+  bool IsOpen() const { return db_ != nullptr; }
+
+  // The connection, for engine services that keep a table of their own in the save file (the
+  // notification schedule, say). Null when the store is closed. Valid until this store goes away:
+  // ask SaveStore::Current() again rather than keeping it across frames. Keep each write a
+  // transaction of its own; never leave a transaction open (the store's own writes then fail).
+  sqlite3* Database() const { return db_; }
+  // Runs SQL (one or more statements, no results) as one transaction, e.g. "CREATE TABLE IF NOT
+  // EXISTS ...". False, with an error line naming `what` and SQLite's reason, when it fails.
+  bool Exec(std::string_view sql, std::string_view what);
+
+  // The prefs store's table (see PrefsStore); null when the store is closed.
+  KeyValueTable* PrefsTable() { return prefs_.get(); }
+
+ private:
+  void Open();
+  // Checks the opened file, sets the pragmas, makes the tables of a new file and prepares the
+  // statements; nothing when the store is ready.
+  std::optional<SaveOpenProblem> Check();
+  bool Initialise();
+  void PutAside(const std::string& reason);
+  void Close();
+  std::optional<KeyValueTable::Row> Read(std::string_view key, std::string_view kind);
+  bool Write(std::string_view key, std::string_view kind, std::string_view text,
+             const nlohmann::json& traced);
+  std::optional<nlohmann::json> ReadList(std::string_view key);
+  void BadList(std::string_view key, std::string_view reason);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  std::string closedReason_;  // why the store is closed, for the error lines of failed writes
+  std::unique_ptr<KeyValueTable> values_;
+  std::unique_ptr<KeyValueTable> prefs_;
+};
+
+template <class T>
+std::vector<T> SaveStore::GetList(std::string_view key, std::vector<T> defaultValue) {
+  std::optional<nlohmann::json> list = ReadList(key);
+  if (!list) return defaultValue;
+  try {
+    return list->template get<std::vector<T>>();
+  } catch (const nlohmann::json::exception& e) {
+    BadList(key, e.what());
+    return defaultValue;
+  }
+}
+
+template <class T>
+bool SaveStore::SetList(std::string_view key, const std::vector<T>& values) {
+  nlohmann::json array = nlohmann::json::array();
+  for (const T& value : values) array.push_back(value);
+  return SetList(key, array);
+}
+
+}  // namespace engine
