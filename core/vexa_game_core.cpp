@@ -16,7 +16,8 @@
 #include "engine/scene/scene_object.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered = (vexa_detail::RegisterStaticReset(&VexaGameCore::ResetStatics), true);
+[[maybe_unused]] const bool kRegistered =
+    (vexa_detail::RegisterStaticReset(&VexaGameCore::ResetStatics), true);
 }  // namespace
 
 void VexaGameCore::ResetStatics() {
@@ -45,7 +46,9 @@ VexaGameCore* VexaGameCore::Instance() {
   return _sInstance.Get();
 }
 
-void VexaGameCore::OnCreate() { GetSceneObject().SetHideFlags(engine::HideFlags::DontSave); }
+void VexaGameCore::OnCreate() {
+  GetSceneObject().SetHideFlags(engine::HideFlags::DontSave);
+}
 
 void VexaGameCore::SetState(CoreState state) {
   _sState = state;
@@ -53,7 +56,9 @@ void VexaGameCore::SetState(CoreState state) {
   engine::Trace::Write("core", {{"state", ToString(state)}});
 }
 
-void VexaGameCore::Log(std::string_view message) { VexaLog::Log("#3399ff", "[Vexa] core", message); }
+void VexaGameCore::Log(std::string_view message) {
+  VexaLog::Log("#3399ff", "[Vexa] core", message);
+}
 
 void VexaGameCore::SubsystemRegistration() {
   // A process boots once; tests boot many engines in one process and start each from scratch.
@@ -65,9 +70,13 @@ void VexaGameCore::SubsystemRegistration() {
   VexaSceneManager::Init();
 }
 
-void VexaGameCore::AfterAssembliesLoaded() { Log("AfterAssembliesLoaded"); }
+void VexaGameCore::AfterAssembliesLoaded() {
+  Log("AfterAssembliesLoaded");
+}
 
-void VexaGameCore::BeforeSplashScreen() { Log("BeforeSplashScreen"); }
+void VexaGameCore::BeforeSplashScreen() {
+  Log("BeforeSplashScreen");
+}
 
 void VexaGameCore::BeforeSceneLoad() {
   Log("BeforeSceneLoad");
@@ -77,7 +86,9 @@ void VexaGameCore::BeforeSceneLoad() {
   _sCoreLoadedSubscription = engine::Scenes::Loaded().Subscribe(&CoreLoaded);
 }
 
-void VexaGameCore::AfterSceneLoad() { Log("AfterSceneLoad"); }
+void VexaGameCore::AfterSceneLoad() {
+  Log("AfterSceneLoad");
+}
 
 void VexaGameCore::CoreLoaded(engine::Scene, engine::LoadMode) {
   engine::Scenes::Loaded().Unsubscribe(_sCoreLoadedSubscription);  // runs exactly once
@@ -93,7 +104,8 @@ void VexaGameCore::CoreLoaded(engine::Scene, engine::LoadMode) {
 
 void VexaGameCore::InitSystems() {
   VexaRootForSingletons::Initialize();
-  VexaMainThreadDispatcherPlayMode::Instance()->GetTransform().SetParent(VexaRootForSingletons::Instance.Get(), true);
+  VexaMainThreadDispatcherPlayMode::Instance()->GetTransform().SetParent(
+      VexaRootForSingletons::Instance.Get(), true);
   VexaCoroutines::Instantiate(true);
   VexaCoroutineQueue::Instantiate(true);
   VexaGameSettings::Instantiate(true);

@@ -35,7 +35,8 @@ class FieldReader {
         out = *parsed;
         return;
       }
-    } else if (v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](auto& c) { return c.is_number(); })) {
+    } else if (v->is_array() && v->size() == 4 &&
+               std::all_of(v->begin(), v->end(), [](auto& c) { return c.is_number(); })) {
       out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
       return;
     }
@@ -47,7 +48,8 @@ class FieldReader {
     if (!v->is_string()) return Bad(field, "a template name");
     auto found = engine::Resources::FindTemplate(v->get<std::string>());
     if (!found) {
-      engine::Log::Errorf("{}: field '{}': no template named '{}'", data_.Path(), field, v->get<std::string>());
+      engine::Log::Errorf("{}: field '{}': no template named '{}'", data_.Path(), field,
+                          v->get<std::string>());
       return;
     }
     out = std::move(found);

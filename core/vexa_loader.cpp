@@ -29,13 +29,20 @@ constexpr std::string_view kErrorTag = "[Vexa] loading error: ";
 
 std::string_view ToString(VexaLoaderState state) {
   switch (state) {
-    case VexaLoaderState::Unknown: return "Unknown";
-    case VexaLoaderState::LoadingSaveLoad: return "LoadingSaveLoad";
-    case VexaLoaderState::LoadingAnalytics: return "LoadingAnalytics";
-    case VexaLoaderState::LoadingDebugUi: return "LoadingDebugUi";
-    case VexaLoaderState::LoadingAdditionalSystems: return "LoadingAdditionalSystems";
-    case VexaLoaderState::LoadingAfterSplashScene: return "LoadingAfterSplashScene";
-    case VexaLoaderState::Loaded: return "Loaded";
+    case VexaLoaderState::Unknown:
+      return "Unknown";
+    case VexaLoaderState::LoadingSaveLoad:
+      return "LoadingSaveLoad";
+    case VexaLoaderState::LoadingAnalytics:
+      return "LoadingAnalytics";
+    case VexaLoaderState::LoadingDebugUi:
+      return "LoadingDebugUi";
+    case VexaLoaderState::LoadingAdditionalSystems:
+      return "LoadingAdditionalSystems";
+    case VexaLoaderState::LoadingAfterSplashScene:
+      return "LoadingAfterSplashScene";
+    case VexaLoaderState::Loaded:
+      return "Loaded";
   }
   return "?";
 }
@@ -48,7 +55,8 @@ void VexaLoader::ResetStatics() {
 
 void VexaLoader::RegisterAnalytics(AnalyticsFactory factory) {
   if (!_sAnalyticsFactories) {
-    VexaLog::LogError(kErrorTag, "an analytics provider registered after the analytics stage; it is not started");
+    VexaLog::LogError(kErrorTag,
+                      "an analytics provider registered after the analytics stage; it is not started");
     return;
   }
   _sAnalyticsFactories->push_back(std::move(factory));
@@ -58,9 +66,13 @@ void VexaLoader::Info(std::string_view message) const {
   if (VexaGameCore::isDebugBuild) VexaLog::Log(kInfoColor, kInfoTag, message);
 }
 
-void VexaLoader::OnCreate() { Info("Awake"); }
+void VexaLoader::OnCreate() {
+  Info("Awake");
+}
 
-void VexaLoader::OnStart() { Info("Start"); }
+void VexaLoader::OnStart() {
+  Info("Start");
+}
 
 void VexaLoader::OnUpdate() {
   if (_state != VexaLoaderState::Unknown) return;
@@ -86,13 +98,26 @@ void VexaLoader::State(VexaLoaderState value) {
   _state = value;
   engine::Trace::Write("loader", {{"state", ToString(value)}});
   switch (value) {
-    case VexaLoaderState::Unknown: break;
-    case VexaLoaderState::LoadingSaveLoad: RunSaveLoadCheck(); break;
-    case VexaLoaderState::LoadingAnalytics: RunAnalytics(); break;
-    case VexaLoaderState::LoadingDebugUi: DebugUiStage().Forget(); break;
-    case VexaLoaderState::LoadingAdditionalSystems: AdditionalSystemsStage().Forget(); break;
-    case VexaLoaderState::LoadingAfterSplashScene: StartAfterSplashScene(); break;
-    case VexaLoaderState::Loaded: engine::Destroy(&GetSceneObject(), 0.1); break;
+    case VexaLoaderState::Unknown:
+      break;
+    case VexaLoaderState::LoadingSaveLoad:
+      RunSaveLoadCheck();
+      break;
+    case VexaLoaderState::LoadingAnalytics:
+      RunAnalytics();
+      break;
+    case VexaLoaderState::LoadingDebugUi:
+      DebugUiStage().Forget();
+      break;
+    case VexaLoaderState::LoadingAdditionalSystems:
+      AdditionalSystemsStage().Forget();
+      break;
+    case VexaLoaderState::LoadingAfterSplashScene:
+      StartAfterSplashScene();
+      break;
+    case VexaLoaderState::Loaded:
+      engine::Destroy(&GetSceneObject(), 0.1);
+      break;
   }
 }
 

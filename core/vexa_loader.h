@@ -48,7 +48,9 @@ class VexaLoader : public engine::Component {
   // Analytics provider factories; consumed by the analytics stage, after which registering is a
   // programming error (an error line, and the factory is dropped).
   static void RegisterAnalytics(AnalyticsFactory factory);
-  static const std::vector<AnalyticsFactory>* AnalyticsInitializeFuncList() { return _sAnalyticsFactories.get(); }
+  static const std::vector<AnalyticsFactory>* AnalyticsInitializeFuncList() {
+    return _sAnalyticsFactories.get();
+  }
   // Run first in the additional-systems stage (the mobile-services start-up registers here).
   static inline std::vector<StartupAction> SystemsInitializeFuncListFirstPriority;
   // Run second, a frame later (the ad start-up registers here).

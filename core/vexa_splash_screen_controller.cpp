@@ -36,15 +36,18 @@ void VexaSplashScreenController::OnStart() {
 }
 
 engine::Task<void> VexaSplashScreenController::PlayWhenReady() {
+  // The predicates capture only `this` (kept alive by the running member coroutine): g++ 12 may
+  // destroy a co_awaited temporary's captures twice.
   co_await engine::WaitUntil([] { return VexaGameCore::State() == CoreState::Loaded; });
-  engine::Ref<engine::VideoPlayer> player = videoPlayer;
-  co_await engine::WaitUntil([player] { return !player || player->IsPrepared(); });
-  if (!player) co_return;
+  co_await engine::WaitUntil([this] { return !videoPlayer || videoPlayer->IsPrepared(); });
+  if (!videoPlayer) co_return;
   engine::Log::Info("Vexa Video Play");
-  player->Play();
+  videoPlayer->Play();
 }
 
-void VexaSplashScreenController::OnPrepared() { engine::Log::Info("Vexa Video prepared"); }
+void VexaSplashScreenController::OnPrepared() {
+  engine::Log::Info("Vexa Video prepared");
+}
 
 engine::Task<void> VexaSplashScreenController::OnStarted() {
   engine::Log::Info("Vexa Video started");

@@ -16,7 +16,7 @@ void RegisterBootScene(engine::Engine& engine) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
     camera->backgroundColor = {0.f, 0.f, 0.f, 1.f};  // the loader sets the splash colour
-    camera->depth = -10.f;                            // under every other camera
+    camera->depth = -10.f;                           // under every other camera
 
     auto* loader = engine::SceneObject::Create("VexaLoader")->AddComponent<VexaLoader>();
     loader->coreCamera = camera;
@@ -24,10 +24,10 @@ void RegisterBootScene(engine::Engine& engine) {
 }
 
 void RegisterFrameworkTemplates() {
-  engine::Resources::RegisterTemplate(kFpsConsoleTemplate,
-                                      [](engine::SceneObject& root) { root.AddComponent<engine::FrameRateDisplay>(); });
-  engine::Resources::RegisterTemplate(kDebugConsoleTemplate,
-                                      [](engine::SceneObject& root) { root.AddComponent<engine::DebugConsole>(); });
+  engine::Resources::RegisterTemplate(
+      kFpsConsoleTemplate, [](engine::SceneObject& root) { root.AddComponent<engine::FrameRateDisplay>(); });
+  engine::Resources::RegisterTemplate(
+      kDebugConsoleTemplate, [](engine::SceneObject& root) { root.AddComponent<engine::DebugConsole>(); });
 }
 
 }  // namespace content

@@ -34,6 +34,9 @@ void BuildSplash() {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
   camera->depth = -5.f;
+  // Set here too: the layer controller may take the camera's colour before the splash controller
+  // has set it from the settings.
+  camera->backgroundColor = color;
 
   auto* player = engine::SceneObject::Create("SplashVideo")->AddComponent<engine::VideoPlayer>();
   player->clip = MakeSplashClip(color);
@@ -41,7 +44,8 @@ void BuildSplash() {
 
   engine::UiNode canvas = engine::UiNode::Canvas("SplashCanvas", 1000);
   auto* layers = canvas.Object().AddComponent<VexaStartSplashController>();
-  engine::UiNode background = canvas.Panel("SplashBackground", {color.r, color.g, color.b, color.a}).Stretch();
+  engine::UiNode background =
+      canvas.Panel("SplashBackground", {color.r, color.g, color.b, color.a}).Stretch();
   // The clip is 16:9; it sits across the middle of the portrait screen at its own aspect.
   engine::UiNode surface = canvas.RawImage("SplashVideoSurface").Size(720, 405);
   surface.Get<engine::RawImage>()->texture = player->targetTexture;
@@ -49,11 +53,16 @@ void BuildSplash() {
   layers->videoTexture = surface.Get<engine::RawImage>();
 
   engine::UiNode reveal = engine::UiNode::Canvas("SplashReveal", 1000);
-  reveal.Panel("SplashRevealBackground", {color.r, color.g, color.b, color.a}).Stretch();
+  engine::UiNode revealBackground =
+      reveal.Panel("SplashRevealBackground", {color.r, color.g, color.b, color.a}).Stretch();
   reveal.Label("SplashRevealText", "Loading…", 44, kInk).At(0, -420).Size(600, 80);
   reveal.Active(false);
+  // The splash only shows: the screens loading under it in its last frames take the touches.
+  background.Get<engine::Image>()->raycastTarget = false;
+  revealBackground.Get<engine::Image>()->raycastTarget = false;
 
-  auto* controller = engine::SceneObject::Create("SplashScreenController")->AddComponent<VexaSplashScreenController>();
+  auto* controller =
+      engine::SceneObject::Create("SplashScreenController")->AddComponent<VexaSplashScreenController>();
   controller->settingsSo = settings;
   controller->splashScreenCamera = camera;
   controller->revealObject = &reveal.Object();

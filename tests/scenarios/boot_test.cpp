@@ -35,13 +35,15 @@ class Boot : public testing::Test {
   }
   void TearDown() override {
     harness.reset();
+    engine::Application::ForceDebugBuild(std::nullopt);
     engine::SaveStore::CloseCurrent();
     fs::remove_all(data);
   }
 
   void Start() {
     harness.reset();
-    harness = std::make_unique<testing_support::EngineHarness>([](engine::Engine& e) { app::RegisterStartup(e); });
+    harness =
+        std::make_unique<testing_support::EngineHarness>([](engine::Engine& e) { app::RegisterStartup(e); });
   }
 
   // Runs frames until the loader is done (its state written Loaded) and returns the frame count.
@@ -108,6 +110,7 @@ TEST_F(Boot, CreatesTheCoreObjectsAndOpensTheSplashWithNoFrameworkObjectInAnySce
 }
 
 TEST_F(Boot, TheLoaderWalksItsStagesIntoTheGameSceneAndCountsLaunches) {
+  engine::Application::ForceDebugBuild(true);
   Start();
   engine::Ref<VexaLoader> loader = engine::FindFirstObjectOfType<VexaLoader>();
   ASSERT_TRUE(loader);
@@ -116,7 +119,8 @@ TEST_F(Boot, TheLoaderWalksItsStagesIntoTheGameSceneAndCountsLaunches) {
   while (loader && loader->State() != VexaLoaderState::Loaded && frame < 2000) {
     harness->RunFrame();
     ++frame;
-    if (entered.empty() || entered.back().first != loader->State()) entered.emplace_back(loader->State(), frame);
+    if (entered.empty() || entered.back().first != loader->State())
+      entered.emplace_back(loader->State(), frame);
   }
   ASSERT_TRUE(loader) << "the loader destroys itself only after Loaded";
   ASSERT_EQ(loader->State(), VexaLoaderState::Loaded);
@@ -143,10 +147,16 @@ TEST_F(Boot, TheLoaderWalksItsStagesIntoTheGameSceneAndCountsLaunches) {
   EXPECT_NE(Child(root, "VexaFpsConsole"), nullptr);
   EXPECT_NE(Child(root, "VexaDebugConsole"), nullptr);
 
-  // The next start counts on.
+  // The next start counts on; a release build gets neither tool.
+  engine::Application::ForceDebugBuild(false);
   Start();
   RunUntilLoaded();
+  engine::Application::ForceDebugBuild(std::nullopt);
   EXPECT_EQ(engine::SaveStore::Current().GetInt("Vexa_load_i", 0), 2);
+  root = engine::FindObjectByName("[Vexa] Singletons");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Child(root, "VexaFpsConsole"), nullptr);
+  EXPECT_EQ(Child(root, "VexaDebugConsole"), nullptr);
 }
 
 TEST_F(Boot, AMissingSettingsAssetStopsStartUpWithOneErrorLine) {
@@ -159,7 +169,8 @@ TEST_F(Boot, AMissingSettingsAssetStopsStartUpWithOneErrorLine) {
   engine::Resources::SetContentRoot(before);
 
   EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 1);
-  EXPECT_TRUE(harness->Log().Contains("<color=red>[VexaGameSettings] VexaSettings Not Loaded == null</color>"));
+  EXPECT_TRUE(
+      harness->Log().Contains("<color=red>[VexaGameSettings] VexaSettings Not Loaded == null</color>"));
   auto* loader = engine::FindFirstObjectOfType<VexaLoader>();
   ASSERT_NE(loader, nullptr);
   EXPECT_EQ(loader->State(), VexaLoaderState::Unknown);
@@ -172,7 +183,8 @@ TEST_F(Boot, ErrorLinesCarryTheLoadersBracketedTagAsItIs) {
   harness->Log().Clear();
   VexaLoader::RegisterAnalytics([] { return nullptr; });  // too late: the analytics stage is over
   ASSERT_EQ(harness->Log().Texts(engine::LogChannel::Error).size(), 1u);
-  EXPECT_EQ(harness->Log().Texts(engine::LogChannel::Error)[0].rfind("<color=red>[[Vexa] loading error: ] ", 0), 0u)
+  EXPECT_EQ(
+      harness->Log().Texts(engine::LogChannel::Error)[0].rfind("<color=red>[[Vexa] loading error: ] ", 0), 0u)
       << harness->Log().Texts(engine::LogChannel::Error)[0];
 }
 
@@ -184,7 +196,8 @@ TEST_F(Boot, InformationAndWarningLinesWriteNothing) {
   VexaLog::LogWarning("blue", "sys", "message");
   EXPECT_TRUE(log.lines.empty());
   VexaLog::LogError("blue", "sys", "message");
-  EXPECT_EQ(log.Texts(engine::LogChannel::Error), std::vector<std::string>{"<color=blue>[sys] message</color>"});
+  EXPECT_EQ(log.Texts(engine::LogChannel::Error),
+            std::vector<std::string>{"<color=blue>[sys] message</color>"});
 }
 
 TEST_F(Boot, TheSplashClipPlaysToItsEndBeforeTheLoaderGoesOn) {
@@ -208,7 +221,9 @@ TEST_F(Boot, TheSplashClipPlaysToItsEndBeforeTheLoaderGoesOn) {
       EXPECT_TRUE(layers->ActiveSelf()) << "the layers go a frame after the flag is raised";
     }
     if (endedAt && !layers->ActiveSelf()) hiddenAt = frame;
-    if (!endedAt) EXPECT_FALSE(VexaGameSettings::Instance()->splashScreenLoaded());
+    if (!endedAt) {
+      EXPECT_FALSE(VexaGameSettings::Instance()->splashScreenLoaded());
+    }
   }
   ASSERT_TRUE(startedAt && shownAt && endedAt && hiddenAt);
   EXPECT_EQ(*shownAt - *startedAt, 5) << "the video surface shows five frames after playback started";
