@@ -1,12 +1,15 @@
 #include "app/startup.h"
 
 #include "content/content.h"
+#include "core/vexa_game_core.h"
 #include "engine/engine.h"
 
 namespace app {
 
 void RegisterStartup(engine::Engine& engine) {
-  // Start-up hooks of the framework and the services are registered here, in run order.
+  // Start-up hooks run in registration order within each point. The framework's boot comes first:
+  // at the earliest point it starts the framework afresh, and the services register after it.
+  VexaGameCore::RegisterStartupHooks(engine);
   content::RegisterContent(engine);
 }
 

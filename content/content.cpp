@@ -1,16 +1,21 @@
 #include "content/content.h"
 
 #include "content/audio/sound_clips.h"
+#include "content/boot/boot_scene.h"
 #include "content/demo/demo_scene.h"
+#include "content/splash/splash_scene.h"
 #include "content/ui_demo/ui_demo.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
   RegisterSoundClips();
-  // Until the framework boots the game, the first scene is the engine's demo.
+  RegisterFrameworkTemplates();
+  RegisterBootScene(engine);    // build index 0: the staged loader
+  RegisterSplashScene(engine);  // loaded by the boot over the first scene
+  // The stand-in game scene the loader opens after the splash, with the UI demo over it.
   RegisterDemoScene(engine);
-  RegisterUiDemo(engine);  // the UI demo screen, loaded over it
+  RegisterUiDemo(engine);
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ui_demo/ui_demo.h"
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/camera/virtual_camera.h"
@@ -134,10 +135,11 @@ void BuildDemo() {
 }  // namespace demo
 
 void RegisterDemoScene(engine::Engine& engine) {
-  engine.RegisterScene("Demo", 0, [](engine::Scene) {
+  engine.RegisterScene(kGameScene, -1, [](engine::Scene) {
     demo::BuildDemo();
     auto* heart = engine::SceneObject::Create("Demo Heartbeat");
     heart->AddComponent<demo::DemoHeartbeat>();
+    engine::SceneObject::Create("UiDemoLoader")->AddComponent<UiDemoLoader>();
   });
 }
 

@@ -131,8 +131,8 @@ void BuildScreen() {
 
 void RegisterUiDemo(engine::Engine& engine) {
   engine.RegisterScene(kUiDemoScene, -1, [](engine::Scene) { BuildScreen(); });
-  engine.AddStartupHook(engine::StartupHook::AfterSceneLoad,
-                        [] { engine::Scenes::LoadAsync(kUiDemoScene, engine::LoadMode::Additive); });
 }
+
+void UiDemoLoader::OnStart() { engine::Scenes::LoadAsync(kUiDemoScene, engine::LoadMode::Additive); }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 // The program as a player or a script runs it: headless runs, the summary line, the trace.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,42 @@ TEST_F(Program, DumpScenesPrintsTheOpenScenesAsJson) {
   ASSERT_TRUE(dump["scenes"].is_array());
   EXPECT_TRUE(dump["scenes"][0]["loaded"].get<bool>());
   EXPECT_TRUE(dump["scenes"].back()["persistent"].get<bool>());
+}
+
+// Two starts against one data folder: the boot, the splash lines, the loader's stages, the game
+// scene behind the splash, and the launch counter written 1 and then 2.
+TEST_F(Program, TwoStartsInARowBootIntoTheGameSceneAndCountLaunches) {
+  for (int launch = 1; launch <= 2; ++launch) {
+    auto run = RunProgram("--headless --seconds 10 --trace - " + DataArg());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
+    auto values = [&](const std::string& kind, const std::string& field) {
+      std::vector<std::string> out;
+      for (const auto& r : records)
+        if (r["kind"] == kind) out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
+      return out;
+    };
+    EXPECT_EQ(values("core", "state"), (std::vector<std::string>{"Starting", "Loaded"}));
+    EXPECT_EQ(values("loader", "state"),
+              (std::vector<std::string>{"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi",
+                                        "LoadingAdditionalSystems", "LoadingAfterSplashScene", "Loaded"}));
+    std::vector<std::string> splash;
+    for (const auto& text : values("log", "text"))
+      if (text.rfind("Vexa Video", 0) == 0) splash.push_back(text);
+    EXPECT_EQ(splash, (std::vector<std::string>{"Vexa Video Prepare", "Vexa Video prepared", "Vexa Video Play",
+                                                "Vexa Video started", "Vexa VideoPlayerOnLoopPointReached"}));
+    auto loaded = values("scene-loaded", "scene");
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Game"), loaded.end());
+    EXPECT_EQ(values("scene-active", "scene").back(), "Game");
+    EXPECT_EQ(values("scene-unloaded", "scene"), std::vector<std::string>{"[Vexa]SplashScreen"});
+    bool counted = false;
+    for (const auto& r : records)
+      if (r["kind"] == "save" && r["key"] == "Vexa_load_i")
+        counted = r["value"] == launch || r["value"] == std::to_string(launch);
+    EXPECT_TRUE(counted) << "Vexa_load_i written as " << launch;
+  }
 }
 
 TEST_F(Program, TheNotificationListOfAFreshDataFolderIsEmptyAndCreatesNothing) {

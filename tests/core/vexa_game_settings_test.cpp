@@ -1,0 +1,70 @@
+#include "core/vexa_game_settings.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "core/vexa_loader.h"
+#include "engine/resources/resources.h"
+#include "support/core_fixture.h"
+
+namespace {
+
+class GameSettingsTest : public testing_support::CoreFixture {};
+
+TEST_F(GameSettingsTest, TheAssetArrivesBeforeTheFirstUpdateNotAtCreation) {
+  VexaGameSettings::Instantiate(false);
+  EXPECT_EQ(VexaGameSettings::Instance()->vexaGameSettingsSo, nullptr);
+  RunFrame();
+  const auto& so = VexaGameSettings::Instance()->vexaGameSettingsSo;
+  ASSERT_NE(so, nullptr) << "the shipped asset content/data/VexaGameSettings.json";
+  EXPECT_EQ(so->sceneAfterSplashName, "Game");
+  EXPECT_EQ(VexaGameSettingsSo::SplashScreenSceneName, std::string("[Vexa]SplashScreen"));
+  EXPECT_FALSE(VexaGameSettings::Instance()->splashScreenLoaded());
+}
+
+TEST_F(GameSettingsTest, BadFieldsAreNamedAndKeepTheirDefaults) {
+  engine::DataAsset data("VexaGameSettings",
+                         nlohmann::json{{"sceneAfterSplashName", 3},
+                                        {"splashScreenColor", "not a colour"},
+                                        {"debugConsoleInDebug", "yes"},
+                                        {"fpsConsolePrefab", "NoSuchTemplate"},
+                                        {"fpsConsoleInRelease", true},
+                                        {"analyticsServiceEnabled", true}},
+                         "content/data/VexaGameSettings.json");
+  auto so = VexaGameSettingsSo::FromData(data);
+  EXPECT_EQ(so->sceneAfterSplashName, "");
+  EXPECT_TRUE(so->debugConsoleInDebug);
+  EXPECT_EQ(so->fpsConsolePrefab, nullptr);
+  EXPECT_TRUE(so->fpsConsoleInRelease);
+  EXPECT_TRUE(so->analyticsServiceEnabled);
+  const auto errors = Log().Texts(engine::LogChannel::Error);
+  ASSERT_EQ(errors.size(), 4u);
+  for (const char* field :
+       {"sceneAfterSplashName", "splashScreenColor", "debugConsoleInDebug", "fpsConsolePrefab"})
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+      return e.rfind(std::string("content/data/VexaGameSettings.json: field '") + field, 0) == 0;
+    })) << field;
+}
+
+TEST_F(GameSettingsTest, ColoursReadAsHtmlTextOrFourFloats) {
+  engine::DataAsset hex("s", nlohmann::json{{"splashScreenColor", "#FF000080"}}, "s.json");
+  EXPECT_EQ(VexaGameSettingsSo::FromData(hex)->splashScreenColor,
+            (engine::Color{1.f, 0.f, 0.f, 128 / 255.f}));
+  engine::DataAsset floats("s", nlohmann::json{{"splashScreenColor", {0.1, 0.2, 0.3, 1.0}}}, "s.json");
+  EXPECT_EQ(VexaGameSettingsSo::FromData(floats)->splashScreenColor, (engine::Color{0.1f, 0.2f, 0.3f, 1.f}));
+}
+
+TEST_F(GameSettingsTest, ALoaderStageOutsideTheEnumerationIsAProgrammingError) {
+  auto* loader = engine::SceneObject::Create("loader")->AddComponent<VexaLoader>();
+  try {
+    loader->State(static_cast<VexaLoaderState>(7));
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& e) {
+    EXPECT_NE(std::string(e.what()).find("value"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(loader->State(), VexaLoaderState::Unknown);
+}
+
+}  // namespace
