@@ -69,6 +69,10 @@ class VexaIconManager {
   static TextureRef ResizeTexture(const engine::Texture2D& pSource, ImageFilterMode pFilterMode,
                                   float pScale);
 
+  // A new newWidth x newHeight texture in the engine's default format, the source stretched onto
+  // it on the graphics device with point sampling. The source is left set to point sampling.
+  static TextureRef Resize(engine::Texture2D& source, int newWidth, int newHeight);
+
  private:
   friend struct VexaIconManagerTestAccess;
 
