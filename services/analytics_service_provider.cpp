@@ -68,15 +68,16 @@ void AnalyticsServiceProvider::Initialize(bool consent) {
 
 void AnalyticsServiceProvider::RegisterEvents() {
   UnregisterEvents();  // never subscribed twice
-  _gameStarted = VexaAnalytics::OnGameStartedEvent.Subscribe(
-      [this](const std::string& level) { OnGameStarted(level); });
+  _gameStarted =
+      VexaAnalytics::OnGameStartedEvent.Subscribe([this](const std::string& level) { OnGameStarted(level); });
   _gameFinished = VexaAnalytics::OnGameFinishedEvent.Subscribe(
       [this](bool complete, float score, const std::string& level, const nlohmann::json& properties) {
         OnGameFinished(complete, score, level, properties);
       });
   _customValue = VexaAnalytics::OnTrackCustomValueEvent.Subscribe(
       [this](const std::string& name, float value) { TrackCustomEvent(name, value); });
-  _custom = VexaAnalytics::OnTrackCustomEvent.Subscribe([this](const std::string& name) { TrackCustomEvent(name); });
+  _custom = VexaAnalytics::OnTrackCustomEvent.Subscribe(
+      [this](const std::string& name) { TrackCustomEvent(name); });
 }
 
 void AnalyticsServiceProvider::UnregisterEvents() {

@@ -36,7 +36,8 @@ std::chrono::hours KoNotification::ReminderDelay(int localHour) {
 void KoNotification::PushLocalNotifications(int _reward) {
   engine::LocalNotifications::CancelAllPending();
   const engine::NotificationContent content = notificationContent(_reward);
-  engine::LocalNotifications::Schedule(content, ReminderDelay(LocalHourNow()), engine::NotificationRepeat::Daily);
+  engine::LocalNotifications::Schedule(content, ReminderDelay(LocalHourNow()),
+                                       engine::NotificationRepeat::Daily);
 }
 
 engine::NotificationContent KoNotification::notificationContent(int _reward) const {

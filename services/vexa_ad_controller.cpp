@@ -26,8 +26,9 @@ class ClearOnExit {
 
 const VexaAdController::RequestKind VexaAdController::kInterstitial{
     engine::AdKind::Interstitial, kInterstitialMaxWaits, "Ad not loaded", "Ad not prepared. Wait"};
-const VexaAdController::RequestKind VexaAdController::kRewarded{
-    engine::AdKind::Rewarded, kRewardedMaxWaits, "ShowReward Ad not loaded ", "ShowReward Ad not prepared. Wait"};
+const VexaAdController::RequestKind VexaAdController::kRewarded{engine::AdKind::Rewarded, kRewardedMaxWaits,
+                                                                "ShowReward Ad not loaded ",
+                                                                "ShowReward Ad not prepared. Wait"};
 
 void VexaAdController::SubsystemRegistration() {
   Log("SubsystemRegistration");
@@ -63,8 +64,9 @@ engine::Task<void> VexaAdController::ShowRequest(const RequestKind* request, DoA
   showAdStarted = true;
   int counter = 0;
   for (;;) {
-    const bool ready = request->kind == engine::AdKind::Interstitial ? engine::Advertising::IsInterstitialReady()
-                                                                     : engine::Advertising::IsRewardedReady();
+    const bool ready = request->kind == engine::AdKind::Interstitial
+                           ? engine::Advertising::IsInterstitialReady()
+                           : engine::Advertising::IsRewardedReady();
     if (ready) {
       showInterstitialAdDoAfter = std::move(doAfter);
       Show(*request);
@@ -98,9 +100,10 @@ void VexaAdController::Show(const RequestKind& request) {
 engine::Task<void> VexaAdController::EndIfNeverReported(engine::CancellationToken token) {
   co_await engine::Delay(kEndNotificationTimeoutMs, engine::DelayKind::Real, engine::Phase::Update, token);
   if (!_awaitingEnd) co_return;
-  engine::Log::Warning(fmt::format(
-      "VexaAdController: the ad network reported no end of the advertisement within {} s; it counts as not shown",
-      kEndNotificationTimeoutMs / 1000));
+  engine::Log::Warning(
+      fmt::format("VexaAdController: the ad network reported no end of the advertisement within {} s; it "
+                  "counts as not shown",
+                  kEndNotificationTimeoutMs / 1000));
   EndShownAd(false);
 }
 
@@ -117,12 +120,14 @@ void VexaAdController::AdvertisingOnInterstitialAdCompleted(const std::string& n
   if (_awaitingEnd) EndShownAd(true);
 }
 
-void VexaAdController::AdvertisingOnRewardedAdCompleted(const std::string& network, const std::string& placement) {
+void VexaAdController::AdvertisingOnRewardedAdCompleted(const std::string& network,
+                                                        const std::string& placement) {
   Log(fmt::format("ShowReward  ad has been Completed. {0} location:{1}", network, placement));
   if (_awaitingEnd) EndShownAd(true);
 }
 
-void VexaAdController::AdvertisingOnRewardedAdSkipped(const std::string& network, const std::string& placement) {
+void VexaAdController::AdvertisingOnRewardedAdSkipped(const std::string& network,
+                                                      const std::string& placement) {
   Log(fmt::format("ShowReward  ad has been Skipped. {0} location:{1}", network, placement));
   if (_awaitingEnd) EndShownAd(false);
 }
@@ -130,11 +135,17 @@ void VexaAdController::AdvertisingOnRewardedAdSkipped(const std::string& network
 void VexaAdController::OnEnable() {
   VexaSingleton::OnEnable();
   _interstitialCompleted = engine::Advertising::InterstitialCompleted().Subscribe(
-      [this](std::string network, std::string placement) { AdvertisingOnInterstitialAdCompleted(network, placement); });
-  _rewardedCompleted = engine::Advertising::RewardedCompleted().Subscribe(
-      [this](std::string network, std::string placement) { AdvertisingOnRewardedAdCompleted(network, placement); });
-  _rewardedSkipped = engine::Advertising::RewardedSkipped().Subscribe(
-      [this](std::string network, std::string placement) { AdvertisingOnRewardedAdSkipped(network, placement); });
+      [this](std::string network, std::string placement) {
+        AdvertisingOnInterstitialAdCompleted(network, placement);
+      });
+  _rewardedCompleted =
+      engine::Advertising::RewardedCompleted().Subscribe([this](std::string network, std::string placement) {
+        AdvertisingOnRewardedAdCompleted(network, placement);
+      });
+  _rewardedSkipped =
+      engine::Advertising::RewardedSkipped().Subscribe([this](std::string network, std::string placement) {
+        AdvertisingOnRewardedAdSkipped(network, placement);
+      });
 }
 
 void VexaAdController::OnDisable() {

@@ -38,8 +38,8 @@ class VexaAdController : public VexaSingleton<VexaAdController> {
  public:
   using DoAfter = std::function<void(bool)>;
 
-  static constexpr int kInterstitialMaxWaits = 4;  // readiness checks 0 to 4
-  static constexpr int kRewardedMaxWaits = 16;     // readiness checks 0 to 16
+  static constexpr int kInterstitialMaxWaits = 4;   // readiness checks 0 to 4
+  static constexpr int kRewardedMaxWaits = 16;      // readiness checks 0 to 16
   static constexpr double kReadinessWaitMs = 1000;  // game time between readiness checks
   // Real time a shown advertisement has to report its end. Generous: a rewarded advertisement
   // runs for seconds, and a player may leave an interstitial open for a while before closing it.

@@ -38,7 +38,8 @@ void VexaAnalyticsServiceWrapper::Enqueue(std::unique_ptr<AnalyticsServiceEvent>
   QueuedEvents().push(std::move(event));
 }
 
-void VexaAnalyticsServiceWrapper::TrackProgressEvent(engine::ProgressionStatus status, const std::string& progress,
+void VexaAnalyticsServiceWrapper::TrackProgressEvent(engine::ProgressionStatus status,
+                                                     const std::string& progress,
                                                      std::optional<std::int32_t> score) {
   if (_isDisabled) return;
   auto event = std::make_unique<ProgressEvent>(status, progress, score);
@@ -103,7 +104,8 @@ engine::AnalyticsService* VexaAnalyticsServiceWrapper::Service() {
   engine::Ref<engine::AnalyticsService>& remembered = RememberedService();
   if (!remembered) remembered = engine::FindFirstObjectOfType<engine::AnalyticsService>();
   if (!remembered) {
-    engine::Log::Error("VexaAnalyticsServiceWrapper: no analytics service in the loaded scenes; event dropped");
+    engine::Log::Error(
+        "VexaAnalyticsServiceWrapper: no analytics service in the loaded scenes; event dropped");
     return nullptr;
   }
   return remembered.Get();

@@ -132,7 +132,8 @@ TEST_F(Analytics, TheProviderForwardsTheFacadesLevelsAndCustomEvents) {
   VexaAnalytics::OnGameFinished(false, -3.7f, std::string("4"), nlohmann::json{{"ignored", true}});
   VexaAnalytics::TrackCustomEvent("plain");
   VexaAnalytics::TrackCustomEvent("valued", 1.5f);
-  VexaAnalytics::OnProgress({VexaAnalytics::ProgressEvent::Status::Complete, "Level  2", "x", std::nullopt, 1});
+  VexaAnalytics::OnProgress(
+      {VexaAnalytics::ProgressEvent::Status::Complete, "Level  2", "x", std::nullopt, 1});
   EXPECT_EQ(Sent(), (std::vector<std::string>{"progression Start game", "progression Complete game score=12",
                                               "progression Fail 3 score=5", "progression Fail 4 score=-3",
                                               "design plain", "design valued value=1.5"}))
@@ -170,7 +171,8 @@ TEST_F(Analytics, WithoutConsentOrWithTheServiceSwitchedOffTheProviderKeepsQueue
 TEST_F(Analytics, TheProviderCopiesTheSettingsServiceTemplateIntoTheScene) {
   VexaGameSettingsSo& so = Settings(true);
   so.analyticsServiceTemplate = std::make_shared<engine::Template>(
-      "TestAnalyticsService", [](engine::SceneObject& root) { root.AddComponent<engine::AnalyticsService>(); });
+      "TestAnalyticsService",
+      [](engine::SceneObject& root) { root.AddComponent<engine::AnalyticsService>(); });
   AnalyticsServiceProvider provider;
   provider.Initialize(true);
   EXPECT_EQ(ServiceObjects(), 1) << "the copy is the service";

@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(LocalHours, ReminderHours,
                                          HourCase{19, 0, "2026-01-02 07:00:00 +0300"},
                                          HourCase{23, 30, "2026-01-02 11:30:00 +0300"}),
                          [](const auto& info) {
-                           return "At" + std::to_string(info.param.hour) + "h" + std::to_string(info.param.minute);
+                           return "At" + std::to_string(info.param.hour) + "h" +
+                                  std::to_string(info.param.minute);
                          });
 
 TEST_F(Reminder, TwoWinsInARowLeaveOnlyTheLaterReminder) {
@@ -100,8 +101,9 @@ TEST_F(Reminder, TwoWinsInARowLeaveOnlyTheLaterReminder) {
   ASSERT_EQ(engine::LocalNotifications::Pending().size(), 1u);
   EXPECT_EQ(service->pending[0].content.subtitle, "score 4");
   EXPECT_EQ(engine::FormatLocalTime(service->pending[0].fireTime), "2026-01-01 14:05:00 +0300");
-  EXPECT_EQ(service->calls, (std::vector<std::string>{"GrantDataPrivacyConsent", "Initialize", "CancelAllPending",
-                                                      "Schedule", "CancelAllPending", "Schedule"}));
+  EXPECT_EQ(service->calls,
+            (std::vector<std::string>{"GrantDataPrivacyConsent", "Initialize", "CancelAllPending", "Schedule",
+                                      "CancelAllPending", "Schedule"}));
 }
 
 TEST_F(Reminder, AServiceThatDoesNotInitialiseIsLoggedAndStillAsked) {
@@ -110,8 +112,10 @@ TEST_F(Reminder, AServiceThatDoesNotInitialiseIsLoggedAndStillAsked) {
   EXPECT_EQ(Log().Texts(engine::LogChannel::Info), std::vector<std::string>{"Dont init Notifications!!!"});
   reminder->PushLocalNotifications(2);
   // The requests still go to the platform, which refuses them while its service is down.
-  EXPECT_TRUE(Log().Contains("notifications: cancel all pending: refused, the notification service is not initialised"));
-  EXPECT_TRUE(Log().Contains("notifications: schedule: refused, the notification service is not initialised"));
+  EXPECT_TRUE(Log().Contains(
+      "notifications: cancel all pending: refused, the notification service is not initialised"));
+  EXPECT_TRUE(
+      Log().Contains("notifications: schedule: refused, the notification service is not initialised"));
   EXPECT_TRUE(service->pending.empty());
 }
 

@@ -41,7 +41,9 @@ class AdController : public testing_support::CoreFixture {
     return kind == engine::AdKind::Interstitial ? controller->ShowInterstitialAd(std::move(doAfter))
                                                 : controller->ShowReward(std::move(doAfter));
   }
-  int Checks(engine::AdKind kind) const { return ads->Count("IsReady " + std::string(engine::ToString(kind))); }
+  int Checks(engine::AdKind kind) const {
+    return ads->Count("IsReady " + std::string(engine::ToString(kind)));
+  }
   int Shows(engine::AdKind kind) const { return ads->Count("Show " + std::string(engine::ToString(kind))); }
   static double GameTime() { return engine::Time::TimeD(); }
 
@@ -127,7 +129,9 @@ TEST_F(AdController, ARewardedAdvertisementReportsTrueWhenWatchedAndFalseWhenSki
 
 TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndItsCallbackNeverCalled) {
   std::vector<std::string> calls;
-  auto named = [&](std::string name) { return [&calls, name](bool ok) { calls.push_back(name + (ok ? " true" : " false")); }; };
+  auto named = [&](std::string name) {
+    return [&calls, name](bool ok) { calls.push_back(name + (ok ? " true" : " false")); };
+  };
 
   // While the first one waits for readiness: of the other kind, and of the same kind.
   engine::Task<void> first = Request(engine::AdKind::Rewarded, named("first"));
@@ -156,9 +160,8 @@ TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndItsCallbackNeverCalled)
 TEST_F(AdController, ARequestMadeFromInsideTheCallbackIsRefused) {
   ads->interstitialReady = true;
   std::optional<engine::Task<void>> inner;
-  engine::Task<void> outer = controller->ShowInterstitialAd([&](bool) {
-    inner = controller->ShowInterstitialAd([&](bool ok) { outcomes.push_back(ok); });
-  });
+  engine::Task<void> outer = controller->ShowInterstitialAd(
+      [&](bool) { inner = controller->ShowInterstitialAd([&](bool ok) { outcomes.push_back(ok); }); });
   ads->RaiseInterstitialCompleted();
   ASSERT_TRUE(inner.has_value());
   EXPECT_TRUE(inner->IsSucceeded());
@@ -190,8 +193,9 @@ TEST_F(AdController, AShownAdvertisementWithoutAnEndWithinTwoMinutesOfRealTimeCo
   RunSeconds(1.1);
   EXPECT_EQ(outcomes, std::vector<bool>{false});
   EXPECT_FALSE(controller->ShowAdStarted());
-  EXPECT_TRUE(Log().Contains(
-      "VexaAdController: the ad network reported no end of the advertisement within 120 s; it counts as not shown"));
+  EXPECT_TRUE(
+      Log().Contains("VexaAdController: the ad network reported no end of the advertisement within 120 s; it "
+                     "counts as not shown"));
 
   // The network's late end is ignored; the controller takes new requests.
   ads->RaiseRewardedCompleted();
