@@ -3,6 +3,7 @@
 #include "services/vexa_ad_controller.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,18 @@ TEST_F(AdController, AnEndNotificationWhileNoShownAdvertisementAwaitsItsEndIsIgn
   EXPECT_TRUE(controller->ShowAdStarted());
   ASSERT_TRUE(RunUntil([&] { return outcomes.size() == 2; }, 600));
   EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AdController, ACallbackThatThrowsStillLeavesTheControllerIdle) {
+  ads->interstitialReady = true;
+  engine::Task<void> shown =
+      controller->ShowInterstitialAd([](bool) { throw std::runtime_error("the game's callback failed"); });
+  ads->RaiseInterstitialCompleted();  // the notification reports the failure on the error channel
+  EXPECT_TRUE(Log().Contains("a notification handler failed: the game's callback failed"));
+  EXPECT_FALSE(controller->ShowAdStarted());
+  engine::Task<void> next = Request(engine::AdKind::Interstitial);
+  ads->RaiseInterstitialCompleted();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
 }
 
 TEST_F(AdController, SubscribesToTheEndNotificationsOnlyWhileEnabled) {
