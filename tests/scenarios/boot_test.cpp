@@ -19,45 +19,14 @@
 #include "engine/resources/resources.h"
 #include "engine/save/save_store.h"
 #include "engine/scene/scene_object.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Boot : public testing::Test {
+class Boot : public testing_support::GameFixture {
  protected:
-  void SetUp() override {
-    data = fs::temp_directory_path() / ("vorrin-boot-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine::Application::SetPersistentDataPath(data);
-  }
-  void TearDown() override {
-    harness.reset();
-    engine::Application::ForceDebugBuild(std::nullopt);
-    engine::SaveStore::CloseCurrent();
-    fs::remove_all(data);
-  }
-
-  void Start() {
-    harness.reset();
-    harness =
-        std::make_unique<testing_support::EngineHarness>([](engine::Engine& e) { app::RegisterStartup(e); });
-  }
-
-  // Runs frames until the loader is done (its state written Loaded) and returns the frame count.
-  int RunUntilLoaded(int maxFrames = 2000) {
-    engine::Ref<VexaLoader> loader = engine::FindFirstObjectOfType<VexaLoader>();
-    EXPECT_TRUE(loader);
-    int frames = 0;
-    while (loader && loader->State() != VexaLoaderState::Loaded && frames < maxFrames) {
-      harness->RunFrame();
-      ++frames;
-    }
-    return frames;
-  }
-
   // By name, inactive objects included.
   static engine::SceneObject* FindAny(const std::string& name) {
     engine::SceneObject* found = nullptr;
@@ -75,9 +44,6 @@ class Boot : public testing::Test {
       if (child->GetSceneObject().Name() == name) return &child->GetSceneObject();
     return nullptr;
   }
-
-  fs::path data;
-  std::unique_ptr<testing_support::EngineHarness> harness;
 };
 
 TEST_F(Boot, CreatesTheCoreObjectsAndOpensTheSplashWithNoFrameworkObjectInAnyScene) {

@@ -11,39 +11,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/program_run.h"
+
 #include "engine/platform/notification_store.h"
 
 namespace {
 
-struct Run {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::filesystem::path ProgramPath() {
-  const char* dir = std::getenv("VORRIN_BINARY_DIR");
-  return std::filesystem::path(dir ? dir : ".") / "app" / "vorrin-dash";
-}
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the program with `args`, capturing both streams through files.
-Run RunProgram(const std::string& args) {
-  auto dir = std::filesystem::temp_directory_path() / ("vorrin-run-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto out = dir / "out", err = dir / "err";
-  std::string cmd = ProgramPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
-  int status = std::system(cmd.c_str());
-  Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-  std::filesystem::remove_all(dir);
-  return run;
-}
+using testing_support::JsonLines;
+using testing_support::RunProgram;
 
 class Program : public testing::Test {
  protected:
@@ -59,7 +34,8 @@ class Program : public testing::Test {
 TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
   auto run = RunProgram("--headless --seconds 5 " + DataArg());
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.err, testing::ContainsRegex("vorrin-dash: 300 frames, 5.00 simulated seconds, [0-9.]+ wall seconds"));
+  EXPECT_THAT(run.err, testing::ContainsRegex(
+                           "vorrin-dash: 300 frames, 5.00 simulated seconds, [0-9.]+ wall seconds"));
 }
 
 TEST_F(Program, TheTraceIsOneJsonObjectPerLine) {
@@ -94,13 +70,12 @@ TEST_F(Program, TwoStartsInARowBootIntoTheGameSceneAndCountLaunches) {
   for (int launch = 1; launch <= 2; ++launch) {
     auto run = RunProgram("--headless --seconds 10 --trace - " + DataArg());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<nlohmann::json> records;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> records = JsonLines(run.out);
     auto values = [&](const std::string& kind, const std::string& field) {
       std::vector<std::string> out;
       for (const auto& r : records)
-        if (r["kind"] == kind) out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
+        if (r["kind"] == kind)
+          out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
       return out;
     };
     EXPECT_EQ(values("core", "state"), (std::vector<std::string>{"Starting", "Loaded"}));
@@ -110,8 +85,9 @@ TEST_F(Program, TwoStartsInARowBootIntoTheGameSceneAndCountLaunches) {
     std::vector<std::string> splash;
     for (const auto& text : values("log", "text"))
       if (text.rfind("Vexa Video", 0) == 0) splash.push_back(text);
-    EXPECT_EQ(splash, (std::vector<std::string>{"Vexa Video Prepare", "Vexa Video prepared", "Vexa Video Play",
-                                                "Vexa Video started", "Vexa VideoPlayerOnLoopPointReached"}));
+    EXPECT_EQ(splash,
+              (std::vector<std::string>{"Vexa Video Prepare", "Vexa Video prepared", "Vexa Video Play",
+                                        "Vexa Video started", "Vexa VideoPlayerOnLoopPointReached"}));
     auto loaded = values("scene-loaded", "scene");
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Game"), loaded.end());
     EXPECT_EQ(values("scene-active", "scene").back(), "Game");
@@ -146,12 +122,13 @@ TEST_F(Program, TheNotificationListShowsAScheduledReminder) {
   }
   auto run = RunProgram("--notifications " + DataArg());
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.out, testing::ContainsRegex("^1 pending notification:\n"
-                                              "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, "
-                                              "repeats daily\n"
-                                              "  title:    Vorrin Dash\n"
-                                              "  subtitle: score 4\n"
-                                              "  body:     We miss you try to beat you maximum score\n$"));
+  EXPECT_THAT(run.out,
+              testing::ContainsRegex("^1 pending notification:\n"
+                                     "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, "
+                                     "repeats daily\n"
+                                     "  title:    Vorrin Dash\n"
+                                     "  subtitle: score 4\n"
+                                     "  body:     We miss you try to beat you maximum score\n$"));
 }
 
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {

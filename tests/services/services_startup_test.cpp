@@ -27,68 +27,24 @@
 #include "services/ko_notification.h"
 #include "services/vexa_ad_controller.h"
 #include "services/vexa_analytics_service_wrapper.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::JsonLines;
+using testing_support::Slurp;
 
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-  std::vector<nlohmann::json> out;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-  return out;
-}
-
-class ServicesStartup : public testing::Test {
+class ServicesStartup : public testing_support::GameFixture {
  protected:
-  void SetUp() override {
-    data = fs::temp_directory_path() / ("vorrin-services-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine::Application::SetPersistentDataPath(data);
-  }
-  void TearDown() override {
-    harness.reset();
-    engine::SaveStore::CloseCurrent();
-    fs::remove_all(data);
-  }
-
   void Start() {
-    harness =
-        std::make_unique<testing_support::EngineHarness>([](engine::Engine& e) { app::RegisterStartup(e); });
+    GameFixture::Start();
     loader = engine::FindFirstObjectOfType<VexaLoader>();
     ASSERT_TRUE(loader);
   }
-  // Runs frames until the loader has finished.
-  void RunUntilLoaded() {
-    ASSERT_TRUE(
-        harness->RunUntil([&] { return !loader || loader->State() == VexaLoaderState::Loaded; }, 2000));
-  }
 
-  // The program, run with `args`; standard output.
-  static std::string RunProgram(const std::string& args, int* exitCode) {
-    const char* dir = std::getenv("VORRIN_BINARY_DIR");
-    const fs::path program = fs::path(dir ? dir : ".") / "app" / "vorrin-dash";
-    const fs::path out = fs::temp_directory_path() / ("vorrin-services-out-" + std::to_string(::getpid()));
-    const std::string cmd = program.string() + " " + args + " >" + out.string() + " 2>/dev/null";
-    const int status = std::system(cmd.c_str());
-    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string text = Slurp(out);
-    fs::remove(out);
-    return text;
-  }
-
-  fs::path data;
-  std::unique_ptr<testing_support::EngineHarness> harness;
   engine::Ref<VexaLoader> loader;
 };
 
@@ -163,10 +119,9 @@ TEST_F(ServicesStartup, AReminderScheduledInTheGameIsListedByTheProgram) {
   harness.reset();
   engine::SaveStore::CloseCurrent();
 
-  int exitCode = -1;
-  const std::string out = RunProgram("--notifications --data-dir " + data.string(), &exitCode);
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_THAT(out,
+  const auto run = testing_support::RunProgram("--notifications --data-dir " + data.string());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.out,
               testing::ContainsRegex("^1 pending notification:\n"
                                      "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, "
                                      "repeats daily\n"
@@ -184,14 +139,12 @@ class ServicesAdRun : public ServicesStartup, public testing::WithParamInterface
 
 TEST_P(ServicesAdRun, AHeadlessRunTracesTheAdStartUpAfterTheRuntime) {
   const AdRun& expected = GetParam();
-  int exitCode = -1;
-  const std::string out = RunProgram(
-      std::string("--headless --seconds 4 --ads ") + expected.mode + " --trace - --data-dir " + data.string(),
-      &exitCode);
-  ASSERT_EQ(exitCode, 0);
+  const auto run = testing_support::RunProgram(std::string("--headless --seconds 4 --ads ") + expected.mode +
+                                               " --trace - --data-dir " + data.string());
+  ASSERT_EQ(run.exitCode, 0);
   std::vector<std::string> events;
   int runtimeFrame = -1, initialiseFrame = -1, consentFrame = -1;
-  for (const nlohmann::json& r : JsonLines(out)) {
+  for (const nlohmann::json& r : JsonLines(run.out)) {
     if (r["kind"] == "mobile-services" && r["event"] == "initialise") runtimeFrame = r["frame"];
     if (r["kind"] != "ad") continue;
     std::string e = r["event"];

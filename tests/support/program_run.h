@@ -1,0 +1,28 @@
+#pragma once
+// Running the built program as a player or a script would, for scenario tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// The built vorrin-dash (ctest runs the suites in the build folder; VORRIN_BINARY_DIR names it).
+std::filesystem::path ProgramPath();
+
+// Runs the program with `args` (a shell word list) and captures both streams.
+ProgramResult RunProgram(const std::string& args);
+
+std::string Slurp(const std::filesystem::path& file);
+
+// One JSON object per non-empty line (the trace, analytics.jsonl).
+std::vector<nlohmann::json> JsonLines(const std::string& text);
+
+}  // namespace testing_support
