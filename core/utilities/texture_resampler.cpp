@@ -571,7 +571,9 @@ __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* l
 // AveragePairs. Halving has about 2 % such columns (float rounding of the sample position widens
 // a footprint to three columns) plus the first, clipped to one.
 struct ExceptionPlan {
-  std::vector<std::pair<int, int>> pairs;
+  std::vector<std::pair<int, int>>
+      pairs;  // by footprint width: 1 wide up to ends[0], 2 wide up to ends[1], ...
+  std::array<std::size_t, 4> ends{};
   std::vector<int> singles;
 };
 
@@ -588,37 +590,64 @@ ExceptionPlan ExceptionPlanOf(const TiledLayout& layout, const std::vector<Axis>
         plan.singles.push_back(ox);
     }
   }
-  for (const auto& columns : by_width) {
+  for (std::size_t width = 1; width <= 4; ++width) {
+    const std::vector<int>& columns = by_width[width];
     for (std::size_t i = 0; i < columns.size(); i += 2)
       plan.pairs.emplace_back(columns[i], columns[std::min(i + 1, columns.size() - 1)]);
+    plan.ends[width - 1] = plan.pairs.size();
   }
   return plan;
 }
 
-// Two output pixels a and b of one output row whose footprints have the same width (1 to 4): one
-// 16-byte load of each a row, both in one register, summed in the defined order.
-template <bool Raw>
-__attribute__((target("avx2,fma"))) void AverageNarrowPair(const Image& s, const Axis& a, const Axis& b,
-                                                           const Axis& y, const Pickers& k, Pixel* dst_a,
-                                                           Pixel* dst_b) {
+// The footprint sums of two output pixels a and b of one output row whose footprints are Columns
+// (1 to 4) wide: one 16-byte load of each a row, both in one register, summed in the defined
+// order.
+template <int Columns, bool Raw>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 NarrowPairSums(const Image& s, int a, int b,
+                                                                                const Axis& y,
+                                                                                const Pickers& k) {
   const std::size_t w = static_cast<std::size_t>(s.width);
-  const int columns = a.hi - a.lo;
   __m256 sum = _mm256_setzero_ps();  // 0 + v is exactly v, so starting from 0 changes no rounding
   for (int row = y.lo; row < y.hi; ++row) {
     const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
-    const __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b.lo)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + a.lo)));
+    const __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + a)));
     sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p0));
-    if (columns > 1) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p1));
-    if (columns > 2) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p2));
-    if (columns > 3) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p3));
+    if constexpr (Columns > 1) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p1));
+    if constexpr (Columns > 2) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p2));
+    if constexpr (Columns > 3) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p3));
   }
-  const __m256i rounded = ScaledBytes(sum, ScalingFor<Raw>(columns * (y.hi - y.lo)));
+  return sum;
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline void StorePair(__m256i rounded, Pixel* dst_a,
+                                                                         Pixel* dst_b) {
   const __m128i words =
       _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
   const __m128i bytes = _mm_packus_epi16(words, words);
   *dst_a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
   *dst_b = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+}
+
+// The pairs [from, to) of the plan, all Columns wide, two pairs at a time so that their
+// dependent additions overlap.
+template <int Columns, bool Raw>
+__attribute__((target("avx2,fma"))) void AverageNarrowPairs(const Image& s, const std::vector<Axis>& xs,
+                                                            const std::pair<int, int>* from,
+                                                            const std::pair<int, int>* to, const Axis& y,
+                                                            const Pickers& k, Pixel* dst) {
+  const Scaling scaling = ScalingFor<Raw>(Columns * (y.hi - y.lo));
+  const auto lo = [&xs](int ox) { return xs[static_cast<std::size_t>(ox)].lo; };
+  for (; to - from >= 2; from += 2) {
+    const __m256 first = NarrowPairSums<Columns, Raw>(s, lo(from[0].first), lo(from[0].second), y, k);
+    const __m256 second = NarrowPairSums<Columns, Raw>(s, lo(from[1].first), lo(from[1].second), y, k);
+    StorePair(ScaledBytes(first, scaling), dst + from[0].first, dst + from[0].second);
+    StorePair(ScaledBytes(second, scaling), dst + from[1].first, dst + from[1].second);
+  }
+  if (from != to) {
+    const __m256 sum = NarrowPairSums<Columns, Raw>(s, lo(from->first), lo(from->second), y, k);
+    StorePair(ScaledBytes(sum, scaling), dst + from->first, dst + from->second);
+  }
 }
 
 // One output row: the tiled columns eight at a time (the last block moved back to end with them,
@@ -640,10 +669,11 @@ __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const s
   } else {
     AveragePairs(s, xs, y, layout.first, layout.end, dst);  // a row clipped to one source row
   }
-  for (const auto& [a, b] : plan.pairs) {
-    AverageNarrowPair<Raw>(s, xs[static_cast<std::size_t>(a)], xs[static_cast<std::size_t>(b)], y, k, dst + a,
-                           dst + b);
-  }
+  const std::pair<int, int>* pairs = plan.pairs.data();
+  AverageNarrowPairs<1, Raw>(s, xs, pairs, pairs + plan.ends[0], y, k, dst);
+  AverageNarrowPairs<2, Raw>(s, xs, pairs + plan.ends[0], pairs + plan.ends[1], y, k, dst);
+  AverageNarrowPairs<3, Raw>(s, xs, pairs + plan.ends[1], pairs + plan.ends[2], y, k, dst);
+  AverageNarrowPairs<4, Raw>(s, xs, pairs + plan.ends[2], pairs + plan.ends[3], y, k, dst);
   for (int ox : plan.singles) AveragePairs(s, xs, y, ox, ox + 1, dst);
 }
 
