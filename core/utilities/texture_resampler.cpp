@@ -537,8 +537,6 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256i ScaledBytes(__
   return _mm256_cvtps_epi32(scaled);  // halves to even; a mean never exceeds 1, so no limiting is needed
 }
 
-constexpr std::size_t kPrefetchPixels = 256;  // 1 KiB ahead
-
 // Eight output pixels whose footprints tile the source from line[0], rows source rows from line
 // on, stride pixels apart. Every channel is summed in its own lane in the defined order, so the
 // sums are exactly the float definition's (times kSumScale).
@@ -546,14 +544,9 @@ template <int Tile, bool Raw>
 __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* line, std::size_t stride,
                                                                   int rows, const Scaling& scaling,
                                                                   const Pickers& k, Pixel* dst) {
-  // The rows are read once, left to right; asking for the lines some blocks ahead keeps both
-  // streams ahead of the arithmetic (about 5 % on a 1920-pixel row).
-  _mm_prefetch(reinterpret_cast<const char*>(line + kPrefetchPixels), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(line + stride + kPrefetchPixels), _MM_HINT_T0);
   __m256 s0, s1, s2, s3;
   AddTiledRow<Tile, true, Raw>(line, k, s0, s1, s2, s3);
-  AddTiledRow<Tile, false, Raw>(line + stride, k, s0, s1, s2, s3);
-  for (int row = 2; row < rows; ++row)
+  for (int row = 1; row < rows; ++row)
     AddTiledRow<Tile, false, Raw>(line + stride * static_cast<std::size_t>(row), k, s0, s1, s2, s3);
   const __m256i packed =
       _mm256_packus_epi16(_mm256_packs_epi32(ScaledBytes(s0, scaling), ScaledBytes(s1, scaling)),
@@ -661,13 +654,9 @@ __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const s
   const int rows = y.hi - y.lo;
   const Scaling scaling = ScalingFor<Raw>(Tile * rows);
   const Pixel* first_row = s.pixels + static_cast<std::size_t>(y.lo) * w + layout.offset;
-  if (rows >= 2) {
-    for (int block = layout.first; block < layout.end; block += kTiledBlock) {
-      const int start = std::min(block, layout.end - kTiledBlock);
-      AverageEightTiled<Tile, Raw>(first_row + Tile * start, w, rows, scaling, k, dst + start);
-    }
-  } else {
-    AveragePairs(s, xs, y, layout.first, layout.end, dst);  // a row clipped to one source row
+  for (int block = layout.first; block < layout.end; block += kTiledBlock) {
+    const int start = std::min(block, layout.end - kTiledBlock);
+    AverageEightTiled<Tile, Raw>(first_row + Tile * start, w, rows, scaling, k, dst + start);
   }
   const std::pair<int, int>* pairs = plan.pairs.data();
   AverageNarrowPairs<1, Raw>(s, xs, pairs, pairs + plan.ends[0], y, k, dst);
