@@ -430,17 +430,33 @@ struct Pickers {
   __m256i p0, p1, p2, p3;
 };
 
-// The tiled kernel sums every channel value times 2^33, which changes no rounding (a power of
-// two) and makes the conversion one instruction: v / 255 * 2^33 is fma(v, kScaledHigh, -v), one
-// rounding of v * 2^33 * (kChannelHigh - 2^-33), and 2^-33 lies close enough to the rest of 1/255
-// (kChannelLow) for that rounding to give the same float as the division for every byte (the
-// byte-for-byte tests run through every value).
+// The tiled kernels sum every channel value times a power of two, which changes no rounding and
+// makes the conversion of a byte v one instruction: v / 255 * 2^33 is fma(v, kScaledHigh, -v),
+// one rounding of v * 2^33 * (kChannelHigh - 2^-33), and 2^-33 lies close enough to the rest of
+// 1/255 (kChannelLow) for that rounding to give the same float as the division for every byte
+// (the byte-for-byte tests run through every value).
+//
+// The byte needs no conversion at all: the 32-bit lane holding just the byte, read as a float, is
+// the subnormal v * 2^-149, and the same fused multiply-subtract on it gives v / 255 * 2^-116
+// exactly (a normal float for every byte but 0, so it rounds as the 2^33 one does). That takes the
+// integer-to-float conversion, which has one execution port on the processors we measure, out of
+// the loop. It needs subnormal inputs taken as they are, the default; under the
+// denormals-are-zero mode (DAZ) the kernels convert each byte first (Raw = false).
 constexpr float kTwoTo33 = 8589934592.0f;
 constexpr float kScaledHigh = kChannelHigh * kTwoTo33;
 
-// byte / 255 * 2^33 of the channels that picker selects from eight pixels.
+template <bool Raw>
+constexpr float kSumScale = Raw ? 0x1p-116f : 0x1p33f;  // the sums are the definition's times this
+
+bool SubnormalInputsKept() {
+  return (_mm_getcsr() & 0x0040) == 0;  // MXCSR bit 6: denormals are zero
+}
+
+// byte / 255 * kSumScale of the channels that picker selects from eight pixels.
+template <bool Raw>
 __attribute__((target("avx2,fma"), always_inline)) inline __m256 Picked(__m256i pixels, __m256i picker) {
-  const __m256 values = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(pixels, picker));
+  const __m256i bytes = _mm256_shuffle_epi8(pixels, picker);
+  const __m256 values = Raw ? _mm256_castsi256_ps(bytes) : _mm256_cvtepi32_ps(bytes);
   return _mm256_fmsub_ps(values, _mm256_set1_ps(kScaledHigh), values);
 }
 
@@ -453,7 +469,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void Start(__m256& sum
   sum = FirstRow ? value : _mm256_add_ps(sum, value);
 }
 
-template <int Tile, bool FirstRow>
+template <int Tile, bool FirstRow, bool Raw>
 __attribute__((target("avx2,fma"), always_inline)) inline void AddTiledRow(const Pixel* line,
                                                                            const Pickers& k, __m256& s0,
                                                                            __m256& s1, __m256& s2,
@@ -461,65 +477,77 @@ __attribute__((target("avx2,fma"), always_inline)) inline void AddTiledRow(const
   if constexpr (Tile == 2) {
     const __m256i a = LoadEight(line, 0);
     const __m256i b = LoadEight(line, 1);
-    Start<FirstRow>(s0, Picked(a, k.p0));
-    Start<FirstRow>(s1, Picked(a, k.p2));
-    Start<FirstRow>(s2, Picked(b, k.p0));
-    Start<FirstRow>(s3, Picked(b, k.p2));
-    s0 = _mm256_add_ps(s0, Picked(a, k.p1));
-    s1 = _mm256_add_ps(s1, Picked(a, k.p3));
-    s2 = _mm256_add_ps(s2, Picked(b, k.p1));
-    s3 = _mm256_add_ps(s3, Picked(b, k.p3));
+    Start<FirstRow>(s0, Picked<Raw>(a, k.p0));
+    Start<FirstRow>(s1, Picked<Raw>(a, k.p2));
+    Start<FirstRow>(s2, Picked<Raw>(b, k.p0));
+    Start<FirstRow>(s3, Picked<Raw>(b, k.p2));
+    s0 = _mm256_add_ps(s0, Picked<Raw>(a, k.p1));
+    s1 = _mm256_add_ps(s1, Picked<Raw>(a, k.p3));
+    s2 = _mm256_add_ps(s2, Picked<Raw>(b, k.p1));
+    s3 = _mm256_add_ps(s3, Picked<Raw>(b, k.p3));
   } else {
     const __m256i a = LoadEight(line, 0);
     const __m256i b = LoadEight(line, 1);
     const __m256i c = LoadEight(line, 2);
     const __m256i d = LoadEight(line, 3);
-    Start<FirstRow>(s0, Picked(a, k.p0));
-    Start<FirstRow>(s1, Picked(b, k.p0));
-    Start<FirstRow>(s2, Picked(c, k.p0));
-    Start<FirstRow>(s3, Picked(d, k.p0));
-    s0 = _mm256_add_ps(s0, Picked(a, k.p1));
-    s1 = _mm256_add_ps(s1, Picked(b, k.p1));
-    s2 = _mm256_add_ps(s2, Picked(c, k.p1));
-    s3 = _mm256_add_ps(s3, Picked(d, k.p1));
-    s0 = _mm256_add_ps(s0, Picked(a, k.p2));
-    s1 = _mm256_add_ps(s1, Picked(b, k.p2));
-    s2 = _mm256_add_ps(s2, Picked(c, k.p2));
-    s3 = _mm256_add_ps(s3, Picked(d, k.p2));
-    s0 = _mm256_add_ps(s0, Picked(a, k.p3));
-    s1 = _mm256_add_ps(s1, Picked(b, k.p3));
-    s2 = _mm256_add_ps(s2, Picked(c, k.p3));
-    s3 = _mm256_add_ps(s3, Picked(d, k.p3));
+    Start<FirstRow>(s0, Picked<Raw>(a, k.p0));
+    Start<FirstRow>(s1, Picked<Raw>(b, k.p0));
+    Start<FirstRow>(s2, Picked<Raw>(c, k.p0));
+    Start<FirstRow>(s3, Picked<Raw>(d, k.p0));
+    s0 = _mm256_add_ps(s0, Picked<Raw>(a, k.p1));
+    s1 = _mm256_add_ps(s1, Picked<Raw>(b, k.p1));
+    s2 = _mm256_add_ps(s2, Picked<Raw>(c, k.p1));
+    s3 = _mm256_add_ps(s3, Picked<Raw>(d, k.p1));
+    s0 = _mm256_add_ps(s0, Picked<Raw>(a, k.p2));
+    s1 = _mm256_add_ps(s1, Picked<Raw>(b, k.p2));
+    s2 = _mm256_add_ps(s2, Picked<Raw>(c, k.p2));
+    s3 = _mm256_add_ps(s3, Picked<Raw>(d, k.p2));
+    s0 = _mm256_add_ps(s0, Picked<Raw>(a, k.p3));
+    s1 = _mm256_add_ps(s1, Picked<Raw>(b, k.p3));
+    s2 = _mm256_add_ps(s2, Picked<Raw>(c, k.p3));
+    s3 = _mm256_add_ps(s3, Picked<Raw>(d, k.p3));
   }
 }
 
-// How the sums of one output row (times 2^33) become bytes: mean = sum / count, times 255. When
+// How sums (times kSumScale) of count values become bytes: mean = sum / count, times 255. When
 // count is a power of two the division is exact, so one multiplication by 255 / count rounds the
-// same way; the factor 2^-33 is exact either way.
+// same way. Otherwise the scale comes off first (exactly: a power of two on a normal float) so
+// that the quotient is not a subnormal that would round more coarsely than the definition's.
 struct Scaling {
   bool power_of_two;
-  __m256 factor;  // 255 / count * 2^-33, or count
+  __m256 factor;  // 255 / count / kSumScale, or 1 / kSumScale
+  __m256 count;
 };
+
+template <bool Raw>
+__attribute__((target("avx2,fma"))) Scaling ScalingFor(int count) {
+  const bool power_of_two = (count & (count - 1)) == 0;
+  const float unscale = 1.0f / kSumScale<Raw>;
+  return Scaling{power_of_two,
+                 _mm256_set1_ps(power_of_two ? 255.0f / static_cast<float>(count) * unscale : unscale),
+                 _mm256_set1_ps(static_cast<float>(count))};
+}
 
 __attribute__((target("avx2,fma"), always_inline)) inline __m256i ScaledBytes(__m256 sum,
                                                                               const Scaling& scaling) {
-  const __m256 scaled = scaling.power_of_two ? _mm256_mul_ps(sum, scaling.factor)
-                                             : _mm256_mul_ps(_mm256_div_ps(sum, scaling.factor),
-                                                             _mm256_set1_ps(255.0f / kTwoTo33));
+  const __m256 scaled = scaling.power_of_two
+                            ? _mm256_mul_ps(sum, scaling.factor)
+                            : _mm256_mul_ps(_mm256_div_ps(_mm256_mul_ps(sum, scaling.factor), scaling.count),
+                                            _mm256_set1_ps(255.0f));
   return _mm256_cvtps_epi32(scaled);  // halves to even; a mean never exceeds 1, so no limiting is needed
 }
 
 // Eight output pixels whose footprints tile the source from line[0], rows source rows from line
 // on, stride pixels apart. Every channel is summed in its own lane in the defined order, so the
-// sums are exactly the float definition's.
-template <int Tile>
+// sums are exactly the float definition's (times kSumScale).
+template <int Tile, bool Raw>
 __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* line, std::size_t stride,
                                                                   int rows, const Scaling& scaling,
                                                                   const Pickers& k, Pixel* dst) {
   __m256 s0, s1, s2, s3;
-  AddTiledRow<Tile, true>(line, k, s0, s1, s2, s3);
+  AddTiledRow<Tile, true, Raw>(line, k, s0, s1, s2, s3);
   for (int row = 1; row < rows; ++row)
-    AddTiledRow<Tile, false>(line + stride * static_cast<std::size_t>(row), k, s0, s1, s2, s3);
+    AddTiledRow<Tile, false, Raw>(line + stride * static_cast<std::size_t>(row), k, s0, s1, s2, s3);
   const __m256i packed =
       _mm256_packus_epi16(_mm256_packs_epi32(ScaledBytes(s0, scaling), ScaledBytes(s1, scaling)),
                           _mm256_packs_epi32(ScaledBytes(s2, scaling), ScaledBytes(s3, scaling)));
@@ -530,42 +558,137 @@ __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* l
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), ordered);
 }
 
+// The output columns off the tiled pattern, the same in every output row, planned once an image.
+// Footprints up to four columns wide whose four pixels from the first lie inside the row go two at
+// a time (equal widths paired; a lone one pairs with itself); the rest go one by one through
+// AveragePairs. Halving has about 2 % such columns (float rounding of the sample position widens
+// a footprint to three columns) plus the first, clipped to one.
+struct ExceptionPlan {
+  std::vector<std::pair<int, int>>
+      pairs;  // by footprint width: 1 wide up to ends[0], 2 wide up to ends[1], ...
+  std::array<std::size_t, 4> ends{};
+  std::vector<int> singles;
+};
+
+ExceptionPlan ExceptionPlanOf(const TiledLayout& layout, const std::vector<Axis>& xs, int inSize) {
+  ExceptionPlan plan;
+  std::array<std::vector<int>, 5> by_width;
+  for (const auto& [from, to] : layout.exceptions) {
+    for (int ox = from; ox < to; ++ox) {
+      const Axis& a = xs[static_cast<std::size_t>(ox)];
+      const int width = a.hi - a.lo;
+      if (width >= 1 && width <= 4 && a.lo + 4 <= inSize)
+        by_width[static_cast<std::size_t>(width)].push_back(ox);
+      else
+        plan.singles.push_back(ox);
+    }
+  }
+  for (std::size_t width = 1; width <= 4; ++width) {
+    const std::vector<int>& columns = by_width[width];
+    for (std::size_t i = 0; i < columns.size(); i += 2)
+      plan.pairs.emplace_back(columns[i], columns[std::min(i + 1, columns.size() - 1)]);
+    plan.ends[width - 1] = plan.pairs.size();
+  }
+  return plan;
+}
+
+// The footprint sums of two output pixels a and b of one output row whose footprints are Columns
+// (1 to 4) wide: one 16-byte load of each a row, both in one register, summed in the defined
+// order.
+template <int Columns, bool Raw>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 NarrowPairSums(const Image& s, int a, int b,
+                                                                                const Axis& y,
+                                                                                const Pickers& k) {
+  const std::size_t w = static_cast<std::size_t>(s.width);
+  __m256 sum = _mm256_setzero_ps();  // 0 + v is exactly v, so starting from 0 changes no rounding
+  for (int row = y.lo; row < y.hi; ++row) {
+    const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
+    const __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + a)));
+    sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p0));
+    if constexpr (Columns > 1) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p1));
+    if constexpr (Columns > 2) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p2));
+    if constexpr (Columns > 3) sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p3));
+  }
+  return sum;
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline void StorePair(__m256i rounded, Pixel* dst_a,
+                                                                         Pixel* dst_b) {
+  const __m128i words =
+      _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+  const __m128i bytes = _mm_packus_epi16(words, words);
+  *dst_a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+  *dst_b = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+}
+
+// The pairs [from, to) of the plan, all Columns wide, two pairs at a time so that their
+// dependent additions overlap.
+template <int Columns, bool Raw>
+__attribute__((target("avx2,fma"))) void AverageNarrowPairs(const Image& s, const std::vector<Axis>& xs,
+                                                            const std::pair<int, int>* from,
+                                                            const std::pair<int, int>* to, const Axis& y,
+                                                            const Pickers& k, Pixel* dst) {
+  const Scaling scaling = ScalingFor<Raw>(Columns * (y.hi - y.lo));
+  const auto lo = [&xs](int ox) { return xs[static_cast<std::size_t>(ox)].lo; };
+  for (; to - from >= 2; from += 2) {
+    const __m256 first = NarrowPairSums<Columns, Raw>(s, lo(from[0].first), lo(from[0].second), y, k);
+    const __m256 second = NarrowPairSums<Columns, Raw>(s, lo(from[1].first), lo(from[1].second), y, k);
+    StorePair(ScaledBytes(first, scaling), dst + from[0].first, dst + from[0].second);
+    StorePair(ScaledBytes(second, scaling), dst + from[1].first, dst + from[1].second);
+  }
+  if (from != to) {
+    const __m256 sum = NarrowPairSums<Columns, Raw>(s, lo(from->first), lo(from->second), y, k);
+    StorePair(ScaledBytes(sum, scaling), dst + from->first, dst + from->second);
+  }
+}
+
 // One output row: the tiled columns eight at a time (the last block moved back to end with them,
 // its overlap made twice alike), then the exceptions over whatever the blocks wrote there.
-template <int Tile>
+template <int Tile, bool Raw>
 __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const std::vector<Axis>& xs,
-                                                         const TiledLayout& layout, const Axis& y,
-                                                         Pixel* dst) {
+                                                         const TiledLayout& layout, const ExceptionPlan& plan,
+                                                         const Axis& y, Pixel* dst) {
   const Pickers k{PixelPicker(0), PixelPicker(1), PixelPicker(2), PixelPicker(3)};
   const std::size_t w = static_cast<std::size_t>(s.width);
   const int rows = y.hi - y.lo;
-  const int count = Tile * rows;
-  const bool power_of_two = (count & (count - 1)) == 0;
-  const Scaling scaling{power_of_two,
-                        _mm256_set1_ps(power_of_two ? 255.0f / static_cast<float>(count) / kTwoTo33
-                                                    : static_cast<float>(count))};
+  const Scaling scaling = ScalingFor<Raw>(Tile * rows);
   const Pixel* first_row = s.pixels + static_cast<std::size_t>(y.lo) * w + layout.offset;
   for (int block = layout.first; block < layout.end; block += kTiledBlock) {
     const int start = std::min(block, layout.end - kTiledBlock);
-    AverageEightTiled<Tile>(first_row + Tile * start, w, rows, scaling, k, dst + start);
+    AverageEightTiled<Tile, Raw>(first_row + Tile * start, w, rows, scaling, k, dst + start);
   }
-  for (const auto& [from, to] : layout.exceptions) AveragePairs(s, xs, y, from, to, dst);
+  const std::pair<int, int>* pairs = plan.pairs.data();
+  AverageNarrowPairs<1, Raw>(s, xs, pairs, pairs + plan.ends[0], y, k, dst);
+  AverageNarrowPairs<2, Raw>(s, xs, pairs + plan.ends[0], pairs + plan.ends[1], y, k, dst);
+  AverageNarrowPairs<3, Raw>(s, xs, pairs + plan.ends[1], pairs + plan.ends[2], y, k, dst);
+  AverageNarrowPairs<4, Raw>(s, xs, pairs + plan.ends[2], pairs + plan.ends[3], y, k, dst);
+  for (int ox : plan.singles) AveragePairs(s, xs, y, ox, ox + 1, dst);
 }
 
+template <bool Raw>
 __attribute__((target("avx2,fma"))) void ResampleAverageAvx2(const Image& s, Pixel* out, int ow, int oh) {
-  if (ow <= 0 || oh <= 0) return;
   const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
   const TiledLayout layout = TiledLayoutOf(xs, s.width);
+  const ExceptionPlan plan = ExceptionPlanOf(layout, xs, s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = AverageAxis(oy, oh, s.height);
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
     if (layout.tile == 2)
-      AverageTiledRow<2>(s, xs, layout, y, dst);
+      AverageTiledRow<2, Raw>(s, xs, layout, plan, y, dst);
     else if (layout.tile == 4)
-      AverageTiledRow<4>(s, xs, layout, y, dst);
+      AverageTiledRow<4, Raw>(s, xs, layout, plan, y, dst);
     else
       AveragePairs(s, xs, y, 0, ow, dst);
   }
+}
+
+void ResampleAverageAvx2(const Image& s, Pixel* out, int ow, int oh) {
+  if (ow <= 0 || oh <= 0) return;
+  if (SubnormalInputsKept())
+    ResampleAverageAvx2<true>(s, out, ow, oh);
+  else
+    ResampleAverageAvx2<false>(s, out, ow, oh);
 }
 
 bool HasAvx2() {

@@ -8,6 +8,10 @@
 #include <random>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace VX {
 
 struct VexaIconManagerTestAccess {
@@ -218,6 +222,23 @@ TEST(ResizeTexture, NarrowAverageKernelMatchesTooOnProcessorsThatHaveWiderOnes) 
     EXPECT_EQ(out->GetPixels(), expected->GetPixels()) << scale;
   }
 }
+
+#if defined(__SSE2__)
+// The wide average kernels read each byte straight into the float sums as a subnormal; a program
+// that runs with subnormal inputs read as zero (the DAZ flag, as some fast-math builds set it)
+// takes the converting kernels instead and must get the same bytes.
+TEST(ResizeTexture, AverageMatchesTooWhenSubnormalInputsReadAsZero) {
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(saved | 0x0040u);
+  for (float scale : {0.5f, 0.25f}) {
+    const auto source = Noise(250, 41, 9, engine::TextureFormat::RGBA32);
+    const auto fast = VexaIconManager::ResizeTexture(*source, Filter::Average, scale);
+    const auto slow = ResizeByDefinition(*source, Filter::Average, scale);
+    EXPECT_TRUE(std::ranges::equal(fast->RawData(), slow->RawData())) << scale;
+  }
+  _mm_setcsr(saved);
+}
+#endif
 
 TEST(ResizeTexture, EnlargingTakesTheLastPixelPastTheEdge) {
   const auto source = Coordinates(2, 2);
