@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace testing_support {
 
 void GameFixture::SetUp() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  data = std::filesystem::temp_directory_path() /
-         ("vorrin-game-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+  std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests have "Prefix/Suite.Name/0"
+  data = std::filesystem::temp_directory_path() / ("vorrin-game-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   engine::Application::SetPersistentDataPath(data);
