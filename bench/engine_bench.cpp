@@ -11,7 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "app/startup.h"
+#include "core/vexa_loader.h"
 #include "engine/engine.h"
+#include "engine/platform/application.h"
+#include "engine/save/save_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
@@ -76,7 +82,9 @@ void FrameWithInertObjects(benchmark::State& state) {
 }
 BENCHMARK(FrameWithInertObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-engine::Task<void> LongWait() { co_await engine::Delay(1e9); }
+engine::Task<void> LongWait() {
+  co_await engine::Delay(1e9);
+}
 
 void FrameWithPendingDelays(benchmark::State& state) {
   BenchEngine b;
@@ -138,10 +146,43 @@ void IdleFrameAllocations(benchmark::State& state) {
     b.Frame();
     ++frames;
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+                                            static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// A frame of the whole program once start-up is over (framework, services, the stand-in game scene
+// with its demo track), headless; beside EmptyFrame above.
+void BootedGameFrame(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / "vorrin-bench-game";
+  std::filesystem::remove_all(data);
+  engine::Application::SetPersistentDataPath(data);
+  {
+    engine::SimulatedClock clock;
+    engine::Engine engine{clock};
+    app::RegisterStartup(engine);
+    engine.Boot();
+    auto frame = [&] {
+      clock.Advance(1.0 / 60.0);
+      engine.Frame();
+    };
+    for (int i = 0; i < 400; ++i) frame();  // past the splash and the loader
+    if (engine::FindFirstObjectOfType<VexaLoader>() != nullptr)
+      state.SkipWithError("start-up did not finish");
+    long before = g_allocations.load();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+      frame();
+      ++frames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+                                              static_cast<double>(std::max<std::int64_t>(frames, 1));
+    engine.Shutdown();
+  }
+  engine::SaveStore::CloseCurrent();
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BootedGameFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -150,7 +191,11 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 BENCHMARK_MAIN();

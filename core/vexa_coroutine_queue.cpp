@@ -31,7 +31,10 @@ void VexaCoroutineQueue::StartLoop() {
 engine::Routine VexaCoroutineQueue::RunQueue() {
   while (!SApplicationIsQuitting) {
     if (_coroutineQueue.empty()) {
-      co_await engine::EndOfFrame();
+      // Looked at again at the end of every frame. One condition wait, not a new end-of-frame wait
+      // each frame, so an idle queue allocates nothing per frame. (Captures only `this`.)
+      co_await engine::WaitUntil([this] { return !_coroutineQueue.empty() || SApplicationIsQuitting; },
+                                 engine::Phase::EndOfFrame);
       continue;
     }
     engine::Routine next = std::move(_coroutineQueue.front());
