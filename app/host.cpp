@@ -14,6 +14,7 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/save/save_store.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
 #include "engine/platform/desktop_ad_network.h"
@@ -105,6 +106,8 @@ int RunGame(const CommandLine& options) {
     if (options.dumpScenes) std::printf("%s\n", engine::DumpScenes(engine).dump(2).c_str());
     double simulatedSeconds = engine.GetTime().unscaledTime;
     engine.Shutdown();
+    // Every write is on disk already; closing folds the journal back into the file.
+    engine::SaveStore::CloseCurrent();
     exitCode = !shown ? 1 : window.Finish() ? 0 : 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::fprintf(stderr, "%s\n",
