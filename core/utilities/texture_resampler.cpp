@@ -668,6 +668,7 @@ template <int Columns, bool Raw>
 __attribute__((target("avx2,fma"))) void AverageNarrowPairs(const Image& s, const ExceptionPair* from,
                                                             const ExceptionPair* to, const Axis& y,
                                                             const Pickers& k, Pixel* dst) {
+  if (from == to) return;
   const Scaling scaling = ScalingFor<Raw>(Columns * (y.hi - y.lo));
   if (y.hi - y.lo == 2)
     AverageNarrowPairsOf<Columns, 2, Raw>(s, from, to, y, k, scaling, dst);
