@@ -39,9 +39,16 @@ std::uint8_t ChannelOf(std::uint32_t pixel, int c) {
   return static_cast<std::uint8_t>(pixel >> (8 * c));
 }
 
-// Lower-left corner of an output pixel's footprint, in source pixels: o / outSize * inSize.
+// Lower-left corner of an output pixel's footprint, in source pixels: o / outSize * inSize,
+// rounded to a float before anything else uses it. Inlined into the functions built for FMA
+// processors, an optimising compiler may otherwise fuse the multiplication with the subtraction
+// of the half extent (or of the floor) that follows and skip this rounding, which moves a
+// footprint by a row or column wherever the product lies just off a whole number (it did: the
+// whole second output row of a 1080-row halving took three source rows). The volatile round trip
+// forces the rounding; it costs a few nanoseconds per output row and column.
 float SamplePosition(int o, int outSize, int inSize) {
-  return static_cast<float>(o) / static_cast<float>(outSize) * static_cast<float>(inSize);
+  volatile float position = static_cast<float>(o) / static_cast<float>(outSize) * static_cast<float>(inSize);
+  return position;
 }
 
 // Sample positions reach one past the last pixel when enlarging; such samples take the last one.
@@ -563,9 +570,13 @@ __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* l
 // a time (equal widths paired; a lone one pairs with itself); the rest go one by one through
 // AveragePairs. Halving has about 2 % such columns (float rounding of the sample position widens
 // a footprint to three columns) plus the first, clipped to one.
+struct ExceptionPair {
+  int a, b;        // output columns (a lone column pairs with itself)
+  int lo_a, lo_b;  // the first source column of each footprint
+};
+
 struct ExceptionPlan {
-  std::vector<std::pair<int, int>>
-      pairs;  // by footprint width: 1 wide up to ends[0], 2 wide up to ends[1], ...
+  std::vector<ExceptionPair> pairs;  // by footprint width: 1 wide up to ends[0], 2 wide up to ends[1], ...
   std::array<std::size_t, 4> ends{};
   std::vector<int> singles;
 };
@@ -585,8 +596,12 @@ ExceptionPlan ExceptionPlanOf(const TiledLayout& layout, const std::vector<Axis>
   }
   for (std::size_t width = 1; width <= 4; ++width) {
     const std::vector<int>& columns = by_width[width];
-    for (std::size_t i = 0; i < columns.size(); i += 2)
-      plan.pairs.emplace_back(columns[i], columns[std::min(i + 1, columns.size() - 1)]);
+    for (std::size_t i = 0; i < columns.size(); i += 2) {
+      const int a = columns[i];
+      const int b = columns[std::min(i + 1, columns.size() - 1)];
+      plan.pairs.push_back(
+          ExceptionPair{a, b, xs[static_cast<std::size_t>(a)].lo, xs[static_cast<std::size_t>(b)].lo});
+    }
     plan.ends[width - 1] = plan.pairs.size();
   }
   return plan;
@@ -595,14 +610,18 @@ ExceptionPlan ExceptionPlanOf(const TiledLayout& layout, const std::vector<Axis>
 // The footprint sums of two output pixels a and b of one output row whose footprints are Columns
 // (1 to 4) wide: one 16-byte load of each a row, both in one register, summed in the defined
 // order.
-template <int Columns, bool Raw>
+//
+// Rows is the number of source rows when known at compile time (2 for halving, where most output
+// rows have two), 0 to take it from y.
+template <int Columns, int Rows, bool Raw>
 __attribute__((target("avx2,fma"), always_inline)) inline __m256 NarrowPairSums(const Image& s, int a, int b,
                                                                                 const Axis& y,
                                                                                 const Pickers& k) {
   const std::size_t w = static_cast<std::size_t>(s.width);
+  const int rows = Rows > 0 ? Rows : y.hi - y.lo;
   __m256 sum = _mm256_setzero_ps();  // 0 + v is exactly v, so starting from 0 changes no rounding
-  for (int row = y.lo; row < y.hi; ++row) {
-    const Pixel* line = s.pixels + static_cast<std::size_t>(row) * w;
+  for (int row = 0; row < rows; ++row) {
+    const Pixel* line = s.pixels + static_cast<std::size_t>(y.lo + row) * w;
     const __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b)),
                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + a)));
     sum = _mm256_add_ps(sum, Picked<Raw>(v, k.p0));
@@ -622,29 +641,61 @@ __attribute__((target("avx2,fma"), always_inline)) inline void StorePair(__m256i
   *dst_b = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
 }
 
-// The pairs [from, to) of the plan, all Columns wide, two pairs at a time so that their
-// dependent additions overlap.
-template <int Columns, bool Raw>
-__attribute__((target("avx2,fma"))) void AverageNarrowPairs(const Image& s, const std::vector<Axis>& xs,
-                                                            const std::pair<int, int>* from,
-                                                            const std::pair<int, int>* to, const Axis& y,
-                                                            const Pickers& k, Pixel* dst) {
-  const Scaling scaling = ScalingFor<Raw>(Columns * (y.hi - y.lo));
-  const auto lo = [&xs](int ox) { return xs[static_cast<std::size_t>(ox)].lo; };
-  for (; to - from >= 2; from += 2) {
-    const __m256 first = NarrowPairSums<Columns, Raw>(s, lo(from[0].first), lo(from[0].second), y, k);
-    const __m256 second = NarrowPairSums<Columns, Raw>(s, lo(from[1].first), lo(from[1].second), y, k);
-    StorePair(ScaledBytes(first, scaling), dst + from[0].first, dst + from[0].second);
-    StorePair(ScaledBytes(second, scaling), dst + from[1].first, dst + from[1].second);
+// The pairs [from, to) of the plan, all Columns wide. Each pair is a chain of dependent additions
+// (six for three-wide footprints over two rows) and a division, so four pairs go side by side,
+// straight-line code with the row count fixed where it is 2, for the chains to overlap.
+template <int Columns, int Rows, bool Raw>
+__attribute__((target("avx2,fma"), always_inline)) inline void AverageNarrowPairsOf(
+    const Image& s, const ExceptionPair* from, const ExceptionPair* to, const Axis& y, const Pickers& k,
+    const Scaling& scaling, Pixel* dst) {
+  for (; to - from >= 4; from += 4) {
+    const __m256 first = NarrowPairSums<Columns, Rows, Raw>(s, from[0].lo_a, from[0].lo_b, y, k);
+    const __m256 second = NarrowPairSums<Columns, Rows, Raw>(s, from[1].lo_a, from[1].lo_b, y, k);
+    const __m256 third = NarrowPairSums<Columns, Rows, Raw>(s, from[2].lo_a, from[2].lo_b, y, k);
+    const __m256 fourth = NarrowPairSums<Columns, Rows, Raw>(s, from[3].lo_a, from[3].lo_b, y, k);
+    StorePair(ScaledBytes(first, scaling), dst + from[0].a, dst + from[0].b);
+    StorePair(ScaledBytes(second, scaling), dst + from[1].a, dst + from[1].b);
+    StorePair(ScaledBytes(third, scaling), dst + from[2].a, dst + from[2].b);
+    StorePair(ScaledBytes(fourth, scaling), dst + from[3].a, dst + from[3].b);
   }
-  if (from != to) {
-    const __m256 sum = NarrowPairSums<Columns, Raw>(s, lo(from->first), lo(from->second), y, k);
-    StorePair(ScaledBytes(sum, scaling), dst + from->first, dst + from->second);
+  for (; from != to; ++from) {
+    const __m256 sum = NarrowPairSums<Columns, Rows, Raw>(s, from->lo_a, from->lo_b, y, k);
+    StorePair(ScaledBytes(sum, scaling), dst + from->a, dst + from->b);
+  }
+}
+
+template <int Columns, bool Raw>
+__attribute__((target("avx2,fma"))) void AverageNarrowPairs(const Image& s, const ExceptionPair* from,
+                                                            const ExceptionPair* to, const Axis& y,
+                                                            const Pickers& k, Pixel* dst) {
+  if (from == to) return;
+  const Scaling scaling = ScalingFor<Raw>(Columns * (y.hi - y.lo));
+  if (y.hi - y.lo == 2)
+    AverageNarrowPairsOf<Columns, 2, Raw>(s, from, to, y, k, scaling, dst);
+  else
+    AverageNarrowPairsOf<Columns, 0, Raw>(s, from, to, y, k, scaling, dst);
+}
+
+// Asks for the cache lines of rows source rows from line on that a block of eight Tile-wide
+// footprints will read (one 64-byte line a row for halving, two for quartering).
+template <int Tile>
+__attribute__((target("avx2,fma"), always_inline)) inline void PrefetchBlock(const Pixel* line,
+                                                                             std::size_t stride, int rows) {
+  for (int row = 0; row < rows; ++row) {
+    const Pixel* at = line + stride * static_cast<std::size_t>(row);
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+    if constexpr (Tile == 4) _mm_prefetch(reinterpret_cast<const char*>(at + 16), _MM_HINT_T0);
   }
 }
 
 // One output row: the tiled columns eight at a time (the last block moved back to end with them,
 // its overlap made twice alike), then the exceptions over whatever the blocks wrote there.
+//
+// The kernel keeps the float pipes busy but not the loads, and the hardware prefetcher alone
+// left the source reads (8 MB for a 1920 x 1080 image, more than the caches keep between calls
+// on a shared machine) largely unoverlapped with the arithmetic. So every block also asks for
+// the lines the next output row will read at the same columns: a whole row of blocks (tens of
+// microseconds) ahead, early enough for a read from memory, late enough to stay in the cache.
 template <int Tile, bool Raw>
 __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const std::vector<Axis>& xs,
                                                          const TiledLayout& layout, const ExceptionPlan& plan,
@@ -654,15 +705,20 @@ __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const s
   const int rows = y.hi - y.lo;
   const Scaling scaling = ScalingFor<Raw>(Tile * rows);
   const Pixel* first_row = s.pixels + static_cast<std::size_t>(y.lo) * w + layout.offset;
+  // The next output row's source rows, where they lie inside the image.
+  const int ahead_rows = std::min(y.hi + rows, s.height) - y.hi;
+  const Pixel* ahead =
+      ahead_rows > 0 ? s.pixels + static_cast<std::size_t>(y.hi) * w + layout.offset : nullptr;
   for (int block = layout.first; block < layout.end; block += kTiledBlock) {
     const int start = std::min(block, layout.end - kTiledBlock);
+    if (ahead != nullptr) PrefetchBlock<Tile>(ahead + Tile * start, w, ahead_rows);
     AverageEightTiled<Tile, Raw>(first_row + Tile * start, w, rows, scaling, k, dst + start);
   }
-  const std::pair<int, int>* pairs = plan.pairs.data();
-  AverageNarrowPairs<1, Raw>(s, xs, pairs, pairs + plan.ends[0], y, k, dst);
-  AverageNarrowPairs<2, Raw>(s, xs, pairs + plan.ends[0], pairs + plan.ends[1], y, k, dst);
-  AverageNarrowPairs<3, Raw>(s, xs, pairs + plan.ends[1], pairs + plan.ends[2], y, k, dst);
-  AverageNarrowPairs<4, Raw>(s, xs, pairs + plan.ends[2], pairs + plan.ends[3], y, k, dst);
+  const ExceptionPair* pairs = plan.pairs.data();
+  AverageNarrowPairs<1, Raw>(s, pairs, pairs + plan.ends[0], y, k, dst);
+  AverageNarrowPairs<2, Raw>(s, pairs + plan.ends[0], pairs + plan.ends[1], y, k, dst);
+  AverageNarrowPairs<3, Raw>(s, pairs + plan.ends[1], pairs + plan.ends[2], y, k, dst);
+  AverageNarrowPairs<4, Raw>(s, pairs + plan.ends[2], pairs + plan.ends[3], y, k, dst);
   for (int ox : plan.singles) AveragePairs(s, xs, y, ox, ox + 1, dst);
 }
 
