@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -147,9 +148,10 @@ TEST_P(ServicesAdRun, AHeadlessRunTracesTheAdStartUpAfterTheRuntime) {
   for (const nlohmann::json& r : JsonLines(run.out)) {
     if (r["kind"] == "mobile-services" && r["event"] == "initialise") runtimeFrame = r["frame"];
     if (r["kind"] != "ad") continue;
-    std::string e = r["event"];
-    if (r.contains("ad")) e += " " + r["ad"].get<std::string>();
-    events.push_back(e);
+    // fmt rather than "a" + b: g++ 12 at -O3 warns (-Wrestrict) on inlined string concatenation.
+    events.push_back(r.contains("ad")
+                         ? fmt::format("{} {}", r["event"].get<std::string>(), r["ad"].get<std::string>())
+                         : r["event"].get<std::string>());
     if (r["event"] == "initialise") {
       initialiseFrame = r["frame"];
       EXPECT_EQ(r["mode"], expected.mode);
