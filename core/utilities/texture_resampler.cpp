@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -709,7 +710,17 @@ __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const s
   const int ahead_rows = std::min(y.hi + rows, s.height) - y.hi;
   const Pixel* ahead =
       ahead_rows > 0 ? s.pixels + static_cast<std::size_t>(y.hi) * w + layout.offset : nullptr;
-  for (int block = layout.first; block < layout.end; block += kTiledBlock) {
+  // Blocks after the first start on 32-byte boundaries of the output row: a 32-byte store that
+  // crosses a cache line costs two, and unaligned blocks cross one in every two.
+  const int misaligned =
+      static_cast<int>(reinterpret_cast<std::uintptr_t>(dst + layout.first) / sizeof(Pixel) % kTiledBlock);
+  int block = layout.first;
+  if (misaligned != 0) {
+    if (ahead != nullptr) PrefetchBlock<Tile>(ahead + Tile * block, w, ahead_rows);
+    AverageEightTiled<Tile, Raw>(first_row + Tile * block, w, rows, scaling, k, dst + block);
+    block += kTiledBlock - misaligned;
+  }
+  for (; block < layout.end; block += kTiledBlock) {
     const int start = std::min(block, layout.end - kTiledBlock);
     if (ahead != nullptr) PrefetchBlock<Tile>(ahead + Tile * start, w, ahead_rows);
     AverageEightTiled<Tile, Raw>(first_row + Tile * start, w, rows, scaling, k, dst + start);
