@@ -545,6 +545,14 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256i ScaledBytes(__
   return _mm256_cvtps_epi32(scaled);  // halves to even; a mean never exceeds 1, so no limiting is needed
 }
 
+// The packed bytes of a block in output order: tile 2 leaves pixels 0 1 4 5 | 2 3 6 7, tile 4
+// leaves 0 2 4 6 | 1 3 5 7.
+template <int Tile>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i InPixelOrder(__m256i packed) {
+  return Tile == 2 ? _mm256_permute4x64_epi64(packed, 0xD8)
+                   : _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
 // Eight output pixels whose footprints tile the source from line[0], rows source rows from line
 // on, stride pixels apart. Every channel is summed in its own lane in the defined order, so the
 // sums are exactly the float definition's (times kSumScale).
@@ -564,6 +572,33 @@ __attribute__((target("avx2,fma"))) inline void AverageEightTiled(const Pixel* l
       Tile == 2 ? _mm256_permute4x64_epi64(packed, 0xD8)
                 : _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), ordered);
+}
+
+// Two blocks of AverageEightTiled side by side (the second eight output pixels later), their
+// loads ahead of their arithmetic: twice the independent chains for the out-of-order window.
+// Rows is the number of source rows when fixed at compile time (2 for halving), 0 to take rows.
+template <int Tile, bool Raw, int Rows>
+__attribute__((target("avx2,fma"))) inline void AverageSixteenTiled(const Pixel* line, std::size_t stride,
+                                                                    int rows, const Scaling& scaling,
+                                                                    const Pickers& k, Pixel* dst) {
+  if constexpr (Rows > 0) rows = Rows;
+  const Pixel* second = line + Tile * kTiledBlock;
+  __m256 s0, s1, s2, s3, t0, t1, t2, t3;
+  AddTiledRow<Tile, true, Raw>(line, k, s0, s1, s2, s3);
+  AddTiledRow<Tile, true, Raw>(second, k, t0, t1, t2, t3);
+  for (int row = 1; row < rows; ++row) {
+    const std::size_t at = stride * static_cast<std::size_t>(row);
+    AddTiledRow<Tile, false, Raw>(line + at, k, s0, s1, s2, s3);
+    AddTiledRow<Tile, false, Raw>(second + at, k, t0, t1, t2, t3);
+  }
+  const __m256i first_packed =
+      _mm256_packus_epi16(_mm256_packs_epi32(ScaledBytes(s0, scaling), ScaledBytes(s1, scaling)),
+                          _mm256_packs_epi32(ScaledBytes(s2, scaling), ScaledBytes(s3, scaling)));
+  const __m256i second_packed =
+      _mm256_packus_epi16(_mm256_packs_epi32(ScaledBytes(t0, scaling), ScaledBytes(t1, scaling)),
+                          _mm256_packs_epi32(ScaledBytes(t2, scaling), ScaledBytes(t3, scaling)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), InPixelOrder<Tile>(first_packed));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + kTiledBlock), InPixelOrder<Tile>(second_packed));
 }
 
 // The output columns off the tiled pattern, the same in every output row, planned once an image.
@@ -719,6 +754,16 @@ __attribute__((target("avx2,fma"))) void AverageTiledRow(const Image& s, const s
     if (ahead != nullptr) PrefetchBlock<Tile>(ahead + Tile * block, w, ahead_rows);
     AverageEightTiled<Tile, Raw>(first_row + Tile * block, w, rows, scaling, k, dst + block);
     block += kTiledBlock - misaligned;
+  }
+  for (; block + 2 * kTiledBlock <= layout.end; block += 2 * kTiledBlock) {
+    if (ahead != nullptr) {
+      PrefetchBlock<Tile>(ahead + Tile * block, w, ahead_rows);
+      PrefetchBlock<Tile>(ahead + Tile * (block + kTiledBlock), w, ahead_rows);
+    }
+    if (rows == 2)
+      AverageSixteenTiled<Tile, Raw, 2>(first_row + Tile * block, w, rows, scaling, k, dst + block);
+    else
+      AverageSixteenTiled<Tile, Raw, 0>(first_row + Tile * block, w, rows, scaling, k, dst + block);
   }
   for (; block < layout.end; block += kTiledBlock) {
     const int start = std::min(block, layout.end - kTiledBlock);
