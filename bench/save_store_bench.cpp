@@ -92,9 +92,9 @@ void FillOthers(RawStore& store) {
     store.SetInt(key, 1);
 }
 
-void SaveStoreSetInt(benchmark::State& state) {
-  Folder folder;
-  engine::SaveStore store(folder.path / "save.sqlite");
+// The measured loop, the same for every store: one key written again and again among a few others.
+template <class Store>
+void WriteGoldOverAndOver(benchmark::State& state, Store& store) {
   FillOthers(store);
   std::int32_t gold = 0;
   for (auto _ : state) {
@@ -102,17 +102,18 @@ void SaveStoreSetInt(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void SaveStoreSetInt(benchmark::State& state) {
+  Folder folder;
+  engine::SaveStore store(folder.path / "save.sqlite");
+  WriteGoldOverAndOver(state, store);
+}
 BENCHMARK(SaveStoreSetInt)->UseRealTime();
 
 void RawUpsertSetInt(benchmark::State& state) {
   Folder folder;
   RawStore store(folder.path / "save.sqlite", "NORMAL");
-  FillOthers(store);
-  std::int32_t gold = 0;
-  for (auto _ : state) {
-    if (!store.SetInt("PlayerGold", ++gold)) state.SkipWithError("write failed");
-  }
-  state.SetItemsProcessed(state.iterations());
+  WriteGoldOverAndOver(state, store);
 }
 BENCHMARK(RawUpsertSetInt)->UseRealTime();
 
@@ -120,12 +121,7 @@ BENCHMARK(RawUpsertSetInt)->UseRealTime();
 void RawUpsertSetIntFullSync(benchmark::State& state) {
   Folder folder;
   RawStore store(folder.path / "save.sqlite", "FULL");
-  FillOthers(store);
-  std::int32_t gold = 0;
-  for (auto _ : state) {
-    if (!store.SetInt("PlayerGold", ++gold)) state.SkipWithError("write failed");
-  }
-  state.SetItemsProcessed(state.iterations());
+  WriteGoldOverAndOver(state, store);
 }
 BENCHMARK(RawUpsertSetIntFullSync)->Iterations(2000)->UseRealTime();
 

@@ -122,13 +122,7 @@ TEST_F(Program, TheNotificationListShowsAScheduledReminder) {
   }
   auto run = RunProgram("--notifications " + DataArg());
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.out,
-              testing::ContainsRegex("^1 pending notification:\n"
-                                     "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, "
-                                     "repeats daily\n"
-                                     "  title:    Vorrin Dash\n"
-                                     "  subtitle: score 4\n"
-                                     "  body:     We miss you try to beat you maximum score\n$"));
+  EXPECT_THAT(run.out, testing::ContainsRegex(testing_support::kOneDailyReminderListing));
 }
 
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {

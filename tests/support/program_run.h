@@ -22,6 +22,15 @@ ProgramResult RunProgram(const std::string& args);
 
 std::string Slurp(const std::filesystem::path& file);
 
+// What `vorrin-dash --notifications` prints for the one daily reminder after a win that leads to
+// level 4 (a regular expression; the fire time is whatever the clock gave).
+inline constexpr const char* kOneDailyReminderListing =
+    "^1 pending notification:\n"
+    "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, repeats daily\n"
+    "  title:    Vorrin Dash\n"
+    "  subtitle: score 4\n"
+    "  body:     We miss you try to beat you maximum score\n$";
+
 // One JSON object per non-empty line (the trace, analytics.jsonl).
 std::vector<nlohmann::json> JsonLines(const std::string& text);
 
