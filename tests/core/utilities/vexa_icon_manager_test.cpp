@@ -79,6 +79,19 @@ std::shared_ptr<Texture2D> ResizeByDefinition(const Texture2D& source, Filter fi
   return result;
 }
 
+// Whether two textures have the same size and bytes; names the first byte that differs.
+::testing::AssertionResult SameBytes(const Texture2D& actual, const Texture2D& expected) {
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+                                         << expected.Width() << "x" << expected.Height();
+  const auto a = actual.RawData();
+  const auto b = expected.RawData();
+  const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
+  if (mismatch.first == a.end()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "byte " << (mismatch.first - a.begin()) << " is " << int(*mismatch.first)
+                                       << ", expected " << int(*mismatch.second);
+}
+
 std::shared_ptr<Texture2D> Noise(int w, int h, unsigned seed,
                                  engine::TextureFormat format = engine::kDefaultTextureFormat) {
   auto tex = Texture2D::Create(w, h, format);
@@ -161,17 +174,9 @@ TEST(ResizeTexture, MatchesTheFloatDefinitionByteForByte) {
   for (const auto& c : cases) {
     for (Filter filter : {Filter::Nearest, Filter::Biliner, Filter::Average}) {
       const auto source = Noise(c.w, c.h, ++seed);
-      const auto fast = VexaIconManager::ResizeTexture(*source, filter, c.scale);
-      const auto slow = ResizeByDefinition(*source, filter, c.scale);
-      ASSERT_EQ(fast->Width(), slow->Width());
-      ASSERT_EQ(fast->Height(), slow->Height());
-      const auto a = fast->RawData();
-      const auto b = slow->RawData();
-      const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
-      EXPECT_TRUE(mismatch.first == a.end())
-          << c.w << "x" << c.h << " scale " << c.scale << " filter " << static_cast<int>(filter) << ": byte "
-          << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected "
-          << int(*mismatch.second);
+      EXPECT_TRUE(SameBytes(*VexaIconManager::ResizeTexture(*source, filter, c.scale),
+                            *ResizeByDefinition(*source, filter, c.scale)))
+          << c.w << "x" << c.h << " scale " << c.scale << " filter " << static_cast<int>(filter);
     }
   }
 }
@@ -194,17 +199,9 @@ TEST(ResizeTexture, HalvingAndQuarteringAveragesMatchTheFloatDefinition) {
       if (extreme) {
         for (auto& byte : source->RawData()) byte = extremes[byte % 6];
       }
-      const auto fast = VexaIconManager::ResizeTexture(*source, Filter::Average, c.scale);
-      const auto slow = ResizeByDefinition(*source, Filter::Average, c.scale);
-      ASSERT_EQ(fast->Width(), slow->Width());
-      ASSERT_EQ(fast->Height(), slow->Height());
-      const auto a = fast->RawData();
-      const auto b = slow->RawData();
-      const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
-      EXPECT_TRUE(mismatch.first == a.end())
-          << c.w << "x" << c.h << " scale " << c.scale << (extreme ? " extremes" : " noise") << ": byte "
-          << (mismatch.first - a.begin()) << " is " << int(*mismatch.first) << ", expected "
-          << int(*mismatch.second);
+      EXPECT_TRUE(SameBytes(*VexaIconManager::ResizeTexture(*source, Filter::Average, c.scale),
+                            *ResizeByDefinition(*source, Filter::Average, c.scale)))
+          << c.w << "x" << c.h << " scale " << c.scale << (extreme ? " extremes" : " noise");
     }
   }
 }
@@ -234,7 +231,7 @@ TEST(ResizeTexture, AverageMatchesTooWhenSubnormalInputsReadAsZero) {
     const auto source = Noise(250, 41, 9, engine::TextureFormat::RGBA32);
     const auto fast = VexaIconManager::ResizeTexture(*source, Filter::Average, scale);
     const auto slow = ResizeByDefinition(*source, Filter::Average, scale);
-    EXPECT_TRUE(std::ranges::equal(fast->RawData(), slow->RawData())) << scale;
+    EXPECT_TRUE(SameBytes(*fast, *slow)) << scale;
   }
   _mm_setcsr(saved);
 }
