@@ -2,6 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
@@ -102,6 +111,33 @@ TEST_F(Frame, TimeValuesFollowTheClock) {
   RunFrame();
   EXPECT_NEAR(engine::Time::deltaTime(), 1 / 120., 1e-6);
   EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 1 / 60., 1e-6);
+}
+
+TEST_F(Frame, EveryTimeScaleOrderIsTraced) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-trace-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path tracePath = std::filesystem::path(pattern) / "trace.jsonl";
+  ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
+  engine::Time::SetTimeScale(0.f);
+  RunFrame();
+  engine::Time::SetTimeScale(0.f);  // a repeat is an order too
+  engine::Time::SetTimeScale(1.f);
+  engine::Time::SetTimeScale(-2.f);  // clamped: the trace shows what was applied
+  engine::Trace::Close();
+  std::vector<nlohmann::json> orders;
+  std::ifstream in(tracePath);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json entry = nlohmann::json::parse(line);
+    if (entry["kind"] == "timescale") orders.push_back(entry);
+  }
+  std::filesystem::remove_all(pattern);
+  ASSERT_EQ(orders.size(), 4u);
+  EXPECT_EQ(orders[0]["value"], 0.0);
+  EXPECT_EQ(orders[1]["value"], 0.0);
+  EXPECT_EQ(orders[2]["value"], 1.0);
+  EXPECT_EQ(orders[3]["value"], 0.0);
+  EXPECT_EQ(orders[1]["frame"].get<int>(), orders[0]["frame"].get<int>() + 1);
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
 }
 
 }  // namespace
