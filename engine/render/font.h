@@ -1,6 +1,8 @@
 #pragma once
 // The text face of the overlay: DejaVu Sans baked once into an atlas texture (white, coverage
-// in alpha) for Latin and Cyrillic letters. Text is laid out in screen pixels.
+// in alpha) for Latin and Cyrillic letters and the punctuation, arrows and signs game texts use
+// (dashes, quotes, bullet, ellipsis, play triangles, stars, heart, check mark). Other characters
+// show as "?". Text is laid out in screen pixels.
 #include <functional>
 #include <memory>
 #include <string_view>
