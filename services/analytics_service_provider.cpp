@@ -78,6 +78,8 @@ void AnalyticsServiceProvider::RegisterEvents() {
       [this](const std::string& name, float value) { TrackCustomEvent(name, value); });
   _custom = VexaAnalytics::OnTrackCustomEvent.Subscribe(
       [this](const std::string& name) { TrackCustomEvent(name); });
+  _progress = VexaAnalytics::OnTrackProgressEvent.Subscribe(
+      [this](VexaAnalytics::ProgressEvent record) { OnProgress(record); });
 }
 
 void AnalyticsServiceProvider::UnregisterEvents() {
@@ -85,7 +87,8 @@ void AnalyticsServiceProvider::UnregisterEvents() {
   if (_gameFinished) VexaAnalytics::OnGameFinishedEvent.Unsubscribe(*_gameFinished);
   if (_customValue) VexaAnalytics::OnTrackCustomValueEvent.Unsubscribe(*_customValue);
   if (_custom) VexaAnalytics::OnTrackCustomEvent.Unsubscribe(*_custom);
-  _gameStarted = _gameFinished = _customValue = _custom = std::nullopt;
+  if (_progress) VexaAnalytics::OnTrackProgressEvent.Unsubscribe(*_progress);
+  _gameStarted = _gameFinished = _customValue = _custom = _progress = std::nullopt;
 }
 
 void AnalyticsServiceProvider::OnGameStarted(const std::string& levelNumber) {
@@ -105,4 +108,15 @@ void AnalyticsServiceProvider::TrackCustomEvent(const std::string& eventName) {
 
 void AnalyticsServiceProvider::TrackCustomEvent(const std::string& eventName, float value) {
   VexaAnalyticsServiceWrapper::TrackDesignEvent(eventName, value);
+}
+
+void AnalyticsServiceProvider::OnProgress(const VexaAnalytics::ProgressEvent& progressEvent) {
+  std::string progress;
+  for (const auto* level : {&progressEvent.progress01, &progressEvent.progress02, &progressEvent.progress03}) {
+    if (!level->has_value()) continue;
+    if (!progress.empty()) progress += ':';
+    progress += **level;
+  }
+  VexaAnalyticsServiceWrapper::TrackProgressEvent(static_cast<engine::ProgressionStatus>(progressEvent.status),
+                                                  progress, progressEvent.score);
 }

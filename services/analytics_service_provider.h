@@ -1,7 +1,11 @@
 #pragma once
-// The analytics provider of the game: forwards the facade's level starts, level ends and custom
-// events to the analytics service through VexaAnalyticsServiceWrapper (which queues them until the
-// service is up). Progress records and pause/resume are not forwarded.
+// The analytics provider of the game: forwards the facade's level starts, level ends, custom events
+// and progress records to the analytics service through VexaAnalyticsServiceWrapper (which queues
+// them until the service is up). Pause and resume are not forwarded.
+//
+// A progress record becomes one progression event whose progress string joins the record's levels
+// that are present with ":" ("Level  3:Time took to complete"), with its score when it has one. The
+// game's per-level statistics are progress records, so without this they would reach no back end.
 //
 // It registers a factory with the staged loader at the engine's earliest start-up hook; the
 // loader makes the provider in its analytics stage and initialises it with consent.
@@ -39,10 +43,11 @@ class AnalyticsServiceProvider : public IAnalyticsProvider {
                       const nlohmann::json& eventProperties);
   void TrackCustomEvent(const std::string& eventName);
   void TrackCustomEvent(const std::string& eventName, float value);
+  void OnProgress(const VexaAnalytics::ProgressEvent& progressEvent);
 
  private:
   static void Log(const std::string& message);
 
   using Id = AtomicEvent<>::SubscriptionId;
-  std::optional<Id> _gameStarted, _gameFinished, _customValue, _custom;
+  std::optional<Id> _gameStarted, _gameFinished, _customValue, _custom, _progress;
 };

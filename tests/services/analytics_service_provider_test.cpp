@@ -136,8 +136,9 @@ TEST_F(Analytics, TheProviderForwardsTheFacadesLevelsAndCustomEvents) {
       {VexaAnalytics::ProgressEvent::Status::Complete, "Level  2", "x", std::nullopt, 1});
   EXPECT_EQ(Sent(), (std::vector<std::string>{"progression Start game", "progression Complete game score=12",
                                               "progression Fail 3 score=5", "progression Fail 4 score=-3",
-                                              "design plain", "design valued value=1.5"}))
-      << "scores are truncated toward zero; progress records are not forwarded";
+                                              "design plain", "design valued value=1.5",
+                                              "progression Complete Level  2:x score=1"}))
+      << "scores are truncated toward zero; a progress record joins its levels with ':'";
 }
 
 TEST_F(Analytics, ScoresOutsideTheIntegerRangeAreClampedAndNotANumberIsZero) {
