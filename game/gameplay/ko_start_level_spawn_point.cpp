@@ -1,0 +1,1 @@
+#include "game/gameplay/ko_start_level_spawn_point.h"

@@ -1,0 +1,1 @@
+#include "game/gameplay/qo_explosive_item.h"
