@@ -1,0 +1,293 @@
+#include "game/ui/ko_ui.h"
+
+#include <utility>
+
+#include "core/vexa_log.h"
+#include "engine/core/trace.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/task/waits.h"
+
+namespace KO::Scripts::Ui {
+
+namespace {
+constexpr std::string_view kSystem = "KoUi";
+}  // namespace
+
+void KoUi::Trace(const char* op) {
+  if (engine::Trace::Enabled()) engine::Trace::Write("ui", {{"op", op}});
+}
+
+void KoUi::SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void KoUi::OnStart() {
+  VexaSingleton<KoUi>::OnStart();
+  // The screens are drawn over the 3D view whatever the scene was laid out with.
+  for (engine::Canvas* canvas : GetComponentsInChildren<engine::Canvas>(false))
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  // A camera left under the screens for laying them out would draw over the game's own.
+  if (auto* camera = GetComponentInChildren<engine::Camera>(false)) engine::Destroy(&camera->GetSceneObject());
+
+  OpenSplashScreen(true);
+  if (loadLevelSplashScreen) {
+    loadLevelSplashScreen->GetSceneObject().SetActive(true);
+    loadLevelSplashScreen->Hide(true);
+  }
+
+  CloseLobbyUi();
+  CloseTopPanelUI();
+  InitStartLevelUi();
+  CloseLoadLevelSplashScreen();
+  HideLevelUi();
+  InitLevelLoseUi();
+  InitLevelWinUi();
+  InitLevelPauseUi();
+  CloseInventory();
+  CloseSelectHero();
+  CloseShopUi();
+  CloseFunctionalUnavailable();
+  CloseShowNewChest();
+  CloseChestRewards();
+  UnLoadLobbyCanvas();
+}
+
+// ---- covers
+
+void KoUi::OpenSplashScreen(bool force) {
+  Trace("OpenSplashScreen");
+  if (!startGameSplashScreen) return;
+  startGameSplashScreen->GetSceneObject().SetActive(true);
+  if (force) startGameSplashScreen->SetEnabled(true);
+  startGameSplashScreen->Show(true);
+}
+
+void KoUi::CloseSplashScreen() {
+  Trace("CloseSplashScreen");
+  if (startGameSplashScreen) startGameSplashScreen->Hide(false);
+}
+
+void KoUi::OpenLoadLevelSplashScreen(std::function<void()> action) {
+  Trace("OpenLoadLevelSplashScreen");
+  OpenLoadLevelSplashScreenAsync(std::move(action)).Forget();
+}
+
+engine::Task<void> KoUi::OpenLoadLevelSplashScreenAsync(std::function<void()> action) {
+  // Held by reference: the cover may go with the scene while this waits.
+  engine::Ref<Vexa::VexaCore::Scripts::VexaUi::VexaShowHideCanvasGroup> cover = loadLevelSplashScreen;
+  if (cover && !cover->GetSceneObject().ActiveSelf()) {
+    VexaLog::Log(kSystem, "SetActive Start");
+    cover->GetSceneObject().SetActive(true);
+    VexaLog::Log(kSystem, "SetActive End");
+    co_await engine::EndOfFrame();
+    VexaLog::Log(kSystem, "SetActive end of frame");
+  }
+  const int fadeMs = cover ? cover->Show(false) : 0;
+  // Game time, tested once per frame; a cover already shown (0 ms) calls the action at once.
+  if (fadeMs > 0) co_await engine::Delay(fadeMs, engine::DelayKind::Scaled, engine::Phase::Update);
+  if (action) action();
+}
+
+void KoUi::CloseLoadLevelSplashScreen() {
+  Trace("CloseLoadLevelSplashScreen");
+  if (loadLevelSplashScreen) loadLevelSplashScreen->GetSceneObject().SetActive(false);
+}
+
+// ---- plain screens
+
+void KoUi::LoadLobbyCanvas() {
+  Trace("LoadLobbyCanvas");
+  if (lobbyCanvas) lobbyCanvas->GetSceneObject().SetActive(true);
+}
+
+void KoUi::UnLoadLobbyCanvas() {
+  Trace("UnLoadLobbyCanvas");
+  if (lobbyCanvas) lobbyCanvas->GetSceneObject().SetActive(false);
+}
+
+void KoUi::OpenLobbyUi() {
+  Trace("OpenLobbyUi");
+  SetActive(lobby, true);
+}
+
+void KoUi::CloseLobbyUi() {
+  Trace("CloseLobbyUi");
+  SetActive(lobby, false);
+}
+
+void KoUi::OpenTopPanelUI() {
+  Trace("OpenTopPanelUI");
+  SetActive(topPanelUI, true);
+}
+
+void KoUi::CloseTopPanelUI() {
+  Trace("CloseTopPanelUI");
+  SetActive(topPanelUI, false);
+}
+
+void KoUi::LobbyButtonStartGameSetup(bool enable) {
+  Trace("LobbyButtonStartGameSetup");
+  SetActive(lobbyButtonStartGame, enable);
+  SetActive(lobbyButtonStartShop, !enable);
+}
+
+void KoUi::OpenShopUi() {
+  Trace("OpenShopUi");
+  SetActive(shopUi, true);
+}
+
+void KoUi::CloseShopUi() {
+  Trace("CloseShopUi");
+  SetActive(shopUi, false);
+}
+
+void KoUi::OpenSelectHero() {
+  Trace("OpenSelectHero");
+  SetActive(heroSelectUi, true);
+  SetActive(heroSelectUiCamera, true);
+}
+
+void KoUi::CloseSelectHero() {
+  Trace("CloseSelectHero");
+  SetActive(heroSelectUi, false);
+  SetActive(heroSelectUiCamera, false);
+}
+
+void KoUi::OpenInventory() {
+  Trace("OpenInventory");
+  SetActive(inventoryUi, true);
+}
+
+void KoUi::CloseInventory() {
+  Trace("CloseInventory");
+  SetActive(inventoryUi, false);
+}
+
+void KoUi::OpenFunctionalUnavailable() {
+  Trace("OpenFunctionalUnavailable");
+  SetActive(functionalUnavailableUi, true);
+}
+
+void KoUi::CloseFunctionalUnavailable() {
+  Trace("CloseFunctionalUnavailable");
+  SetActive(functionalUnavailableUi, false);
+}
+
+void KoUi::OpenShowNewChest(bool /*gold*/, int /*count*/) {
+  // The panel's picture and count are set up by its own component, which arrives with the shop.
+  Trace("OpenShowNewChest");
+  SetActive(showNewChest, true);
+}
+
+void KoUi::CloseShowNewChest() {
+  Trace("CloseShowNewChest");
+  SetActive(showNewChest, false);
+}
+
+void KoUi::OpenChestUINormal() {
+  Trace("OpenChestUINormal");
+  SetActive(showChestRewards, true);
+}
+
+void KoUi::CloseChestUINormal() {
+  Trace("CloseChestUINormal");
+  SetActive(showChestRewards, false);
+}
+
+void KoUi::CloseChestRewards() {
+  Trace("CloseChestRewards");
+  SetActive(showChestRewards, false);
+}
+
+void KoUi::OpenChestSequence() {
+  // The reward stage (its cameras, spot and sound) arrives with the shop; until then opening a
+  // gold chest shows no show.
+  Trace("OpenChestSequence");
+  VexaLog::Log(kSystem, "OpenChestSequence: no reward stage in this build");
+}
+
+// ---- level HUD
+
+void KoUi::ShowLevelUi() {
+  Trace("ShowLevelUi");
+  SetActive(levelTimerBar, true);
+  if (levelAlertText) levelAlertText->GetSceneObject().SetActive(true);
+}
+
+void KoUi::HideLevelUi() {
+  Trace("HideLevelUi");
+  SetActive(levelTimerBar, false);
+  if (!levelAlertText) return;
+  levelAlertText->GetSceneObject().SetActive(false);
+  levelAlertText->text.clear();
+}
+
+void KoUi::ShowLevelAlert(std::string message) {
+  Trace("ShowLevelAlert");
+  if (levelAlertText) levelAlertText->text = std::move(message);
+}
+
+// ---- faded panels
+
+void KoUi::InitStartLevelUi() {
+  Trace("InitStartLevelUi");
+  startLevelUi.Init();
+}
+
+void KoUi::InitLevelLoseUi() {
+  Trace("InitLevelLoseUi");
+  loseLevelUi.Init();
+}
+
+void KoUi::InitLevelWinUi() {
+  Trace("InitLevelWinUi");
+  winLevelUi.Init();
+}
+
+void KoUi::InitLevelPauseUi() {
+  Trace("InitLevelPauseUi");
+  pauseLevelUi.Init();
+}
+
+void KoUi::OpenStartLevelUi() {
+  Trace("OpenStartLevelUi");
+  startLevelUi.Open();
+}
+
+void KoUi::CloseStartLevelUi() {
+  Trace("CloseStartLevelUi");
+  startLevelUi.Close();
+}
+
+void KoUi::OpenLevelLoseUi() {
+  Trace("OpenLevelLoseUi");
+  loseLevelUi.Open();
+}
+
+void KoUi::CloseLevelLoseUi() {
+  Trace("CloseLevelLoseUi");
+  loseLevelUi.Close();
+}
+
+void KoUi::OpenLevelWinUi() {
+  Trace("OpenLevelWinUi");
+  winLevelUi.Open();
+}
+
+void KoUi::CloseLevelWinUi() {
+  Trace("CloseLevelWinUi");
+  winLevelUi.Close();
+}
+
+void KoUi::OpenLevelPauseUi() {
+  Trace("OpenLevelPauseUi");
+  pauseLevelUi.Open();
+}
+
+void KoUi::CloseLevelPauseUi() {
+  Trace("CloseLevelPauseUi");
+  pauseLevelUi.Close();
+}
+
+}  // namespace KO::Scripts::Ui
