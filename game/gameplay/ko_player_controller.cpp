@@ -3,7 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
+
+using KO::Scripts::KoInventoryAndStatsManager;
 
 namespace {
 // The error line of a rig built without one of its cameras.
@@ -64,7 +67,10 @@ bool KoPlayerController::CollideWithBarrier() { return true; }
 
 void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
   if (enemy == nullptr || enemy->IsDestroyed()) return;
-  KoGameController::Instance()->AddEnemyLootToTally(enemy->lootNumberMin, enemy->lootNumberMax);
+  // The run's tally (shown on the win panel) and the player's purse get the same amount.
+  const int gold = KoGameController::Instance()->AddEnemyLootToTally(enemy->lootNumberMin, enemy->lootNumberMax);
+  if (auto* inventory = KoInventoryAndStatsManager::Instance())
+    inventory->PlayerGold = inventory->PlayerGold.Value() + gold;
   // Off the track at once, so it is not met again before it goes at the end of the frame.
   engine::SceneObject& body = enemy->GetSceneObject();
   body.SetActive(false);

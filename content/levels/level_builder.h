@@ -1,0 +1,12 @@
+#pragma once
+// Builds a level's scene objects from its file, in the scene being built: the ground and the sand
+// track with stone pillars beside it, the spawn point at distance 0, and every item. The track
+// runs along +z from the origin; an item at distance `at` and offset `x` stands at (x, 0, at).
+// The sun and the cameras come from the game scene.
+#include "content/levels/level_file.h"
+
+namespace content {
+
+void BuildLevel(const LevelFile& level);
+
+}  // namespace content
