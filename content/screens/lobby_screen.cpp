@@ -1,0 +1,69 @@
+// The lobby: the game's title, the hero arrows at the sides (the hero stands in the 3D lobby
+// behind, between them), the big play button in the lower third (or, while the lobby shows a hero
+// the player does not own, the button that leads to the shop in its place) and a row of side
+// buttons at the bottom.
+#include "content/screens/screen_style.h"
+#include "content/screens/screens.h"
+#include "engine/ui/text.h"
+#include "game/flow/ko_game_controller.h"
+#include "game/ui/ko_ui.h"
+
+namespace content::screens {
+
+using engine::UiNode;
+
+void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const ScreenLinks& links) {
+  // No backdrop: the lobby scene's hero, plinth and backdrop show through.
+  UiNode lobby = lobbyCanvas.Empty("Lobby").Stretch();
+  ui.lobby = &lobby.Object();
+
+  TopLabel(lobby, "LobbyTitle", "Vorrin Dash", 96, 250);
+
+  for (int side = 0; side < 2; ++side) {
+    const bool left = side == 0;
+    UiNode arrow = MakeButton(lobby, left ? "LobbyHeroLeftButton" : "LobbyHeroRightButton", left ? "◀" : "▶",
+                              kSecondary, kInk,
+                              CallController(left ? &KoGameController::SelectHeroLeft : &KoGameController::SelectHeroRight),
+                              120, 180)
+                       .Anchors({left ? 0.f : 1.f, 0.5f}, {left ? 0.f : 1.f, 0.5f})
+                       .Pivot({left ? 0.f : 1.f, 0.5f})
+                       .At(left ? 24.f : -24.f, 40);
+    arrow.Object().GetComponentInChildren<engine::Text>(true)->style.size = 64;
+  }
+
+  // The play button and the shop button share one place; the lobby hero display picks one.
+  UiNode play = MakeButton(lobby, "LobbyPlayButton", "Play", kPositive, kWhite,
+                           CallController(&KoGameController::LoadCurrentLevel), 500, 160)
+                    .Anchors({0.5f, 0}, {0.5f, 0})
+                    .At(0, 400);
+  play.Object().GetComponentInChildren<engine::Text>(true)->style.size = 72;
+  ui.lobbyButtonStartGame = &play.Object();
+  UiNode toShop = MakeButton(lobby, "LobbyToShopButton", "Unlock in shop", kPrimary, kInk,
+                             CallController(&KoGameController::OpenShopUi), 500, 160)
+                      .Anchors({0.5f, 0}, {0.5f, 0})
+                      .At(0, 400)
+                      .Active(false);
+  ui.lobbyButtonStartShop = &toShop.Object();
+
+  struct Side {
+    const char* name;
+    const char* label;
+    std::function<void()> action;
+  };
+  const Side sides[] = {
+      {"LobbyHeroesButton", "Heroes", CallController(&KoGameController::OpenSelectHero)},
+      {"LobbyShopButton", "Shop", CallController(&KoGameController::OpenShopUi)},
+      {"LobbyInventoryButton", "Chests", CallController(&KoGameController::OpenInventory)},
+      {"LobbySettingsButton", "Settings", SetActiveLater(links.settings, true)},
+  };
+  constexpr float kWidth = 160.f, kGap = 12.f;
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i - 1.5f) * (kWidth + kGap);
+    UiNode button = MakeButton(lobby, sides[i].name, sides[i].label, kSecondary, kInk, sides[i].action, kWidth, 120)
+                        .Anchors({0.5f, 0}, {0.5f, 0})
+                        .At(x, 150);
+    button.Object().GetComponentInChildren<engine::Text>(true)->style.size = 34;
+  }
+}
+
+}  // namespace content::screens

@@ -1,0 +1,72 @@
+#include "content/screens/screen_style.h"
+
+#include <utility>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/flow/ko_game_controller.h"
+#include "game/ui/ko_ui.h"
+
+namespace content::screens {
+
+using engine::UiNode;
+
+std::function<void()> CallController(void (KoGameController::*op)()) {
+  return [op] {
+    if (KoGameController::HasInstance()) (KoGameController::Instance()->*op)();
+  };
+}
+
+std::function<void()> CallUi(void (KO::Scripts::Ui::KoUi::*op)()) {
+  return [op] {
+    if (KO::Scripts::Ui::KoUi::HasInstance()) (KO::Scripts::Ui::KoUi::Instance()->*op)();
+  };
+}
+
+std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneObject>> object, bool active) {
+  return [object = std::move(object), active] {
+    if (*object) (*object)->SetActive(active);
+  };
+}
+
+UiNode MakeButton(UiNode& parent, std::string name, std::string label, glm::vec4 colour, glm::vec4 ink,
+                  std::function<void()> onClick, float width, float height) {
+  UiNode button = parent.Button(std::move(name), std::move(label), std::move(onClick)).Size(width, height);
+  button.Color(colour);
+  auto* text = button.Object().GetComponentInChildren<engine::Text>(true);
+  text->color = ink;
+  text->style.size = kButtonTextSize;
+  return button;
+}
+
+UiNode TopLabel(UiNode& parent, std::string name, std::string text, float size, float fromTop, glm::vec4 colour) {
+  UiNode label = parent.Label(std::move(name), std::move(text), size, colour)
+                     .Anchors({0, 1}, {1, 1})
+                     .Pivot({0.5f, 0.5f})
+                     .Size(-60, size * 1.4f)
+                     .At(0, -fromTop)
+                     .Align(engine::TextAlign::MiddleCenter);
+  return label;
+}
+
+UiNode FullPanel(UiNode& parent, std::string name, glm::vec4 colour) {
+  return parent.Panel(std::move(name), colour).Stretch();
+}
+
+FadedPanel MakeFadedPanel(UiNode& canvas, const std::string& stem) {
+  UiNode background = FullPanel(canvas, stem + "Background", kDim);
+  UiNode panel = canvas.Empty(stem + "Panel").Stretch();
+  return {background, panel};
+}
+
+UiNode Card(UiNode& panel, std::string name, float width, float height, float y) {
+  return panel.Panel(std::move(name), kCard).Size(width, height).At(0, y);
+}
+
+UiNode Icon(UiNode& parent, std::string name, glm::vec4 colour, float size) {
+  UiNode icon = parent.Panel(std::move(name), colour).Size(size, size);
+  icon.Get<engine::Image>()->raycastTarget = false;
+  return icon;
+}
+
+}  // namespace content::screens
