@@ -1,0 +1,514 @@
+#include "game/economy/ko_inventory_and_stats_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "core/static_state.h"
+#include "core/vexa_log.h"
+#include "engine/render/texture2d.h"
+#include "engine/resources/asset.h"
+#include "engine/resources/resources.h"
+#include "engine/save/date_time_text.h"
+#include "engine/save/key_value_table.h"
+#include "engine/save/save_store.h"
+#include "engine/scene/template.h"
+#include "engine/ui/slider.h"
+#include "game/flow/ko_timer.h"
+
+namespace KO::Scripts {
+
+namespace {
+
+using PlayerItem = KoInventoryAndStatsManager::PlayerItem;
+
+constexpr std::string_view kTag = "KoInventoryAndStatsManager";
+constexpr const char* kItemsResource = "items";  // content/data/items.json
+// The save store's own table (docs/save-format.md); read directly only to copy a damaged value
+// aside exactly as it was stored, which the store's typed reads cannot give.
+constexpr const char* kSaveValuesTable = "save_values";
+
+void Error(const std::string& message) { VexaLog::LogError(kTag, message); }
+
+constexpr std::array<std::pair<KoItemType, std::string_view>, 5> kTypeNames{{
+    {KoItemType::Gold, "Gold"},
+    {KoItemType::Gem, "Gem"},
+    {KoItemType::Hero, "Hero"},
+    {KoItemType::Weapon, "Weapon"},
+    {KoItemType::Shield, "Shield"},
+}};
+
+// What is wrong with the items data: the field ("heroes[2].key") and why.
+struct TableProblem {
+  std::string field;
+  std::string reason;
+};
+
+std::shared_ptr<KoItemAsset> MakeAsset(KoItemType type, std::string name, std::string prefab, std::string sprite) {
+  auto asset = std::make_shared<KoItemAsset>();
+  asset->koItemType = type;
+  asset->name = std::move(name);
+  asset->prefab = std::move(prefab);
+  asset->sprite = std::move(sprite);
+  return asset;
+}
+
+std::optional<std::string> OptionalString(const nlohmann::json& entry, const char* name, const std::string& field) {
+  if (!entry.contains(name)) return std::nullopt;
+  const nlohmann::json& value = entry.at(name);
+  if (!value.is_string())
+    throw TableProblem{field + "." + name, fmt::format("is a JSON {}, not a string", value.type_name())};
+  return value.get<std::string>();
+}
+
+ItemsPrefabs ParseTable(const nlohmann::json& data, const char* name) {
+  const std::string table = name;
+  if (!data.contains(name)) throw TableProblem{table, "is missing"};
+  const nlohmann::json& list = data.at(name);
+  if (!list.is_array()) throw TableProblem{table, fmt::format("is a JSON {}, not an array", list.type_name())};
+  ItemsPrefabs items;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string field = fmt::format("{}[{}]", table, i);
+    const nlohmann::json& entry = list[i];
+    if (!entry.is_object()) throw TableProblem{field, fmt::format("is a JSON {}, not an object", entry.type_name())};
+    if (!entry.contains("key")) throw TableProblem{field + ".key", "is missing"};
+    const nlohmann::json& key = entry.at("key");
+    if (!key.is_number_integer())
+      throw TableProblem{field + ".key", fmt::format("is a JSON {}, not an integer", key.type_name())};
+    const auto keyValue = key.get<std::int64_t>();
+    if (keyValue < std::numeric_limits<std::int32_t>::min() || keyValue > std::numeric_limits<std::int32_t>::max())
+      throw TableProblem{field + ".key", fmt::format("{} does not fit 32 bits", keyValue)};
+    if (!entry.contains("type")) throw TableProblem{field + ".type", "is missing"};
+    const nlohmann::json& typeName = entry.at("type");
+    if (!typeName.is_string())
+      throw TableProblem{field + ".type", fmt::format("is a JSON {}, not a string", typeName.type_name())};
+    const std::optional<KoItemType> type = ParseKoItemType(typeName.get<std::string>());
+    if (!type)
+      throw TableProblem{field + ".type", fmt::format("\"{}\" is not one of Gold, Gem, Hero, Weapon, Shield",
+                                                      typeName.get<std::string>())};
+    const int itemKey = static_cast<int>(keyValue);
+    if (items.ContainsKey(itemKey))
+      throw TableProblem{field + ".key", fmt::format("key {} is listed twice", itemKey)};
+    items.Add(itemKey, MakeAsset(*type, OptionalString(entry, "name", field).value_or(""),
+                                 OptionalString(entry, "prefab", field).value_or(""),
+                                 OptionalString(entry, "sprite", field).value_or("")));
+  }
+  return items;
+}
+
+// The defaults of a new player name key 0 of both item tables, and the gold chest looks up gold
+// as key 0 of the currencies.
+void CheckTables(const ItemTables& tables) {
+  if (!tables.amounts.ContainsKey(0)) throw TableProblem{"amounts", "has no entry with key 0 (gold)"};
+  for (const auto& [name, table] : {std::pair{"heroes", &tables.heroes}, std::pair{"weapons", &tables.weapons}}) {
+    if (table->Count() == 0) throw TableProblem{name, "is empty"};
+    if (const int first = table->begin()->first; first != 0)
+      throw TableProblem{fmt::format("{}[0].key", name),
+                         fmt::format("is {}; the first entry must have key 0 (a new player owns it)", first)};
+  }
+}
+
+void ReportBadTables(std::string_view file, const TableProblem& problem) {
+  Error(fmt::format("item tables '{}': {}: {}; the built-in tables (one hero, one weapon, gold and gems) are used",
+                    file, problem.field, problem.reason));
+}
+
+std::optional<ItemTables>& TablesInUse() {
+  static std::optional<ItemTables> tables;
+  return tables;
+}
+
+void ResetTablesInUse() { TablesInUse().reset(); }
+
+void SortByKey(std::vector<PlayerItem>& items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const PlayerItem& a, const PlayerItem& b) { return a.itemKey < b.itemKey; });
+}
+
+std::int32_t IntField(const nlohmann::json& json, const char* name) {
+  const nlohmann::json& value = json.at(name);  // out_of_range (a json exception) when missing
+  if (!value.is_number_integer())
+    throw nlohmann::json::type_error::create(302, fmt::format("{} is a {}, not an integer", name, value.type_name()),
+                                             &json);
+  const auto number = value.get<std::int64_t>();
+  if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+    throw nlohmann::json::out_of_range::create(406, fmt::format("{} {} does not fit 32 bits", name, number), &json);
+  return static_cast<std::int32_t>(number);
+}
+
+// A saver of one scalar: writes every assigned value under `key`.
+ObservableValue<std::int32_t>::Handler IntSaver(const char* key) {
+  return [key](const std::int32_t& value) { engine::SaveStore::Current().SetInt(key, value); };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Item kinds, assets and owned items
+
+std::optional<KoItemType> ParseKoItemType(std::string_view name) {
+  for (const auto& [type, text] : kTypeNames)
+    if (text == name) return type;
+  return std::nullopt;
+}
+
+std::string_view ToString(KoItemType type) {
+  for (const auto& [value, text] : kTypeNames)
+    if (value == type) return text;
+  return "Unknown";
+}
+
+std::shared_ptr<engine::Template> KoItemAsset::LoadPrefab() const {
+  if (prefab.empty()) return nullptr;
+  return engine::Resources::Load<engine::Template>(prefab);
+}
+
+std::shared_ptr<engine::Texture2D> KoItemAsset::LoadSprite() const {
+  if (sprite.empty()) return nullptr;
+  return engine::Resources::Load<engine::Texture2D>(sprite);
+}
+
+std::string KoItemAsset::ToString() const { return name + " (KoItemAsset)"; }
+
+KoInventoryAndStatsManager::PlayerItem::PlayerItem(int key, std::shared_ptr<KoItemAsset> asset, int count)
+    : itemType(asset ? asset->koItemType : static_cast<KoItemType>(0)),
+      itemKey(key),
+      itemCount(count),
+      Asset(std::move(asset)) {}
+
+KoInventoryAndStatsManager::PlayerItem::PlayerItem(const ItemPair& pair, int count)
+    : PlayerItem(pair.first, pair.second, count) {}
+
+void to_json(nlohmann::json& json, const KoInventoryAndStatsManager::PlayerItem& item) {
+  json = nlohmann::json{{"itemType", static_cast<std::int32_t>(item.itemType)},
+                        {"itemKey", item.itemKey},
+                        {"itemCount", item.itemCount}};
+}
+
+void from_json(const nlohmann::json& json, KoInventoryAndStatsManager::PlayerItem& item) {
+  item.itemType = static_cast<KoItemType>(IntField(json, "itemType"));
+  item.itemKey = IntField(json, "itemKey");
+  item.itemCount = IntField(json, "itemCount");
+  item.Asset.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Item tables
+
+ItemTables KoInventoryAndStatsManager::LoadItemTables() {
+  auto asset = engine::Resources::Load<engine::DataAsset>(kItemsResource);
+  if (!asset) {
+    // The resource loader has said so already when the file exists but is not JSON.
+    const std::string file = (engine::Resources::ContentRoot() / (std::string(kItemsResource) + ".json")).string();
+    ReportBadTables(file, {"the file", "is missing or is not valid JSON"});
+    return BuiltInItemTables();
+  }
+  return ParseItemTables(asset->Data(), asset->Path());
+}
+
+ItemTables KoInventoryAndStatsManager::ParseItemTables(const nlohmann::json& data, std::string_view file) {
+  try {
+    if (!data.is_object())
+      throw TableProblem{"the file", fmt::format("is a JSON {}, not an object", data.type_name())};
+    ItemTables tables;
+    tables.amounts = ParseTable(data, "amounts");
+    tables.heroes = ParseTable(data, "heroes");
+    tables.weapons = ParseTable(data, "weapons");
+    CheckTables(tables);
+    return tables;
+  } catch (const TableProblem& problem) {
+    ReportBadTables(file, problem);
+    return BuiltInItemTables();
+  }
+}
+
+ItemTables KoInventoryAndStatsManager::BuiltInItemTables() {
+  ItemTables tables;
+  tables.amounts.Add(0, MakeAsset(KoItemType::Gold, "Gold", "", ""));
+  tables.amounts.Add(1, MakeAsset(KoItemType::Gem, "Gems", "", ""));
+  tables.heroes.Add(0, MakeAsset(KoItemType::Hero, "Knight", "Hero_Knight", "hero_knight"));
+  tables.weapons.Add(0, MakeAsset(KoItemType::Weapon, "Sword", "Weapon_Sword", "weapon_sword"));
+  return tables;
+}
+
+void KoInventoryAndStatsManager::UseItemTables(std::optional<ItemTables> tables) {
+  vexa_detail::RegisterStaticReset(&ResetTablesInUse);
+  TablesInUse() = std::move(tables);
+}
+
+float KoInventoryAndStatsManager::Map(float value, float inMin, float inMax, float outMin, float outMax) {
+  return (value - inMin) * (outMax - outMin) / (inMax - inMin) + outMin;
+}
+
+void KoInventoryAndStatsManager::LoadTables() {
+  ItemTables tables;
+  if (const std::optional<ItemTables>& given = TablesInUse()) {
+    try {
+      CheckTables(*given);
+      tables = *given;
+    } catch (const TableProblem& problem) {
+      ReportBadTables("tables set in code", problem);
+      tables = BuiltInItemTables();
+    }
+  } else {
+    tables = LoadItemTables();
+  }
+  amounts = std::move(tables.amounts);
+  heroes = std::move(tables.heroes);
+  weapons = std::move(tables.weapons);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void KoInventoryAndStatsManager::OnCreate() {
+  LoadTables();
+  engine::SaveStore& store = engine::SaveStore::Current();
+
+  // Gold and gems, then the chests: a saver first, so the loaded value is written back at once.
+  PlayerGold.SubscribeFuture(IntSaver("PlayerGold"));
+  PlayerGold.Set(store.GetInt("PlayerGold", 0));
+  PlayerGems.SubscribeFuture(IntSaver("PlayerGems"));
+  PlayerGems.Set(store.GetInt("PlayerGems", 0));
+  ChestNormal.SubscribeFuture(IntSaver("ChestNormal"));
+  ChestNormal.Set(store.GetInt("ChestNormal", 0));
+  ChestGold.SubscribeFuture(IntSaver("ChestGold"));
+  ChestGold.Set(store.GetInt("ChestGold", 0));
+
+  // Items: the lobby's browsing order, then the owned lists with their assets.
+  heroeslinkedListCache.clear();
+  for (const auto& [key, asset] : heroes) heroeslinkedListCache.push_back(key);
+  PlayerHeroes.Set(LoadOwned("PlayerHeroes", heroes, "heroes", _heroesDamaged));
+  PlayerWeapons.Set(LoadOwned("PlayerWeapons", weapons, "weapons", _weaponsDamaged));
+
+  LobbySelectedCurrentHero.SubscribeFuture(IntSaver("LobbySelectedCurrentHero"));
+  LobbySelectedCurrentHero.Set(store.GetInt("LobbySelectedCurrentHero", 0));
+  // The lobby always shows the current hero after it changes, also at every start.
+  PlayerCurrentHero.SubscribeFuture([this](const std::int32_t& key) {
+    LobbySelectedCurrentHero.Set(key);
+    engine::SaveStore::Current().SetInt("PlayerCurrentHero", key);
+  });
+  PlayerCurrentHero.Set(OwnedOrFallback("PlayerCurrentHero", store.GetInt("PlayerCurrentHero", 0), PlayerHeroes.Value()));
+  PlayerCurrentHeroWeapon.SubscribeFuture(IntSaver("PlayerCurrentHeroWeapon"));
+  PlayerCurrentHeroWeapon.Set(
+      OwnedOrFallback("PlayerCurrentHeroWeapon", store.GetInt("PlayerCurrentHeroWeapon", 0), PlayerWeapons.Value()));
+
+  // First start: kept from the very first run, so the shop's first-days offer ends.
+  if (store.HasKey("GameInfo_FirstStart")) {
+    // A damaged value reads as now (the store says so) and is left as it is.
+    _gameInfoFirstStart = store.GetDateTime("GameInfo_FirstStart", engine::DateTime::Now());
+  } else {
+    _gameInfoFirstStart = engine::DateTime::Now();
+    store.SetDateTime("GameInfo_FirstStart", _gameInfoFirstStart);
+  }
+
+  VexaSingleton::OnCreate();  // registers the instance
+}
+
+std::vector<PlayerItem> KoInventoryAndStatsManager::LoadOwned(std::string_view key, const ItemsPrefabs& table,
+                                                              std::string_view tableName, DamagedList& damaged) {
+  engine::SaveStore& store = engine::SaveStore::Current();
+  const ItemPair& first = *table.begin();
+  std::vector<PlayerItem> items;
+  if (store.HasKey(key)) {
+    // Null when the store could not read a list of records there (it wrote why).
+    nlohmann::json stored = store.GetList(key, nlohmann::json());
+    bool readable = !stored.is_null();
+    if (readable) {
+      try {
+        items = stored.get<std::vector<PlayerItem>>();
+      } catch (const nlohmann::json::exception& e) {
+        Error(fmt::format("\"{}\" holds records that are not owned items ({})", key, e.what()));
+        readable = false;
+      }
+    }
+    if (!readable) {
+      damaged.pending = !KeepDamagedAside(key);
+      items.clear();
+    } else if (items.empty()) {
+      Error(fmt::format("\"{}\" holds no items; the player owns the first of {} again", key, tableName));
+    }
+  }
+  if (items.empty()) items.emplace_back(first, 1);
+
+  AttachAssets(items, table, key);
+  // Something must be playable: when no owned item is in the table, the first entry is owned too.
+  const bool playable = std::any_of(items.begin(), items.end(), [](const PlayerItem& item) { return item.Asset; });
+  if (!playable) {
+    Error(fmt::format("\"{}\" holds no item of the {} table; the player owns its first entry (key {}) as well", key,
+                      tableName, first.first));
+    items.emplace_back(first, 1);
+  }
+  SortByKey(items);
+  return items;
+}
+
+void KoInventoryAndStatsManager::AttachAssets(std::vector<PlayerItem>& items, const ItemsPrefabs& table,
+                                              std::string_view key) {
+  for (PlayerItem& item : items) {
+    if (!table.TryGetValue(item.itemKey, item.Asset)) {
+      item.Asset.reset();
+      Error(fmt::format("\"{}\" holds item key {}, which no item table has; it stays owned, without an asset", key,
+                        item.itemKey));
+    }
+  }
+}
+
+int KoInventoryAndStatsManager::OwnedOrFallback(std::string_view key, int stored,
+                                                const std::vector<PlayerItem>& owned) const {
+  const auto match = std::find_if(owned.begin(), owned.end(),
+                                  [stored](const PlayerItem& item) { return item.itemKey == stored; });
+  if (match != owned.end() && match->Asset) return stored;
+  // An owned item the tables no longer know has no model to show or hold, so it cannot be in use.
+  const auto usable = std::find_if(owned.begin(), owned.end(), [](const PlayerItem& item) { return item.Asset; });
+  const int fallback = usable != owned.end() ? usable->itemKey : owned.front().itemKey;
+  Error(fmt::format("\"{}\" is {}, which the player {}; it becomes {}", key, stored,
+                    match == owned.end() ? "does not own" : "owns but no item table has", fallback));
+  return fallback;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged lists
+
+bool KoInventoryAndStatsManager::KeepDamagedAside(std::string_view key) {
+  engine::SaveStore& store = engine::SaveStore::Current();
+  const std::string sideKey = std::string(key) + ".damaged";
+  if (store.Database() == nullptr) return false;
+  engine::KeyValueTable values(store.Database(), kSaveValuesTable);
+  std::string error = values.Error();
+  std::optional<engine::KeyValueTable::Row> row;
+  if (values.Ok()) row = values.Get(key, error);
+  if (!error.empty()) {
+    Error(fmt::format("the damaged \"{}\" could not be read to keep it aside ({}); it is not written over", key,
+                      error));
+    return false;
+  }
+  if (!row) return true;  // nothing there any more, so nothing to protect
+
+  nlohmann::json kept = nlohmann::json::array();
+  if (store.HasKey(sideKey)) {
+    kept = store.GetList(sideKey, nlohmann::json());
+    if (kept.is_null()) {
+      Error(fmt::format("\"{}\" cannot be read, so the damaged \"{}\" cannot be kept there; it is not written over",
+                        sideKey, key));
+      return false;
+    }
+  }
+  for (const nlohmann::json& record : kept) {
+    if (record.contains("kind") && record["kind"] == row->kind && record.contains("value") &&
+        record["value"] == row->value)
+      return true;  // kept by an earlier start
+  }
+  kept.push_back(nlohmann::json{{"kind", row->kind},
+                                {"value", row->value},
+                                {"keptAt", engine::FormatSaveDateTime(engine::DateTime::Now())}});
+  if (!store.SetList(sideKey, kept)) return false;  // the store wrote why
+  Error(fmt::format("the damaged \"{}\" was kept, as it was stored, under \"{}\"", key, sideKey));
+  return true;
+}
+
+void KoInventoryAndStatsManager::SaveList(std::string_view key, const std::vector<PlayerItem>& items,
+                                          DamagedList& damaged) {
+  if (damaged.pending) {
+    damaged.pending = !KeepDamagedAside(key);
+    if (damaged.pending) {
+      Error(fmt::format("\"{}\" was not saved: the damaged list stored there could not be kept aside", key));
+      return;
+    }
+  }
+  engine::SaveStore::Current().SetList(key, items);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+const PlayerItem* KoInventoryAndStatsManager::GetPlayerCurrentHero() const {
+  const auto& owned = PlayerHeroes.Value();
+  const int key = PlayerCurrentHero.Value();
+  const auto found = std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+  return found != owned.end() ? &*found : nullptr;
+}
+
+const PlayerItem* KoInventoryAndStatsManager::GetPlayerCurrentHeroWeapon() const {
+  const auto& owned = PlayerWeapons.Value();
+  const int key = PlayerCurrentHeroWeapon.Value();
+  const auto found = std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+  return found != owned.end() ? &*found : nullptr;
+}
+
+bool KoInventoryAndStatsManager::PlayerHasHero(int key) const {
+  const auto& owned = PlayerHeroes.Value();
+  return std::any_of(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+}
+
+int KoInventoryAndStatsManager::LobbyKey() {
+  const int lobby = LobbySelectedCurrentHero.Value();
+  if (heroes.ContainsKey(lobby)) return lobby;
+  const int current = PlayerCurrentHero.Value();
+  const int shown = heroes.ContainsKey(current) ? current : heroes.begin()->first;
+  Error(fmt::format("\"LobbySelectedCurrentHero\" is {}, which is not a hero of the table; hero {} is used", lobby,
+                    shown));
+  return shown;
+}
+
+PlayerItem KoInventoryAndStatsManager::HeroItem(int key) const {
+  std::shared_ptr<KoItemAsset> asset;
+  heroes.TryGetValue(key, asset);
+  return PlayerItem(key, std::move(asset), 1);
+}
+
+PlayerItem KoInventoryAndStatsManager::GetLobbyHero() { return HeroItem(LobbyKey()); }
+
+PlayerItem KoInventoryAndStatsManager::GetLobbyHeroRight() {
+  const int key = LobbyKey();
+  auto node = std::find(heroeslinkedListCache.begin(), heroeslinkedListCache.end(), key);
+  if (node != heroeslinkedListCache.end()) ++node;
+  return HeroItem(node != heroeslinkedListCache.end() ? *node : heroeslinkedListCache.front());
+}
+
+PlayerItem KoInventoryAndStatsManager::GetLobbyHeroLeft() {
+  const int key = LobbyKey();
+  auto node = std::find(heroeslinkedListCache.begin(), heroeslinkedListCache.end(), key);
+  if (node == heroeslinkedListCache.begin() || node == heroeslinkedListCache.end())
+    return HeroItem(heroeslinkedListCache.back());
+  return HeroItem(*std::prev(node));
+}
+
+void KoInventoryAndStatsManager::PlayerHeroesAdd(const ItemPair& pair) {
+  VexaLog::Log(kTag, fmt::format("PlayerHeroes add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
+  std::vector<PlayerItem> owned = PlayerHeroes.Value();
+  owned.emplace_back(pair, 1);
+  SortByKey(owned);
+  PlayerHeroes.Set(std::move(owned));
+  PlayerCurrentHero.Set(pair.first);
+}
+
+void KoInventoryAndStatsManager::PlayerWeaponsAdd(const ItemPair& pair) {
+  VexaLog::Log(kTag, fmt::format("PlayerWeapons add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
+  std::vector<PlayerItem> owned = PlayerWeapons.Value();
+  owned.emplace_back(pair, 1);
+  SortByKey(owned);
+  PlayerWeapons.Set(std::move(owned));
+  PlayerCurrentHeroWeapon.Set(pair.first);
+}
+
+void KoInventoryAndStatsManager::SaveItems() {
+  SaveList("PlayerHeroes", PlayerHeroes.Value(), _heroesDamaged);
+  SaveList("PlayerWeapons", PlayerWeapons.Value(), _weaponsDamaged);
+}
+
+void KoInventoryAndStatsManager::OnFixedUpdate() {
+  if (!slider || !KOTimer::HasInstance()) return;
+  const KOTimer* timer = KOTimer::Instance();
+  // A timer without a length would give no number at all; show an empty bar instead.
+  if (!(timer->maxTime > 0.f)) {
+    slider->SetValue(0.f);
+    return;
+  }
+  slider->SetValue(Map(timer->timer, 0.f, timer->maxTime, 0.f, 1.f));
+}
+
+}  // namespace KO::Scripts
