@@ -1,0 +1,225 @@
+// The level files: a good file becomes a scene with its objects tagged and placed where the file
+// says; a bad one is reported (file, field, reason) and left out while the rest still register.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "content/levels/level_file.h"
+#include "content/levels/level_scenes.h"
+#include "engine/physics/box_collider.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/ko_start_level_spawn_point.h"
+#include "game/gameplay/qo_explosive_item.h"
+#include "game/ui/ko_on_boarding.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EngineHarness;
+
+constexpr const char* kGoodLevel = R"({
+  "name": "Level 1",
+  "segments": [{"straight": 100}, {"straight": 50}],
+  "items": [
+    {"at": 12, "type": "onboarding", "text": "Drag to steer"},
+    {"at": 40, "x": 2, "type": "barrier", "width": 3},
+    {"at": 60, "x": -1.5, "type": "enemy", "loot": [3, 7]},
+    {"at": 80, "x": 1, "type": "boost", "buffTime": 3},
+    {"at": 150, "type": "finish"}
+  ]
+})";
+
+// A content folder of its own for one test, made the content root while the test runs.
+class LevelFolder {
+ public:
+  LevelFolder() : previous_(engine::Resources::ContentRoot()) {
+    root_ = fs::temp_directory_path() /
+            ("vorrin-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "levels");
+    engine::Resources::SetContentRoot(root_);
+  }
+  ~LevelFolder() {
+    engine::Resources::SetContentRoot(previous_);
+    fs::remove_all(root_);
+  }
+  void Write(const std::string& fileName, const std::string& text) const {
+    std::ofstream(root_ / "levels" / fileName) << text;
+  }
+
+ private:
+  fs::path previous_, root_;
+};
+
+std::unique_ptr<EngineHarness> BootWithLevels() {
+  return std::make_unique<EngineHarness>([](engine::Engine& e) {
+    e.RegisterScene("Test", 0, [](engine::Scene) {});
+    content::RegisterLevelScenes(e);
+  });
+}
+
+engine::SceneObject* OnlyWithTag(const char* tag) {
+  auto found = engine::FindObjectsWithTag(tag);
+  EXPECT_EQ(found.size(), 1u) << tag;
+  return found.empty() ? nullptr : found.front();
+}
+
+TEST(LevelBuilderTest, AGoodFileBuildsItsObjectsTaggedAndPlaced) {
+  LevelFolder folder;
+  folder.Write("01.json", kGoodLevel);
+  auto harness = BootWithLevels();
+  ASSERT_EQ(content::LevelSceneNames(), std::vector<std::string>{"Level01"});
+  EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 0);
+
+  engine::Scenes::LoadAsync("Level01");
+  harness->RunFrames(2);
+
+  auto* spawn = engine::FindFirstObjectOfType<KoStartLevelSpawnPoint>();
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(spawn->GetTransform().Position(), glm::vec3(0.f));
+
+  engine::SceneObject* barrier = OnlyWithTag("Barriere");
+  ASSERT_NE(barrier, nullptr);
+  EXPECT_EQ(barrier->GetTransform().Position(), glm::vec3(2.f, 0.f, 40.f));
+  auto* box = barrier->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsTrigger());
+  EXPECT_FLOAT_EQ(box->GetBounds().Size().x, 3.f);  // the file's width, across the track
+  EXPECT_FLOAT_EQ(box->GetBounds().Size().y, 1.2f);
+
+  engine::SceneObject* enemy = OnlyWithTag("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->GetTransform().Position(), glm::vec3(-1.5f, 0.f, 60.f));
+  auto* loot = enemy->GetComponent<QoExplosiveItem>();
+  ASSERT_NE(loot, nullptr);
+  EXPECT_EQ(loot->lootNumberMin, 3);
+  EXPECT_EQ(loot->lootNumberMax, 7);
+
+  engine::SceneObject* finish = OnlyWithTag("Win");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_FLOAT_EQ(finish->GetTransform().Position().z, 150.f);
+  ASSERT_NE(finish->GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_TRUE(finish->GetComponent<engine::BoxCollider>()->IsTrigger());
+  EXPECT_FLOAT_EQ(finish->GetComponent<engine::BoxCollider>()->GetBounds().Size().x, 7.f);  // the whole track
+
+  engine::SceneObject* marker = OnlyWithTag("onboarding");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FLOAT_EQ(marker->GetTransform().Position().z, 12.f);
+  auto* onboarding = marker->GetComponent<KoOnBoarding>();
+  ASSERT_NE(onboarding, nullptr);
+  ASSERT_TRUE(onboarding->textUI && onboarding->continueCanvas && onboarding->mage && onboarding->onboardingObject);
+  // Hidden until the hero touches the marker: neither the hint nor the button can be found yet.
+  EXPECT_FALSE(onboarding->textUI->ActiveSelf());
+  EXPECT_FALSE(onboarding->continueCanvas->ActiveSelf());
+  EXPECT_FALSE(onboarding->mage->ActiveSelf());
+  EXPECT_EQ(engine::FindObjectByName("OnboardingContinueButton"), nullptr);
+  onboarding->textUI->SetActive(true);
+  onboarding->continueCanvas->SetActive(true);
+  engine::SceneObject* hint = engine::FindObjectByName("OnboardingHintText");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->GetComponent<engine::Text>(), nullptr);
+  EXPECT_EQ(hint->GetComponent<engine::Text>()->text, "Drag to steer");
+  EXPECT_EQ(engine::FindObjectByName("OnboardingContinueButton"), &*onboarding->continueCanvas);
+
+  // Boosts are not built yet; nothing else is tagged.
+  EXPECT_TRUE(engine::FindObjectsWithTag("SpeedUp").empty());
+}
+
+struct BadFile {
+  const char* fileName;
+  std::string text;
+  const char* field;
+  const char* reason;
+};
+
+std::string WithItems(const std::string& items) {
+  return R"({"name": "Bad", "segments": [{"straight": 100}], "items": [)" + items + "]}";
+}
+
+TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
+  const std::string finish = R"({"at": 100, "type": "finish"})";
+  const std::vector<BadFile> bad = {
+      {"02.json", "{ \"name\": ", "(file)", "not valid JSON"},
+      {"03.json", R"({"segments": [{"straight": 100}], "items": []})", "name", "is missing"},
+      {"04.json", R"({"name": "Bad", "segments": [], "items": []})", "segments", "at least one segment"},
+      {"05.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}], "items": []})",
+       "segments[1].corner", "corners are not built yet"},
+      {"06.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 6}, )" + finish), "items[0].width",
+       "outside the barrier widths"},
+      {"07.json", WithItems(R"({"at": 10, "x": 3, "type": "barrier", "width": 2}, )" + finish), "items[0].width",
+       "reaches off the track"},
+      {"08.json", WithItems(R"({"at": 10, "x": 4, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].x",
+       "outside the track"},
+      {"09.json", WithItems(R"({"at": 130, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
+       "outside the track"},
+      {"10.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [5, 2]}, )" + finish), "items[0].loot",
+       "min <= max"},
+      {"11.json", WithItems(R"({"at": 10, "type": "dragon"}, )" + finish), "items[0].type", "not an item type"},
+      {"12.json", WithItems(R"({"at": 10, "type": "onboarding"})"), "items[0].text", "is missing"},
+      {"13.json", WithItems(R"({"at": 10, "x": 1, "type": "barrier", "width": 2})"), "items", "no finish"},
+      {"14.json", WithItems(R"({"at": 50, "type": "finish"}, {"at": 60, "type": "enemy", "loot": [1, 2]})"),
+       "items[0].at", "not at the end"},
+      {"15.json", WithItems(finish + ", " + finish), "items[1].type", "a second finish"},
+      {"extra.json", WithItems(finish), "(file name)", "level's number"},
+  };
+  LevelFolder folder;
+  folder.Write("01.json", kGoodLevel);
+  for (const BadFile& b : bad) folder.Write(b.fileName, b.text);
+  folder.Write("16.json", kGoodLevel);
+  auto harness = BootWithLevels();
+
+  EXPECT_EQ(content::LevelSceneNames(), (std::vector<std::string>{"Level01", "Level16"}));
+  EXPECT_FALSE(harness->Engine().HasScene("Level06"));
+  std::vector<std::string> errors = harness->Log().Texts(engine::LogChannel::Error);
+  for (const BadFile& b : bad) {
+    SCOPED_TRACE(b.fileName);
+    int lines = 0;
+    for (const std::string& line : errors) {
+      const std::string file = "/levels/" + std::string(b.fileName) + "'";
+      if (line.find("level file '") == std::string::npos || line.find(file) == std::string::npos) continue;
+      ++lines;
+      EXPECT_NE(line.find(std::string(b.field) + ": "), std::string::npos) << line;
+      EXPECT_NE(line.find(b.reason), std::string::npos) << line;
+      EXPECT_NE(line.find("left out"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1);
+  }
+}
+
+// The shipped levels: all twelve register, each takes 20-25 s at the base speed of 20 units per
+// second, and level 1 can be won without steering (no barrier touches the centre line).
+TEST(LevelBuilderTest, TheShippedLevelsAllRegisterAndFitTheRun) {
+  auto harness = BootWithLevels();
+  EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 0);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 12; ++n) expected.push_back(fmt::format("Level{:02}", n));
+  EXPECT_EQ(content::LevelSceneNames(), expected);
+
+  for (int n = 1; n <= 12; ++n) {
+    SCOPED_TRACE(n);
+    auto asset = engine::Resources::Load<engine::DataAsset>(fmt::format("levels/{:02}", n));
+    ASSERT_TRUE(asset);
+    std::string error;
+    auto level = content::ParseLevelFile(asset->Data(), &error);
+    ASSERT_TRUE(level) << error;
+    float finishAt = 0;
+    for (const auto& item : level->items)
+      if (item.type == content::LevelItem::Type::Finish) finishAt = item.at;
+    EXPECT_GE(finishAt / 20.f, 20.f);
+    EXPECT_LE(finishAt / 20.f, 25.f);
+    if (n != 1) continue;
+    for (const auto& item : level->items) {
+      if (item.type != content::LevelItem::Type::Barrier) continue;
+      EXPECT_GE(std::abs(item.x) - item.width / 2, 0.5f) << "barrier at " << item.at << " blocks the centre line";
+    }
+  }
+}
+
+}  // namespace
