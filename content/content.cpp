@@ -2,10 +2,12 @@
 
 #include "content/audio/sound_clips.h"
 #include "content/boot/boot_scene.h"
-#include "content/demo/demo_scene.h"
+#include "content/game/game_scene.h"
+#include "content/levels/level_scenes.h"
+#include "content/lobby/lobby_scene.h"
+#include "content/player/player_template.h"
 #include "content/services/analytics_service_template.h"
 #include "content/splash/splash_scene.h"
-#include "content/ui_demo/ui_demo.h"
 
 namespace content {
 
@@ -13,11 +15,13 @@ void RegisterContent(engine::Engine& engine) {
   RegisterSoundClips();
   RegisterFrameworkTemplates();
   RegisterAnalyticsServiceTemplate();  // named by the settings asset
+  RegisterPlayerTemplates();           // the hero rig the game controller spawns
   RegisterBootScene(engine);    // build index 0: the staged loader
   RegisterSplashScene(engine);  // loaded by the boot over the first scene
-  // The stand-in game scene the loader opens after the splash, with the UI demo over it.
-  RegisterDemoScene(engine);
-  RegisterUiDemo(engine);
+  // The game scene the loader opens after the splash, and the scenes it loads beside itself.
+  RegisterGameScene(engine);
+  RegisterLobbyScene(engine);
+  RegisterLevelScenes(engine);
 }
 
 }  // namespace content

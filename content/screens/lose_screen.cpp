@@ -22,7 +22,7 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
 
   // The advertisement continue, with a play sign before its label.
   UiNode ad = MakeButton(faded.panel, "LoseAdContinueButton", "Continue", kAccent, kWhite, [] {
-                if (KoGameController::HasInstance()) KoGameController::Instance()->RespawnShowAd().Forget();
+                if (KoGameController::Existing() != nullptr) KoGameController::Instance()->RespawnShowAd().Forget();
               }, 520, 140).At(0, 60);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;

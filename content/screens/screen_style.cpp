@@ -13,7 +13,7 @@ using engine::UiNode;
 
 std::function<void()> CallController(void (KoGameController::*op)()) {
   return [op] {
-    if (KoGameController::HasInstance()) (KoGameController::Instance()->*op)();
+    if (KoGameController::Existing() != nullptr) (KoGameController::Instance()->*op)();
   };
 }
 

@@ -9,7 +9,7 @@ namespace KO::Scripts::Ui {
 
 void KoLevelNameText::OnEnable() {
   auto* text = GetComponent<engine::Text>();
-  if (text == nullptr || !KoGameController::HasInstance()) return;
+  if (text == nullptr || KoGameController::Existing() == nullptr) return;
   // The catalogue counts from 0; players count from 1.
   text->text = fmt::format("Level {}", KoGameController::Instance()->Levels.CurrentLevel() + 1);
 }

@@ -9,7 +9,7 @@ namespace KO::Scripts::Ui {
 
 void KoWinGoldText::OnEnable() {
   auto* text = GetComponent<engine::Text>();
-  if (text == nullptr || !KoGameController::HasInstance()) return;
+  if (text == nullptr || KoGameController::Existing() == nullptr) return;
   text->text = fmt::format("+{}", KoGameController::Instance()->LevelRewards().Gold);
 }
 

@@ -1,0 +1,53 @@
+#include "game/flow/ko_game_levels.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "core/vexa_scene_manager.h"
+#include "engine/engine.h"
+#include "engine/save/save_store.h"
+
+int KoGameLevels::CurrentLevel() const { return engine::SaveStore::Current().GetInt(kCurrentLevelKey, 0); }
+
+void KoGameLevels::SetCurrentLevel(int level) const { engine::SaveStore::Current().SetInt(kCurrentLevelKey, level); }
+
+std::string KoGameLevels::GetCurrentSceneName() const {
+  const int current = CurrentLevel();
+  if (current < 0 || current >= static_cast<int>(levels.size()))
+    throw std::out_of_range(fmt::format("the current level {} is not in the catalogue of {} levels", current,
+                                        levels.size()));
+  return levels[static_cast<std::size_t>(current)].sceneName;
+}
+
+void KoGameLevels::LvlUp() const {
+  SetCurrentLevel(CurrentLevel() + 1);
+  // The first level teaches; after the last one play goes on from the second.
+  if (CurrentLevel() >= static_cast<int>(levels.size())) SetCurrentLevel(1);
+}
+
+void KoGameLevels::LoadCurrentLevel(std::function<void(engine::Scene)> callback) {
+  // An open level scene decides which level is current, and is loaded afresh.
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (!VexaSceneManager::GetSceneIfOpen(levels[i].sceneName)) continue;
+    SetCurrentLevel(static_cast<int>(i));
+    VexaSceneManager::Unload(levels[i].sceneName, [this, callback] { LoadCurrentLevel(callback); });
+    return;
+  }
+  _openedSceneName = GetCurrentSceneName();
+  VexaSceneManager::LoadAdditively(_openedSceneName, std::move(callback), false);
+}
+
+void KoGameLevels::UnloadCurrentLevel(std::function<void()> callback) {
+  if (!_openedSceneName.empty() && engine::Scenes::GetByName(_openedSceneName).IsValid()) {
+    VexaSceneManager::Unload(_openedSceneName, std::move(callback));
+    return;
+  }
+  if (callback) callback();
+}
+
+bool KoGameLevels::NoLevelSceneInHierarchy() const {
+  for (const KoGameLevel& level : levels)
+    if (engine::Scenes::GetByName(level.sceneName).IsValid()) return false;
+  return true;
+}

@@ -1,0 +1,223 @@
+// The game controller's flow through the real scenes, headless: states, waits, continues, the
+// respawn, the win and the level catalogue around it.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/vexa_analytics.h"
+#include "engine/save/save_store.h"
+#include "engine/time/time.h"
+#include "game/flow/ko_stat_timer.h"
+#include "game/gameplay/ko_player_controller.h"
+#include "game/gameplay/ko_player_move.h"
+#include "game/gameplay/ko_start_level_spawn_point.h"
+#include "tests/game/flow/game_flow_fixture.h"
+
+namespace {
+
+using testing_support::GameFlowFixture;
+using State = GameControllerState;
+
+class GameFlow : public GameFlowFixture {};
+
+TEST_F(GameFlow, WritingTheCurrentStateAgainRunsNeitherExitNorEntryWork) {
+  StartToLobby();
+  KO::Scripts::Ui::KoUi::Instance()->CloseLobbyUi();
+  Controller()->SetCurrentState(State::Lobby);
+  harness->RunFrames(2);
+  EXPECT_FALSE(Active("LobbyPlayButton")) << "the lobby's entry work ran again";
+  EXPECT_TRUE(engine::Scenes::GetByName("Lobby").IsValid()) << "the lobby's exit work unloaded it";
+  EXPECT_THROW(Controller()->SetCurrentState(static_cast<State>(15)), std::out_of_range);
+}
+
+TEST_F(GameFlow, PauseFreezesTimeAndTheCountdownAndResumeGoesOnWhereItStopped) {
+  StartToLobby();
+  PlayFromLobby();
+  harness->RunSeconds(1.0);
+  Press("LevelPauseButton");
+  EXPECT_EQ(Current(), State::PlayLevelPause);
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  const float left = KOTimer::Instance()->timer;
+  harness->RunSeconds(0.2);
+  EXPECT_TRUE(Active("PauseResumeButton")) << "the pause panel fades in while the time scale is 0";
+  harness->RunSeconds(2.0);
+  EXPECT_EQ(KOTimer::Instance()->timer, left) << "the countdown stands still while paused";
+  Press("PauseResumeButton");
+  EXPECT_EQ(Current(), State::PlayLevel);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  harness->RunSeconds(1.0);
+  EXPECT_NEAR(KOTimer::Instance()->timer, left - 1.f, 0.05f);
+}
+
+TEST_F(GameFlow, TheCountdownLosesInTheFixedStepWhereItFirstReachesZero) {
+  StartToLobby();
+  PlayFromLobby();
+  KOTimer::Instance()->timer = 0.03f;  // 0.01 after one step, below zero after the second
+  ASSERT_TRUE(harness->RunUntil([] { return Current() != State::PlayLevel; }, 10));
+  EXPECT_EQ(Current(), State::PlayLevelLose);
+  EXPECT_NEAR(KOTimer::Instance()->timer, -0.01f, 1e-4f) << "it stopped in the step that crossed zero";
+}
+
+TEST_F(GameFlow, TheLosePanelOpensTwoSecondsAfterTheLossAndTheWinPanelAfterOnePointEight) {
+  StartToLobby();
+  PlayFromLobby();
+  ASSERT_TRUE(Controller()->Lose());
+  EXPECT_FALSE(Controller()->Lose()) << "only from play";
+  harness->RunSeconds(1.9);
+  EXPECT_FALSE(Active("LoseAdContinueButton"));
+  EXPECT_TRUE(Active("TopGoldText")) << "until then only the top bar shows";
+  harness->RunSeconds(0.2);
+  EXPECT_TRUE(Active("LoseAdContinueButton"));
+
+  Press("LoseAdContinueButton");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn));
+  ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+  Press("StartTapArea");
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  Controller()->CollideWithWin(nullptr);
+  EXPECT_EQ(Current(), State::PlayLevelWinStarting);
+  harness->RunSeconds(1.75);
+  EXPECT_EQ(Current(), State::PlayLevelWinStarting);
+  EXPECT_FALSE(Active("WinNextButton"));
+  harness->RunSeconds(0.1);
+  EXPECT_EQ(Current(), State::PlayLevelWin);
+  harness->RunSeconds(0.2);
+  EXPECT_TRUE(Active("WinNextButton"));
+}
+
+TEST_F(GameFlow, AWinAndALossInTheSameFrameLeaveOnlyOnce) {
+  StartToLobby();
+  PlayFromLobby();
+  Controller()->CollideWithWin(nullptr);
+  EXPECT_FALSE(Controller()->Lose()) << "the win came first";
+  EXPECT_EQ(Current(), State::PlayLevelWinStarting);
+}
+
+TEST_F(GameFlow, ALossBeforeAWinInTheSameFrameWins) {
+  StartToLobby();
+  PlayFromLobby();
+  EXPECT_TRUE(Controller()->Lose());
+  Controller()->CollideWithWin(nullptr);
+  EXPECT_EQ(Current(), State::PlayLevelLose);
+}
+
+struct GemsCase {
+  int gems;
+  bool continues;
+  int gemsAfter;
+};
+
+class ContinueByGems : public GameFlowFixture, public testing::WithParamInterface<GemsCase> {};
+
+TEST_P(ContinueByGems, TakesThreeGemsOnlyWhenThePlayerHasThem) {
+  StartToLobby();
+  Inventory()->PlayerGems.Set(GetParam().gems);
+  PlayFromLobby();
+  ASSERT_TRUE(Controller()->Lose());
+  harness->RunSeconds(2.2);
+  Controller()->RespawnOnRoadAndContinue();
+  EXPECT_EQ(Inventory()->PlayerGems.Value(), GetParam().gemsAfter);
+  EXPECT_EQ(engine::SaveStore::Current().GetInt("PlayerGems", -1), GetParam().gemsAfter);
+  EXPECT_EQ(Current(), GetParam().continues ? State::PlayLevelWaitUserStartAfterRespawn : State::PlayLevelLose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gems, ContinueByGems,
+                         testing::Values(GemsCase{3, true, 0}, GemsCase{2, false, 2}, GemsCase{10, true, 7}));
+
+TEST_F(GameFlow, ARespawnedHeroStandsWhereTheRunEndedNotAtTheSpawnPoint) {
+  StartToLobby();
+  Inventory()->PlayerGems.Set(3);
+  PlayFromLobby();
+  harness->RunSeconds(1.0);
+  KoPlayerController* first = Controller()->InGamePlayerController();
+  ASSERT_NE(first, nullptr);
+  const glm::vec3 endedAt = first->playerMove->GetTransform().Position();
+  const glm::vec3 spawn = engine::FindFirstObjectOfType<KoStartLevelSpawnPoint>()->GetTransform().Position();
+  ASSERT_GT(glm::length(endedAt - spawn), 10.f) << "the hero ran";
+  ASSERT_TRUE(Controller()->Lose());
+  harness->RunSeconds(2.2);
+  Controller()->RespawnOnRoadAndContinue();
+  ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned(); }, 60));
+  KoPlayerController* second = Controller()->InGamePlayerController();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_LT(glm::length(second->playerMove->GetTransform().Position() - endedAt), 0.5f);
+  EXPECT_FLOAT_EQ(KOTimer::Instance()->timer, KOTimer::Instance()->maxTime) << "the countdown was refilled";
+}
+
+TEST_F(GameFlow, WinningTheLastLevelMakesTheSecondCurrentAndNamesItInTheLog) {
+  StartToLobby(11);  // the last of twelve levels
+  ASSERT_EQ(static_cast<int>(Controller()->Levels.levels.size()), 12);
+  PlayFromLobby();
+  EXPECT_TRUE(engine::Scenes::GetByName("Level12").IsValid());
+  Controller()->CollideWithWin(nullptr);
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWin));
+  EXPECT_EQ(Controller()->Levels.CurrentLevel(), 1);
+  harness->RunSeconds(0.3);
+  Press("WinNextButton");
+  EXPECT_TRUE(harness->Log().Contains("Current Level has finishedLevel02"));
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+  EXPECT_TRUE(engine::Scenes::GetByName("Level02").IsValid());
+  EXPECT_FALSE(engine::Scenes::GetByName("Level12").IsValid());
+  const int gems = Inventory()->PlayerGems.Value();
+  EXPECT_GE(gems, 3) << "the bonus after a win is 3 to 7 gems";
+  EXPECT_LE(gems, 7);
+}
+
+TEST_F(GameFlow, TheWinRecordsCarryTheTimeTheDeathsAndTheShareOfEnemiesMissed) {
+  std::vector<VexaAnalytics::ProgressEvent> records;
+  StartToLobby();
+  auto id = VexaAnalytics::OnTrackProgressEvent.Subscribe(
+      [&records](VexaAnalytics::ProgressEvent record) { records.push_back(record); });
+  PlayFromLobby();
+  auto* stats = engine::FindFirstObjectOfType<VX::KoStatTimer>();
+  ASSERT_NE(stats, nullptr);
+  harness->RunFrames(2);
+  stats->onTheLevelTimer = 37.8f;
+  stats->numberOfSkeletonsOnLevel = 8;
+  Inventory()->numberOfSkeletonsMissed = 2;
+  Controller()->CollideWithWin(nullptr);
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWin));
+  harness->RunFrames(2);
+  VexaAnalytics::OnTrackProgressEvent.Unsubscribe(id);
+  ASSERT_EQ(records.size(), 3u);
+  for (const auto& r : records) {
+    EXPECT_EQ(r.status, VexaAnalytics::ProgressEvent::Status::Complete);
+    EXPECT_EQ(r.progress01, "Level  2") << "the level has already been advanced by the win";
+  }
+  EXPECT_EQ(records[0].progress02, "Time took to complete");
+  EXPECT_EQ(records[0].score, 37);
+  EXPECT_EQ(records[1].progress02, "Number of times character died");
+  EXPECT_EQ(records[1].score, 0);
+  EXPECT_EQ(records[2].progress02, "Number of skeletons total 8 Number of skeletons Missed2");
+  EXPECT_EQ(records[2].progress03, "Skeletons Missed Percent");
+  EXPECT_EQ(records[2].score, 25);
+  EXPECT_EQ(stats->onTheLevelTimer, 0.f);
+}
+
+TEST_F(GameFlow, TwoLossesInALevelCountTwiceAndALoadedLevelCountsAfresh) {
+  StartToLobby();
+  Inventory()->PlayerGems.Set(9);
+  PlayFromLobby();
+  auto* stats = engine::FindFirstObjectOfType<VX::KoStatTimer>();
+  for (int loss = 1; loss <= 2; ++loss) {
+    ASSERT_TRUE(Controller()->Lose());
+    harness->RunSeconds(2.2);
+    EXPECT_EQ(stats->timesDied, loss);
+    Controller()->RespawnOnRoadAndContinue();
+    ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+    Press("StartTapArea");
+    ASSERT_TRUE(RunUntilState(State::PlayLevel));
+    harness->RunFrames(2);
+  }
+  ASSERT_TRUE(Controller()->Lose());
+  harness->RunSeconds(5.5);
+  Press("LoseRestartButton");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+  EXPECT_EQ(stats->timesDied, 0);
+}
+
+}  // namespace
