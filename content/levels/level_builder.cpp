@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kBarrierHeight = 1.2f;   // units; the hero's capsule is 2 tall
 constexpr float kBarrierDepth = 0.5f;
-constexpr float kTrackBefore = 10.f;     // units of track behind the spawn point
+constexpr float kTrackBefore = 40.f;     // units of track behind the spawn point (seen in the idle view)
 constexpr float kTrackAfter = 30.f;      // units of track beyond the finish line's distance
 constexpr float kPillarSpacing = 18.f;   // units between pillars on one side
 constexpr int kOnboardingSortingOrder = 50;  // above the level screens

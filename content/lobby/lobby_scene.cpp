@@ -67,8 +67,8 @@ void BuildLobby() {
 
   // The heroes face the camera (-z).
   auto* centre = Part("LobbyHeroCentre", r, {0.f, 0.6f, 0.f});
-  auto* left = Part("LobbyHeroLeft", r, {-2.3f, 0.f, 1.5f});
-  auto* right = Part("LobbyHeroRight", r, {2.3f, 0.f, 1.5f});
+  auto* left = Part("LobbyHeroLeft", r, {-2.1f, 0.f, 1.5f});
+  auto* right = Part("LobbyHeroRight", r, {2.1f, 0.f, 1.5f});
   for (auto* spot : {centre, left, right}) spot->GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
   left->GetTransform().SetLocalScale(glm::vec3(0.85f));
   right->GetTransform().SetLocalScale(glm::vec3(0.85f));
@@ -80,11 +80,11 @@ void BuildLobby() {
   auto* lamp = Part("LobbyLamp", r, {0.f, 3.5f, -3.f});
   auto* light = lamp->AddComponent<engine::Light>();
   light->type = engine::Light::Type::Point;
-  light->intensity = 1.f;
+  light->intensity = 0.6f;
   light->range = 10.f;
 
   // In front of the plinth, a little above, looking at the hero's middle.
-  auto* cameraObject = Part("LobbyCamera", r, {0.f, 2.4f, -8.f});
+  auto* cameraObject = Part("LobbyCamera", r, {0.f, 2.6f, -10.f});
   auto* camera = cameraObject->AddComponent<engine::VirtualCamera>();
   camera->priority = kLobbyCameraPriority;
   camera->fieldOfView = 50.f;

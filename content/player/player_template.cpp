@@ -32,7 +32,7 @@ engine::SceneObject* Child(const char* name, engine::Transform& parent, glm::vec
 //         HeroModel     the box figure
 //     LeftStopZone, RightStopZone   the track's edges at local x -4 and +4
 //     IdleCameraLight   point light in front of the hero, on with the idle view
-//   FollowCamera        behind and above, looking ahead, with noise for the hit shake
+//   FollowCamera        behind and above the steered hero, looking ahead, with noise for the hit shake
 //   IdleCamera          in front, facing the hero
 void BuildPlayerWithCamera(engine::SceneObject& root) {
   auto* controller = root.AddComponent<KoPlayerController>();
@@ -45,7 +45,7 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
 
   auto* touchObject = Child("PlayerTouch", moveObject->GetTransform());
   auto* touch = touchObject->AddComponent<KoPlayerTouchMove>();
-  touch->speedLeftRight = 8;  // a drag of about an inch crosses the track
+  touch->speedLeftRight = 5;  // a drag of about an inch and a half crosses the track
   auto* left = Child("LeftStopZone", moveObject->GetTransform(), {-4.f, 0.f, 0.f});
   auto* right = Child("RightStopZone", moveObject->GetTransform(), {4.f, 0.f, 0.f});
 
@@ -63,29 +63,30 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   touch->rightStopZone = &right->GetTransform();
   touch->playerCollider = capsule;
 
-  auto* lightObject = Child("IdleCameraLight", moveObject->GetTransform(), {0.f, 3.f, 3.5f});
+  auto* lightObject = Child("IdleCameraLight", moveObject->GetTransform(), {0.f, 3.5f, 5.f});
   auto* light = lightObject->AddComponent<engine::Light>();
   light->type = engine::Light::Type::Point;
   light->color = {1.f, 0.92f, 0.8f, 1};
-  light->intensity = 1.2f;
-  light->range = 9.f;
+  light->intensity = 1.6f;
+  light->range = 14.f;
 
-  auto* followObject = Child("FollowCamera", root.GetTransform(), {0.f, 5.f, -8.f});
+  auto* followObject = Child("FollowCamera", root.GetTransform(), {0.f, 5.5f, -9.f});
   auto* follow = followObject->AddComponent<engine::VirtualCamera>();
-  follow->follow = &moveObject->GetTransform();
-  follow->followOffset = {0.f, 5.f, -8.f};
-  follow->lookAt = &moveObject->GetTransform();
-  follow->lookAtOffset = {0.f, 1.f, 8.f};
+  // It follows the steered part, so the hero stays in the middle of the narrow portrait view.
+  follow->follow = &touchObject->GetTransform();
+  follow->followOffset = {0.f, 5.5f, -9.f};
+  follow->lookAt = &touchObject->GetTransform();
+  follow->lookAtOffset = {0.f, 0.5f, 7.f};
   follow->fieldOfView = 58.f;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 
-  auto* idleObject = Child("IdleCamera", root.GetTransform(), {0.f, 2.2f, 5.5f});
+  auto* idleObject = Child("IdleCamera", root.GetTransform(), {0.f, 2.8f, 7.f});
   auto* idle = idleObject->AddComponent<engine::VirtualCamera>();
   idle->follow = &moveObject->GetTransform();
-  idle->followOffset = {0.f, 2.2f, 5.5f};
+  idle->followOffset = {0.f, 2.8f, 7.f};
   idle->lookAt = &heroBody->GetTransform();
-  idle->lookAtOffset = {0.f, 1.2f, 0.f};
+  idle->lookAtOffset = {0.f, 1.1f, 0.f};
   idle->fieldOfView = 50.f;
 
   controller->playerMove = move;

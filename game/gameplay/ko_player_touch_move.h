@@ -15,7 +15,7 @@
 class KoPlayerTouchMove : public engine::Component {
  public:
   bool isMoveAllowed = false;  // written by the player controller: on while running
-  // Sensitivity: track units per inch of finger travel on a 9:16 screen (the rig sets about 8).
+  // Sensitivity: track units per inch of finger travel on a 9:16 screen (the rig sets 5).
   int speedLeftRight = 36;
   float maxMove = 5.f;  // largest sideways shift for one gesture update, local units
   engine::Ref<engine::Transform> leftStopZone;   // marker of the left track edge (local x -4)
