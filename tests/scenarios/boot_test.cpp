@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
@@ -134,7 +135,10 @@ TEST_F(Boot, AMissingSettingsAssetStopsStartUpWithOneErrorLine) {
   harness->RunFrames(300);
   engine::Resources::SetContentRoot(before);
 
-  EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 1);
+  // The empty content folder also has no level files: that is the one other error line.
+  EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 2)
+      << testing::PrintToString(harness->Log().Texts(engine::LogChannel::Error));
+  EXPECT_THAT(harness->Log().Texts(engine::LogChannel::Error), testing::Contains(testing::HasSubstr("no levels")));
   EXPECT_TRUE(
       harness->Log().Contains("<color=red>[VexaGameSettings] VexaSettings Not Loaded == null</color>"));
   auto* loader = engine::FindFirstObjectOfType<VexaLoader>();

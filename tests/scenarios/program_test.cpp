@@ -90,7 +90,9 @@ TEST_F(Program, TwoStartsInARowBootIntoTheGameSceneAndCountLaunches) {
                                         "Vexa Video started", "Vexa VideoPlayerOnLoopPointReached"}));
     auto loaded = values("scene-loaded", "scene");
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Game"), loaded.end());
-    EXPECT_EQ(values("scene-active", "scene").back(), "Game");
+    auto active = values("scene-active", "scene");
+    EXPECT_NE(std::find(active.begin(), active.end(), "Game"), active.end());
+    EXPECT_EQ(active.back(), "Lobby") << "the game scene opens the lobby and makes it active";
     EXPECT_EQ(values("scene-unloaded", "scene"), std::vector<std::string>{"[Vexa]SplashScreen"});
     bool counted = false;
     for (const auto& r : records)

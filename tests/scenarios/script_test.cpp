@@ -1,4 +1,4 @@
-// The built program, headless, clicking through the UI demo screen with a script.
+// The built program, headless, clicking through the game's screens with a script.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ struct ProgramRun {
   std::string errors;
 };
 
-class UiDemoScript : public ::testing::Test {
+class ScreenScript : public ::testing::Test {
  protected:
   void SetUp() override {
     // ctest runs the suites in the build folder; VORRIN_BINARY_DIR names it when set.
@@ -38,7 +38,7 @@ class UiDemoScript : public ::testing::Test {
   void TearDown() override { fs::remove_all(work); }
 
   ProgramRun Play(const std::string& script) {
-    fs::path file = work / "demo.script";
+    fs::path file = work / "screens.script";
     std::ofstream(file) << script;
     std::string command =
         fmt::format("'{}' --headless --frames 3000 --data-dir '{}' --script '{}' --trace '{}' 2> '{}'",
@@ -66,44 +66,39 @@ class UiDemoScript : public ::testing::Test {
   fs::path binary, work;
 };
 
-TEST_F(UiDemoScript, ClicksThroughTheDemoScreenByObjectNames) {
+TEST_F(ScreenScript, ClicksThroughTheLobbyByObjectNames) {
   ProgramRun run = Play(
-      "# the demo screen\n"
-      "wait-until-object PlayButton\n"
-      "click PlayButton\n"
-      "click PauseButton\n"
-      "wait-until-object ResumeButton\n"
+      "# the lobby, its settings panel, then into the first level\n"
+      "wait-until-object LobbyPlayButton\n"
+      "click LobbySettingsButton\n"
+      "wait-until-object SettingsCloseButton\n"
       "wait 0.5\n"
-      "click ResumeButton\n"
+      "click SettingsCloseButton\n"
       "wait 0.3\n"
-      "click PlayButton\n"
+      "click LobbyPlayButton\n"
+      "wait-until-object StartTapArea\n"
       "quit\n");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Kinds(run, "script", "command"),
-            (std::vector<std::string>{"wait-until-object PlayButton", "click PlayButton", "click PauseButton",
-                                      "wait-until-object ResumeButton", "wait 0.5", "click ResumeButton",
-                                      "wait 0.3", "click PlayButton", "quit"}));
+            (std::vector<std::string>{"wait-until-object LobbyPlayButton", "click LobbySettingsButton",
+                                      "wait-until-object SettingsCloseButton", "wait 0.5", "click SettingsCloseButton",
+                                      "wait 0.3", "click LobbyPlayButton", "wait-until-object StartTapArea", "quit"}));
   EXPECT_EQ(Kinds(run, "ui-click", "object"),
-            (std::vector<std::string>{"PlayButton", "PauseButton", "ResumeButton", "PlayButton"}));
-  std::vector<std::string> demoLines;
-  for (const auto& text : Kinds(run, "log", "text"))
-    if (text.rfind("ui demo:", 0) == 0) demoLines.push_back(text);
-  EXPECT_EQ(demoLines, (std::vector<std::string>{"ui demo: Play pressed (1)", "ui demo: paused",
-                                                 "ui demo: resumed", "ui demo: Play pressed (2)"}))
-      << "the pause panel fades in while game time stands still, and lets go of the screen when it fades out";
+            (std::vector<std::string>{"LobbySettingsButton", "SettingsCloseButton", "LobbyPlayButton"}))
+      << "the settings panel lets go of the screen when it closes";
 }
 
-TEST_F(UiDemoScript, ABadScriptStopsTheRunWithExitCodeTwoAndTheLine) {
-  ProgramRun unknown = Play("wait 0.1\nclick NoSuchButton\nclick PlayButton\n");
+TEST_F(ScreenScript, ABadScriptStopsTheRunWithExitCodeTwoAndTheLine) {
+  ProgramRun unknown = Play("wait 0.1\nclick NoSuchButton\nclick LobbyPlayButton\n");
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_NE(unknown.errors.find("demo.script:2: click: no active object named 'NoSuchButton'"),
+  EXPECT_NE(unknown.errors.find("screens.script:2: click: no active object named 'NoSuchButton'"),
             std::string::npos)
       << unknown.errors;
   EXPECT_TRUE(Kinds(unknown, "ui-click", "object").empty());
 
   ProgramRun bad = Play("wait 1\nfly away\n");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.errors.find("demo.script:2: unknown command 'fly'"), std::string::npos) << bad.errors;
+  EXPECT_NE(bad.errors.find("screens.script:2: unknown command 'fly'"), std::string::npos) << bad.errors;
   EXPECT_EQ(std::count(bad.errors.begin(), bad.errors.end(), '\n'), 1) << "one line: " << bad.errors;
 }
 
