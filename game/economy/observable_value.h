@@ -64,15 +64,15 @@ class ObservableValue {
   }
 
   // The current value at once, then every later assignment.
-  SubscriptionId Subscribe(Handler handler) { return Add(nullptr, std::move(handler), true); }
-  // As above, until `owner` is destroyed.
+  SubscriptionId Subscribe(Handler handler) { return Add(nullptr, false, std::move(handler), true); }
+  // As above, until `owner` is destroyed (a null or destroyed owner subscribes nothing).
   SubscriptionId Subscribe(engine::Ref<engine::Component> owner, Handler handler) {
-    return Add(std::move(owner), std::move(handler), true);
+    return Add(std::move(owner), true, std::move(handler), true);
   }
   // Later assignments only.
-  SubscriptionId SubscribeFuture(Handler handler) { return Add(nullptr, std::move(handler), false); }
+  SubscriptionId SubscribeFuture(Handler handler) { return Add(nullptr, false, std::move(handler), false); }
   SubscriptionId SubscribeFuture(engine::Ref<engine::Component> owner, Handler handler) {
-    return Add(std::move(owner), std::move(handler), false);
+    return Add(std::move(owner), true, std::move(handler), false);
   }
 
   // Ends a subscription; false when the id is unknown or already ended.
@@ -105,10 +105,11 @@ class ObservableValue {
 
   static bool OwnerGone(const Entry& entry) { return entry.owned && !entry.owner; }
 
-  SubscriptionId Add(engine::Ref<engine::Component> owner, Handler handler, bool withCurrent) {
+  SubscriptionId Add(engine::Ref<engine::Component> owner, bool owned, Handler handler, bool withCurrent) {
     auto entry = std::make_shared<Entry>();
     entry->id = ++lastId_;
-    entry->owned = static_cast<bool>(owner);
+    if (owned && !owner) return entry->id;  // ended before it began
+    entry->owned = owned;
     entry->owner = std::move(owner);
     entry->handler = std::move(handler);
     entries_.push_back(entry);

@@ -61,6 +61,7 @@ TEST_F(ObservableValueTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
   ObservableValue<int> chests{"ChestGold"};
   auto* screen = engine::SceneObject::Create("Counter");
   auto* counter = screen->AddComponent<Owner>();
+  const engine::Ref<Owner> counterRef(counter);
   auto* other = engine::SceneObject::Create("Badge")->AddComponent<Owner>();
   chests.Subscribe(counter, Record("counter"));
   chests.SubscribeFuture(&other->GetSceneObject().GetTransform(), Record("badge"));
@@ -74,6 +75,12 @@ TEST_F(ObservableValueTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
   chests.Set(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"counter=0", "counter=1", "badge=1", "saver=1", "saver=2"}));
   EXPECT_EQ(chests.SubscriberCount(), 1u);
+
+  // A component that is already gone subscribes nothing.
+  chests.Subscribe(counterRef, Record("late"));
+  chests.Subscribe(engine::Ref<engine::Component>(), Record("null"));
+  EXPECT_EQ(chests.SubscriberCount(), 1u);
+  EXPECT_EQ(calls.size(), 5u);
 }
 
 TEST_F(ObservableValueTest, UnsubscribingByHand) {
