@@ -27,10 +27,8 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
   ad.Label("LoseAdIcon", "▶", 44, kWhite)
-      .Anchors({0, 0}, {0, 1})
-      .Pivot({0, 0.5f})
-      .Size(80, 0)
-      .At(30, 0)
+      .Size(60, 60)
+      .At(-135, 0)
       .Align(engine::TextAlign::MiddleCenter);
 
   // The gems continue: "Continue" and the price with a gem after it.

@@ -1,0 +1,130 @@
+#include "content/screens/game_screens.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/static_state.h"
+#include "engine/save/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/ui/ko_ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using KO::Scripts::Ui::KoUi;
+
+// The game's screens built in a scene of their own, with the inventory their counters mirror.
+class GameScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vexa_detail::ResetAllStatics();
+    harness_ = std::make_unique<testing_support::EngineHarness>([this](engine::Engine& e) {
+      e.RegisterScene("Screens", 0, [this](engine::Scene) {
+        engine::SceneObject::Create("Inventory")->AddComponent<KO::Scripts::KoInventoryAndStatsManager>();
+        screens_ = content::BuildGameScreens();
+      });
+    });
+    harness_->RunFrame();  // the screen root starts
+    for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true))
+      byName_[t->GetSceneObject().Name()].push_back(&t->GetSceneObject());
+  }
+  void TearDown() override { harness_.reset(); }
+
+  engine::SceneObject* Named(const std::string& name) {
+    auto it = byName_.find(name);
+    return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
+  }
+  void Click(const std::string& name) {
+    engine::SceneObject* o = Named(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<engine::Button>()->Click();
+  }
+
+  std::unique_ptr<testing_support::EngineHarness> harness_;
+  content::GameScreens screens_;
+  std::map<std::string, std::vector<engine::SceneObject*>> byName_;
+};
+
+TEST_F(GameScreensTest, EveryNamedControlExistsOnce) {
+  std::vector<std::string> names = {
+      "TopGoldText", "TopGemsText", "LobbyPlayButton", "LobbyToShopButton", "LobbyHeroLeftButton",
+      "LobbyHeroRightButton", "LobbyHeroesButton", "LobbyShopButton", "LobbyInventoryButton", "LobbySettingsButton",
+      "StartTapArea", "LevelPauseButton", "LevelTimerBar", "LevelAlertText", "LevelLevelText", "PauseResumeButton",
+      "PauseLobbyButton", "PauseSettingsButton", "LoseAdContinueButton", "LoseGemsContinueButton", "LoseRestartButton",
+      "LoseEndButton", "WinGoldText", "WinNextButton", "ShopNormalChestButton", "ShopNormalChest3Button",
+      "ShopGoldChestButton", "ShopSpecialOfferButton", "ShopCloseButton", "NewChestOpenButton", "NewChestCloseButton",
+      "NewChestCountText", "ChestRewardGemsText", "ChestRewardCloseButton", "HeroSelectCloseButton",
+      "InventoryOpenNormalChestButton", "InventoryOpenGoldChestButton", "InventoryCloseButton", "UnavailableOkButton",
+      "SettingsSoundToggle", "SettingsMusicToggle", "SettingsVibrationToggle", "SettingsLanguageButton",
+      "SettingsCloseButton"};
+  for (int key = 0; key < 6; ++key) {
+    names.push_back("HeroCell" + std::to_string(key));
+    names.push_back("HeroSelectButton" + std::to_string(key));
+  }
+  for (const std::string& name : names) EXPECT_EQ(byName_[name].size(), 1u) << name;
+  for (const auto& [name, objects] : byName_) {
+    if (name.find("Button") == std::string::npos || name.find("Label") != std::string::npos) continue;
+    for (auto* o : objects) EXPECT_NE(o->GetComponent<engine::Button>(), nullptr) << name;
+  }
+  EXPECT_EQ(screens_.timerBar, Named("LevelTimerBar")->GetComponent<engine::Slider>());
+}
+
+TEST_F(GameScreensTest, AfterStartOnlyTheSplashIsDrawn) {
+  engine::SceneObject* splash = Named("StartSplashCover");
+  ASSERT_NE(splash, nullptr);
+  for (engine::Graphic* g : screens_.root->GetComponentsInChildren<engine::Graphic>(false)) {
+    if (!g->Enabled() || engine::EffectiveGroup(g->GetSceneObject()).alpha <= 0.f) continue;
+    bool underSplash = false;
+    for (auto* t = &g->GetTransform(); t != nullptr; t = t->Parent()) underSplash |= &t->GetSceneObject() == splash;
+    EXPECT_TRUE(underSplash) << g->GetSceneObject().Name() << " is visible";
+  }
+}
+
+TEST_F(GameScreensTest, ScreenRootButtonsAndTheSettingsPanelAreBound) {
+  KoUi* ui = screens_.ui;
+  ui->OpenShowNewChest(false, 1);
+  Click("NewChestCloseButton");
+  EXPECT_FALSE(ui->showNewChest->ActiveSelf());
+  ui->OpenChestUINormal();
+  Click("ChestRewardCloseButton");
+  EXPECT_FALSE(ui->showChestRewards->ActiveSelf());
+  ui->OpenFunctionalUnavailable();
+  Click("UnavailableOkButton");
+  EXPECT_FALSE(ui->functionalUnavailableUi->ActiveSelf());
+
+  engine::SceneObject* settings = Named("SettingsUi");
+  Click("LobbySettingsButton");
+  EXPECT_TRUE(settings->ActiveSelf());
+  auto* sound = Named("SettingsSoundToggleLabel")->GetComponent<engine::Text>();
+  EXPECT_EQ(sound->text, "Sound: On");
+  Click("SettingsSoundToggle");
+  EXPECT_EQ(sound->text, "Sound: Off");
+  EXPECT_EQ(engine::PrefsStore::GetInt("Settings_Sound", 1), 0);
+  Click("SettingsSoundToggle");
+  EXPECT_EQ(engine::PrefsStore::GetInt("Settings_Sound", 0), 1);
+  Click("SettingsCloseButton");
+  EXPECT_FALSE(settings->ActiveSelf());
+  Click("PauseSettingsButton");
+  EXPECT_TRUE(settings->ActiveSelf());
+}
+
+TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {
+  screens_.ui->OpenLevelLoseUi();
+  EXPECT_TRUE(Named("LoseAdContinueButton")->ActiveInHierarchy());
+  EXPECT_FALSE(Named("LoseGemsContinueButton")->ActiveSelf());
+  EXPECT_EQ(Named("LoseGemsContinueButtonLabel")->GetComponent<engine::Text>()->text, "3");
+  harness_->RunSeconds(5.2);
+  EXPECT_TRUE(Named("LoseGemsContinueButton")->ActiveInHierarchy());
+  EXPECT_TRUE(Named("LoseRestartButton")->ActiveInHierarchy());
+}
+
+}  // namespace
