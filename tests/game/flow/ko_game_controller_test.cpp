@@ -214,7 +214,7 @@ TEST_F(GameFlow, TwoLossesInALevelCountTwiceAndALoadedLevelCountsAfresh) {
     harness->RunFrames(2);
   }
   ASSERT_TRUE(Controller()->Lose());
-  harness->RunSeconds(5.5);
+  harness->RunSeconds(7.2);  // the panel opens 2 s after the loss, its restart menu 5 s later
   Press("LoseRestartButton");
   ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
   EXPECT_EQ(stats->timesDied, 0);
