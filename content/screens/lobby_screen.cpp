@@ -22,9 +22,9 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;
     UiNode arrow = MakeButton(lobby, left ? "LobbyHeroLeftButton" : "LobbyHeroRightButton", left ? "◀" : "▶",
-                              kSecondary, kInk,
+                              {kSecondary.r, kSecondary.g, kSecondary.b, 0.8f}, kInk,
                               CallController(left ? &KoGameController::SelectHeroLeft : &KoGameController::SelectHeroRight),
-                              120, 180)
+                              104, 160)
                        .Anchors({left ? 0.f : 1.f, 0.5f}, {left ? 0.f : 1.f, 0.5f})
                        .Pivot({left ? 0.f : 1.f, 0.5f})
                        .At(left ? 24.f : -24.f, 40);
