@@ -109,6 +109,7 @@ void KoGameController::Enter(GameControllerState state) {
       });
       break;
     case State::LoadingLevel:
+      _levelRewardsFresh = true;
       Ui()->OpenLoadLevelSplashScreen([this] {
         Levels.LoadCurrentLevel([this](engine::Scene level) { LevelLoaded(level).Forget(); });
       });
@@ -128,7 +129,8 @@ void KoGameController::Enter(GameControllerState state) {
       WaitStartingEntry().Forget();
       break;
     case State::PlayLevel:
-      _levelRewards = KoLevelRewards{};
+      if (_levelRewardsFresh) _levelRewards = KoLevelRewards{};
+      _levelRewardsFresh = false;
       Ui()->ShowLevelUi();
       Ui()->CloseLevelPauseUi();
       if (hero) {

@@ -72,6 +72,7 @@ class KoGameController : public VexaSingleton<KoGameController> {
   void SelectHeroLeft();
   void SelectHeroRight();
 
+  // What the level has paid since it was loaded (the win panel shows its gold).
   // Gold from an enemy struck in play: lootMin (inclusive) to lootMax (exclusive) times the
   // inventory's combo multiplier, added to the run's tally. Returns the amount added.
   int AddEnemyLootToTally(int lootMin, int lootMax);
@@ -121,4 +122,7 @@ class KoGameController : public VexaSingleton<KoGameController> {
   engine::Ref<KoPlayerController> _inGamePlayerController;
   bool _inGamePlayerControllerSpawned = false;
   KoLevelRewards _levelRewards;
+  // Set when a level is (re)loaded: the next entry into play starts a fresh tally. Pauses, hints
+  // and continues keep it, so the win panel shows everything the level paid.
+  bool _levelRewardsFresh = true;
 };

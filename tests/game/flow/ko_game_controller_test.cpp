@@ -52,6 +52,21 @@ TEST_F(GameFlow, PauseFreezesTimeAndTheCountdownAndResumeGoesOnWhereItStopped) {
   EXPECT_NEAR(KOTimer::Instance()->timer, left - 1.f, 0.05f);
 }
 
+TEST_F(GameFlow, TheLevelsGoldTallySurvivesPausesAndStartsAfreshWhenTheLevelLoads) {
+  StartToLobby();
+  PlayFromLobby();
+  EXPECT_EQ(Controller()->AddEnemyLootToTally(5, 6), 5) << "from min (inclusive) to max (exclusive)";
+  Press("LevelPauseButton");
+  Press("PauseResumeButton");
+  EXPECT_EQ(Controller()->LevelRewards().Gold, 5) << "the win panel shows all the level paid";
+  Controller()->Restart();
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+  ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+  Press("StartTapArea");
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  EXPECT_EQ(Controller()->LevelRewards().Gold, 0);
+}
+
 TEST_F(GameFlow, TheCountdownLosesInTheFixedStepWhereItFirstReachesZero) {
   StartToLobby();
   PlayFromLobby();
