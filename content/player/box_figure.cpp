@@ -64,6 +64,8 @@ engine::SceneObject* BuildHeroFigure(engine::Transform& parent, int heroKey) {
   Block("Head", {0, 1.85f, 0}, {0.45f, 0.45f, 0.45f}, skin, t);
   Block("Eyes", {0, 1.9f, 0.23f}, {0.3f, 0.07f, 0.02f}, Paint("Eyes", {0.12f, 0.1f, 0.1f, 1}), t);
   Block("Hair", {0, 2.1f, -0.03f}, {0.5f, 0.1f, 0.5f}, boots, t);
+  // The follow camera sees the back of the head: hair there, so the hero reads as facing away.
+  Block("HairBack", {0, 1.92f, -0.235f}, {0.5f, 0.36f, 0.04f}, boots, t);
   Block("LeftArm", {-0.52f, 1.15f, 0}, {0.22f, 0.8f, 0.26f}, body, t);
   Block("RightArm", {0.52f, 1.15f, 0}, {0.22f, 0.8f, 0.26f}, body, t);
   Block("LeftLeg", {-0.2f, 0.35f, 0}, {0.3f, 0.7f, 0.32f}, boots, t);
