@@ -1,6 +1,6 @@
 #pragma once
 // Sends the number of enemies struck down so far straight to the analytics service (no facade, no
-// queue). OnApplicationPaused is an operation for a scene to bind; nothing calls it on its own.
+// queue). The game scene sends it whenever the application is paused (the player leaves the game).
 #include "engine/scene/component.h"
 
 namespace QO::Scripts {
@@ -9,6 +9,11 @@ class QoRemoteConfig : public engine::Component {
  public:
   static constexpr const char* kEventName = "Number of skeletons Killed";
   void OnApplicationPaused();
+
+ protected:
+  void OnApplicationPause(bool paused) override {
+    if (paused) OnApplicationPaused();
+  }
 };
 
 }  // namespace QO::Scripts
