@@ -106,6 +106,7 @@ class Animator : public Component {
     glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 pivot{0.f};
     bool figureChild = false;  // a direct child: carried by the whole figure's lean and fall
+    int part = -1;             // a PartIndex, or -1 for another direct child
   };
   enum PartIndex { kBody, kHead, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kRightHand, kPartCount };
 
@@ -129,6 +130,7 @@ class Animator : public Component {
   float fallTime_ = 0.f;     // seconds since Death_b became true, eased into the lying pose
   float idleTime_ = 0.f;     // seconds of idle motion
   int lastIdle_ = -1;
+  float backOffset_ = -0.25f;  // z of the body's back face: the figure lies down on it
 };
 
 }  // namespace engine
