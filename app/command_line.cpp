@@ -1,5 +1,12 @@
 #include "app/command_line.h"
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -23,6 +30,51 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   if (used != number.size() || !(seconds >= 0) || seconds > 1e9) return std::nullopt;
   return ScreenshotRequest{seconds, text.substr(eq + 1)};
 }
+
+// Numbers are read here, not by CLI11: its checks let "nan" and "inf" through (the run then never
+// ends) and its range messages print the limits in full (the largest double has over 300 digits).
+// A whole number from `min` to `max`, all of `text`, or nothing.
+template <class T>
+std::optional<T> ReadWhole(const std::string& text, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+// A finite number above 0 and at most `max`, all of `text`, or nothing.
+std::optional<double> ReadPositive(const std::string& text, double max) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || !(value > 0) || value > max)
+    return std::nullopt;
+  return value;
+}
+
+std::string Wants(std::string_view option, std::string_view wants, std::string_view text) {
+  return fmt::format("vorrin-dash: {} wants {}, not '{}' (see --help)\n", option, wants, text);
+}
+
+bool EndsInPng(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png" && file.stem() != "";
+}
+
+// Why `folder` cannot be the data folder (a file stands there, or it cannot be made), or nothing.
+// An existing folder that cannot be written is allowed: the save store reads it and refuses writes.
+std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+    return fmt::format("vorrin-dash: --data-dir names '{}', which is a file, not a folder (see --help)\n",
+                       folder.string());
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec))
+    return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n",
+                       folder.string(), ec ? ec.message() : "it is not a folder");
+  return std::nullopt;
+}
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -30,17 +82,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App cli{"Vorrin Dash: steer the hero, strike the enemies, reach the finish.", "vorrin-dash"};
   cli.set_version_flag("--version", "vorrin-dash " + engine::Application::Version());
 
-  std::int64_t frames = 0;
-  double seconds = 0;
-  std::uint32_t seed = 0;
+  std::string frames, seconds, seed;  // read by ReadWhole / ReadPositive after parsing
   std::string dataDir, contentDir, trace, script;
   bool debugBuild = false, releaseBuild = false;
 
   cli.add_flag("--headless", options.headless, "Run without a window on a simulated 60 Hz clock, as fast as possible");
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsOpt =
-      cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")->check(CLI::PositiveNumber);
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
+      cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")->type_name("S");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator (0 to 4294967295)")
+                      ->type_name("SEED");
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
   auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
   auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
@@ -61,6 +112,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                      ->check(CLI::IsMember({"normal", "instant", "never", "skip"}));
   cli.add_flag("--notifications", options.notifications,
                "List the pending local notifications (fire time in local time) and exit");
+  cli.add_flag("--check-levels", options.checkLevels,
+               "Check every level file (with --content-dir: that folder's), report each bad one, exit 1 if any is bad");
+  cli.add_flag("--autoplay", options.autoplay,
+               "The bot plays: Play, tap to start, steer, continue after a loss, Next after a win");
+  int autoplayLevels = 0;
+  auto* autoplayLevelsOpt =
+      cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won")
+          ->check(CLI::PositiveNumber);
 
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
@@ -87,16 +146,42 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.output = fmt::format("vorrin-dash: {} (see --help)\n", what);
     return result;
   }
-  if (*framesOpt) options.frames = frames;
-  if (*secondsOpt) options.seconds = seconds;
-  if (*seedOpt) options.seed = seed;
-  if (*dataOpt) options.dataDir = dataDir;
+  auto refuse = [&result](std::string message) {
+    result.exitCode = 2;
+    result.output = std::move(message);
+    return result;
+  };
+  if (*framesOpt) {
+    options.frames = ReadWhole<std::int64_t>(frames, 1, std::numeric_limits<std::int64_t>::max());
+    if (!options.frames) return refuse(Wants("--frames", "a positive whole number of frames", frames));
+  }
+  if (*secondsOpt) {
+    options.seconds = ReadPositive(seconds, 1e9);
+    if (!options.seconds)
+      return refuse(Wants("--seconds", "a positive number of seconds (at most 1000000000)", seconds));
+  }
+  if (*seedOpt) {
+    options.seed = ReadWhole<std::uint32_t>(seed, 0, std::numeric_limits<std::uint32_t>::max());
+    if (!options.seed) return refuse(Wants("--seed", "a whole number from 0 to 4294967295", seed));
+  }
+  if (*dataOpt) {
+    if (auto problem = DataFolderProblem(dataDir)) return refuse(*problem);
+    options.dataDir = dataDir;
+  }
   if (*contentOpt) options.contentDir = contentDir;
   if (*traceOpt) options.trace = trace;
   if (*scriptOpt) options.script = script;
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   if (*adsOpt) options.ads = *engine::ParseAdMode(ads);
+  if (*autoplayLevelsOpt) {
+    if (!options.autoplay) {
+      result.exitCode = 2;
+      result.output = "vorrin-dash: --autoplay-levels goes with --autoplay (see --help)\n";
+      return result;
+    }
+    options.autoplayLevels = autoplayLevels;
+  }
   for (const std::string& text : screenshots) {
     auto request = ParseScreenshot(text);
     if (!request) {
@@ -104,6 +189,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.output = fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
       return result;
     }
+    if (!EndsInPng(request->file))
+      return refuse(fmt::format("vorrin-dash: --screenshot writes PNG files: '{}' does not end in .png (see --help)\n",
+                                request->file.string()));
     options.screenshots.push_back(*request);
   }
   if (!options.screenshots.empty() && options.headless && !options.render) {

@@ -30,6 +30,9 @@ struct CommandLine {
   std::optional<bool> debugBuild;            // force the debug-build flag either way
   engine::AdMode ads = engine::AdMode::Normal;  // how the desktop ad network behaves (--ads)
   bool notifications = false;                // list the pending local notifications and exit
+  bool checkLevels = false;                  // check every level file, report the bad ones, and exit
+  bool autoplay = false;                     // the bot plays (game/bot/autoplay_bot.h)
+  int autoplayLevels = 0;                    // with autoplay: quit after this many won levels (0: never)
   // Rendering and screenshots (the window host).
   bool render = false;                       // with --headless: draw through the offscreen video driver
   std::vector<ScreenshotRequest> screenshots;  // in the order given

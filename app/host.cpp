@@ -22,6 +22,7 @@
 #include "engine/platform/random.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_dump.h"
+#include "game/bot/autoplay_bot.h"
 
 namespace app {
 
@@ -65,6 +66,8 @@ int RunGame(const CommandLine& options) {
     script.emplace(std::move(*parsed.script));
     script->quitAtEnd = options.headless;
   }
+  std::optional<bot::AutoplayBot> autoplay;
+  if (options.autoplay) autoplay.emplace(options.autoplayLevels);
 
   engine::Application::SetHeadless(options.headless);
   engine::Application::ForceDebugBuild(options.debugBuild);
@@ -100,6 +103,7 @@ int RunGame(const CommandLine& options) {
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       }
       if (script) script->BeforeFrame();  // its input reaches this frame's input phase
+      if (autoplay) autoplay->BeforeFrame();
       engine.Frame();
       ++frames;
     }

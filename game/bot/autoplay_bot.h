@@ -1,0 +1,71 @@
+#pragma once
+// The bot: plays the game as a player would, through the same input path (pointer presses on the
+// screens' controls, one finger dragging to steer). It presses Play, taps to start, presses each
+// hint's Continue, steers toward the enemies ahead and away from barriers (it reads the level's
+// tagged objects), continues with gems or an advertisement after a loss, and presses Next after a
+// win. After each level it prints one line on standard output:
+//
+//   autoplay: Level03 won gold=41 strikes=9 best-combo=6 seconds=22.4
+//   autoplay: Level04 lost cause=barrier gold=12 strikes=3 best-combo=3 seconds=8.1
+//
+// The host calls BeforeFrame before every frame, as it does for a script. The bot draws no random
+// numbers, so a run with one seed plays the same way every time.
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "game/flow/game_controller_state.h"
+
+namespace bot {
+
+class AutoplayBot {
+ public:
+  // `levelsToWin`: the run ends (the engine is asked to quit) once that many levels are won; 0
+  // plays on for ever.
+  explicit AutoplayBot(int levelsToWin);
+
+  void BeforeFrame();
+
+  int LevelsWon() const { return levelsWon_; }
+  int LevelsLost() const { return levelsLost_; }
+  // Where the per-level lines go (standard output unless replaced, for tests).
+  std::function<void(const std::string& line)> report;
+
+  // The finger the bot plays with (a touch id other than the scripts' finger 0).
+  static constexpr int kFinger = 7;
+  // Seconds a control must have been on screen before the bot presses it, as a player would.
+  static constexpr double kReactionSeconds = 0.35;
+
+ private:
+  struct LevelRun {
+    std::string scene;
+    int killsAtStart = 0;
+    int bestCombo = 0;
+    double seconds = 0;
+  };
+
+  void Observe(GameControllerState state);
+  // Presses the named control once it has been on screen for kReactionSeconds; true when pressed.
+  bool PressWhenReady(const std::string& name);
+  void Steer();
+  void Release();
+  void Pointer(int phase, glm::vec2 at);
+  std::string Line(const char* outcome, const std::string& extra) const;
+
+  int levelsToWin_;
+  int levelsWon_ = 0;
+  int levelsLost_ = 0;
+  std::optional<GameControllerState> lastState_;
+  std::optional<LevelRun> run_;
+  std::string waitingFor_;      // the control being waited for
+  double waitingSince_ = 0;     // host seconds it was first seen
+  bool releasePending_ = false;  // a press this frame is released in the next
+  bool fingerDown_ = false;      // the steering finger is on the screen
+  glm::vec2 finger_{0.f};
+  double lostAt_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,91 @@
+// The bot plays the built game headless through its screens: every level won, one line per level,
+// and the same seed plays the same game.
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunProgram;
+using testing_support::Slurp;
+
+class Autoplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    work = fs::temp_directory_path() / ("vorrin-autoplay-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(work);
+    fs::create_directories(work);
+  }
+  void TearDown() override { fs::remove_all(work); }
+
+  testing_support::ProgramResult Play(const std::string& name, int levels, const std::string& extra = "") {
+    return RunProgram("--headless --autoplay --autoplay-levels " + std::to_string(levels) +
+                      " --ads instant --frames 400000 --data-dir '" + (work / name).string() + "' --trace '" +
+                      (work / (name + ".trace")).string() + "' " + extra);
+  }
+  static std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("autoplay: ", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  // The trace without what comes from the wall clock (the first start's date).
+  std::string Trace(const std::string& name) const {
+    std::istringstream in(Slurp(work / (name + ".trace")));
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("GameInfo_FirstStart") == std::string::npos) out += line + "\n";
+    return out;
+  }
+
+  fs::path work;
+};
+
+TEST_F(Autoplay, TheBotWinsEveryLevelAndReportsEach) {
+  auto run = Play("all", 12);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::regex won(R"(autoplay: (Level\d\d) won gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
+  const std::regex lost(R"(autoplay: Level\d\d lost cause=(timer|barrier) gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
+  std::set<std::string> levelsWon;
+  for (const std::string& line : Lines(run.out)) {
+    std::smatch m;
+    if (std::regex_match(line, m, won))
+      levelsWon.insert(m[1]);
+    else
+      EXPECT_TRUE(std::regex_match(line, lost)) << line;
+  }
+  EXPECT_EQ(levelsWon.size(), 12u) << run.out;
+  EXPECT_THAT(Trace("all"), testing::HasSubstr(R"("to":"PlayLevelWin")"));
+}
+
+TEST_F(Autoplay, OneSeedPlaysTheSameGame) {
+  auto first = Play("one", 2, "--seed 7");
+  auto second = Play("two", 2, "--seed 7");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Lines(first.out), Lines(second.out));
+  std::string a = Trace("one"), b = Trace("two");
+  // The two runs differ only in their data folders' names.
+  a = std::regex_replace(a, std::regex("autoplay-[^/\"]*/one"), "DATA");
+  b = std::regex_replace(b, std::regex("autoplay-[^/\"]*/two"), "DATA");
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(Autoplay, LevelsWithoutAutoplayIsACommandLineError) {
+  auto run = RunProgram("--headless --autoplay-levels 3");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err + run.out, testing::HasSubstr("--autoplay-levels goes with --autoplay"));
+}
+
+}  // namespace
