@@ -263,6 +263,19 @@ std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
   return parts.tm_gmtoff;
 }
 
+std::int64_t LocalUtcOffsetAtWallClock(std::int64_t wallSeconds) {
+  // The offsets in force a day before and a day after the reading (zones change theirs months
+  // apart, so at most one change lies between). The later one holds when the reading exists under
+  // it, which takes a reading that occurs twice (autumn) as the later, standard-time one; otherwise
+  // the earlier one applies, also to a reading inside a spring-forward gap.
+  constexpr std::int64_t kDaySeconds = 86'400;
+  const std::int64_t before = LocalUtcOffsetSeconds(wallSeconds - kDaySeconds);
+  const std::int64_t after = LocalUtcOffsetSeconds(wallSeconds + kDaySeconds);
+  if (after != before && LocalUtcOffsetSeconds(wallSeconds - after) == after) return after;
+  if (after == before) return LocalUtcOffsetSeconds(wallSeconds - before);
+  return before;
+}
+
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
   if (ticks < 0 || ticks > kMaxTicks)
     throw std::out_of_range(fmt::format("{} ticks is outside the date-time range", ticks));
@@ -315,12 +328,11 @@ int DateTime::Millisecond() const {
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;
-  // The offset that applies at this wall-clock reading: guess with the offset at the same reading
-  // taken as UTC, then take the offset at the instant that guess gives.
-  const std::int64_t wall = UnixSecondsOf(ticks_);
-  const std::int64_t guess = LocalUtcOffsetSeconds(wall);
-  const std::int64_t offset = LocalUtcOffsetSeconds(wall - guess);
-  return DateTime(Clamp(ticks_ - offset * kTicksPerSecond), DateTimeKind::Utc);
+  return DateTime(Clamp(ticks_ - LocalOffsetTicks()), DateTimeKind::Utc);
+}
+
+std::int64_t DateTime::LocalOffsetTicks() const {
+  return LocalUtcOffsetAtWallClock(UnixSecondsOf(ticks_)) * kTicksPerSecond;
 }
 
 DateTime DateTime::ToLocalTime() const {
@@ -370,7 +382,9 @@ std::string DateTime::Format(std::string_view pattern) const {
         if (kind_ == DateTimeKind::Utc) {
           out += 'Z';
         } else if (kind_ == DateTimeKind::Local) {
-          const std::int64_t offset_minutes = (ticks_ - ToUniversalTime().ticks_) / kTicksPerMinute;
+          // The zone's own offset, not one taken from a conversion to UTC: that stops at the ends
+          // of the range and would change the offset of a reading within a few hours of them.
+          const std::int64_t offset_minutes = LocalOffsetTicks() / kTicksPerMinute;
           const std::int64_t magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
           out += fmt::format("{}{:02}:{:02}", offset_minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
         }

@@ -61,8 +61,12 @@ class DateTime {
   std::int64_t TicksOfSecond() const { return ticks_ % kTicksPerSecond; }
 
   // UTC is returned as it is; local and unspecified values are taken as local time. Results past
-  // either end of the range stop at that end.
+  // either end of the range stop at that end. A reading inside a spring-forward gap takes the
+  // offset in force before the change; one that occurs twice (autumn) is the later, standard one.
   DateTime ToUniversalTime() const;
+  // Local time minus UTC at this reading taken as local time, in ticks (the offset ToUniversalTime
+  // uses, but never cut short by the ends of the range).
+  std::int64_t LocalOffsetTicks() const;
   // Local is returned as it is; UTC and unspecified values are taken as UTC.
   DateTime ToLocalTime() const;
 
@@ -90,5 +94,8 @@ class DateTime {
 
 // Offset of local time from UTC, in seconds, at the given UTC instant (seconds since 1970).
 std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds);
+// Offset of local time from UTC, in seconds, at a local wall-clock reading given as seconds since
+// 1970-01-01 00:00 of the local clock (see DateTime::ToUniversalTime for gaps and repeats).
+std::int64_t LocalUtcOffsetAtWallClock(std::int64_t wallSeconds);
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace testing_support {
 
 // Three hours ahead of UTC, like Etc/GMT-3, written as a POSIX rule so that no zone database is needed.
 inline constexpr const char* kThreeHoursAhead = "<+03>-3";
+// New York's rule (UTC-5, summer time UTC-4 from the second Sunday of March to the first Sunday of
+// November, changing at 02:00 local), as a POSIX rule.
+inline constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
 
 class FixedZone {
  public:

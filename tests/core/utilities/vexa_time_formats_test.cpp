@@ -32,6 +32,13 @@ TEST_F(ThreeHoursAhead, WritesRfc3339ByKind) {
   EXPECT_EQ(VexaRfc3339Time::ToRfc3339(DateTime(0, DateTimeKind::Local)), "0001-01-01T00:00:00Z");
 }
 
+TEST_F(ThreeHoursAhead, WritesReadingsNearTheStartOfTheRangeWithTheirOwnOffset) {
+  EXPECT_EQ(VexaRfc3339Time::ToRfc3339(DateTime(1, 1, 1, 1, 0, 0, 0, DateTimeKind::Local)),
+            "0001-01-01T01:00:00+03:00");
+  EXPECT_EQ(VexaRfc3339Time::ToRfc3339(DateTime(1, 1, 1, 3, 0, 0, 0, DateTimeKind::Local)),
+            "0001-01-01T03:00:00+03:00");
+}
+
 TEST_F(ThreeHoursAhead, ParsesEveryAcceptedFormToLocalTime) {
   const DateTime expected = DateTime(2021, 3, 4, 8, 6, 7, 0, DateTimeKind::Local);
   for (const char* text :

@@ -53,6 +53,58 @@ TEST(DateTime, HonoursDaylightSavingOfTheZone) {
   EXPECT_EQ(DateTime(2021, 7, 10, 12, 0, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 10);
 }
 
+// Readings that occur twice take the later, standard-time offset and readings inside a gap the
+// offset before the change, east and west of UTC alike.
+TEST(DateTime, DaylightSavingChangesReadTheSameEastAndWest) {
+  struct Case {
+    const char* zone;
+    DateTime local;
+    const char* utc;     // the instant the reading stands for
+    const char* offset;  // the offset it is written with
+  };
+  const Case cases[] = {
+      {testing_support::kNewYork, DateTime(2021, 11, 7, 1, 30, 0, 0, DateTimeKind::Local), "2021-11-07T06:30Z",
+       "-05:00"},
+      {testing_support::kNewYork, DateTime(2021, 11, 7, 0, 59, 0, 0, DateTimeKind::Local), "2021-11-07T04:59Z",
+       "-04:00"},
+      {testing_support::kNewYork, DateTime(2021, 11, 7, 2, 0, 0, 0, DateTimeKind::Local), "2021-11-07T07:00Z",
+       "-05:00"},
+      {testing_support::kNewYork, DateTime(2021, 3, 14, 2, 30, 0, 0, DateTimeKind::Local), "2021-03-14T07:30Z",
+       "-05:00"},
+      {testing_support::kNewYork, DateTime(2021, 3, 14, 3, 0, 0, 0, DateTimeKind::Local), "2021-03-14T07:00Z",
+       "-04:00"},
+      {testing_support::kNewYork, DateTime(2021, 7, 1, 12, 0, 0, 0, DateTimeKind::Local), "2021-07-01T16:00Z",
+       "-04:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2021, 10, 31, 2, 30, 0, 0, DateTimeKind::Local),
+       "2021-10-31T01:30Z", "+01:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2021, 3, 28, 2, 30, 0, 0, DateTimeKind::Local),
+       "2021-03-28T01:30Z", "+01:00"},
+  };
+  for (const Case& c : cases) {
+    FixedZone zone(c.zone);
+    const std::string reading = c.local.Format("yyyy-MM-dd HH:mm");
+    EXPECT_EQ(c.local.ToUniversalTime().Format("yyyy-MM-dd'T'HH:mmK"), c.utc) << c.zone << " " << reading;
+    EXPECT_EQ(c.local.Format("K"), c.offset) << c.zone << " " << reading;
+  }
+}
+
+// A local reading within its offset of either end of the range: the conversion to UTC stops at the
+// end, but the reading is still written with its zone's offset.
+TEST(DateTime, ReadingsNearTheEndsOfTheRangeKeepTheirOffset) {
+  {
+    FixedZone zone(kThreeAhead);
+    const DateTime early(1, 1, 1, 1, 0, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(early.Format("yyyy-MM-dd'T'HH:mm:ssK"), "0001-01-01T01:00:00+03:00");
+    EXPECT_EQ(early.ToUniversalTime().Ticks(), 0);
+  }
+  {
+    FixedZone zone(testing_support::kNewYork);
+    const DateTime late(9999, 12, 31, 22, 0, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(late.Format("yyyy-MM-dd'T'HH:mm:ssK"), "9999-12-31T22:00:00-05:00");
+    EXPECT_EQ(late.ToUniversalTime().Ticks(), DateTime::kMaxTicks);
+  }
+}
+
 TEST(DateTime, FormatsPatterns) {
   FixedZone zone(kThreeAhead);
   const DateTime utc = DateTime(2021, 3, 4, 5, 6, 7, 890, DateTimeKind::Utc).AddTicks(1234);
