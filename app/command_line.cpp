@@ -116,10 +116,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "Check every level file (with --content-dir: that folder's), report each bad one, exit 1 if any is bad");
   cli.add_flag("--autoplay", options.autoplay,
                "The bot plays: Play, tap to start, steer, continue after a loss, Next after a win");
-  int autoplayLevels = 0;
+  std::string autoplayLevels;  // read by ReadWhole after parsing
   auto* autoplayLevelsOpt =
       cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won")
-          ->check(CLI::PositiveNumber);
+          ->type_name("N");
 
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
@@ -180,7 +180,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.output = "vorrin-dash: --autoplay-levels goes with --autoplay (see --help)\n";
       return result;
     }
-    options.autoplayLevels = autoplayLevels;
+    const auto levels = ReadWhole<int>(autoplayLevels, 1, std::numeric_limits<int>::max());
+    if (!levels) return refuse(Wants("--autoplay-levels", "a positive whole number of levels", autoplayLevels));
+    options.autoplayLevels = *levels;
   }
   for (const std::string& text : screenshots) {
     auto request = ParseScreenshot(text);

@@ -1,4 +1,9 @@
 // The command line: flags, values and the one-line errors with exit code 2.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +55,93 @@ TEST(CommandLine, WrongFlagsAndValuesGetOneLineAndExitCodeTwo) {
     EXPECT_THAT(parsed.output, testing::StartsWith("vorrin-dash: ")) << args[0];
     EXPECT_EQ(std::count(parsed.output.begin(), parsed.output.end(), '\n'), 1) << parsed.output;
   }
+}
+
+// Numbers that are no numbers, infinities and values out of range are refused in words, on one
+// line, never with the parser's own text (which would print the largest double in 300 digits).
+TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--seconds", "nan"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "inf"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "-inf"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "1e400"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "0"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "-2"}, "--seconds wants a positive number of seconds"},
+      {{"--seconds", "2s"}, "--seconds wants a positive number of seconds"},
+      {{"--frames", "nan"}, "--frames wants a positive whole number of frames"},
+      {{"--frames", "1.5"}, "--frames wants a positive whole number of frames"},
+      {{"--frames", "0"}, "--frames wants a positive whole number of frames"},
+      {{"--frames", "99999999999999999999"}, "--frames wants a positive whole number of frames"},
+      {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295"},
+      {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
+      {{"--seed", "inf"}, "--seed wants a whole number from 0 to 4294967295"},
+      {{"--autoplay-levels", "nan", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
+      {{"--autoplay-levels", "0", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
+      {{"--autoplay-levels", "3000000000", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
+      {{"--screenshot", "nan=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
+      {{"--screenshot", "inf=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
+      {{"--screenshot", "1e400=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    const std::string shown = testing::PrintToString(c.args);
+    EXPECT_FALSE(parsed.options) << shown;
+    EXPECT_EQ(parsed.exitCode, 2) << shown;
+    EXPECT_THAT(parsed.output, testing::StartsWith(std::string("vorrin-dash: ") + c.message)) << shown;
+    EXPECT_THAT(parsed.output, testing::HasSubstr(std::string(", not '") + c.args[1] + "'")) << shown;
+    EXPECT_EQ(std::count(parsed.output.begin(), parsed.output.end(), '\n'), 1) << parsed.output;
+    EXPECT_LT(parsed.output.size(), 120u) << parsed.output;
+  }
+  EXPECT_EQ(Parse({"--seconds", "nan"}).output,
+            "vorrin-dash: --seconds wants a positive number of seconds (at most 1000000000), not 'nan' (see --help)\n");
+  // The ends of each range are taken.
+  EXPECT_EQ(Parse({"--seed", "4294967295"}).options->seed, 4294967295u);
+  EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
+  EXPECT_EQ(Parse({"--frames", "9223372036854775807"}).options->frames, 9223372036854775807);
+  EXPECT_EQ(Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
+}
+
+// A data folder that cannot be one is a mistake on the command line, not a run that saves nothing.
+TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::ofstream(folder / "a-file") << "not a folder";
+
+  const std::string file = (folder / "a-file").string();
+  auto onFile = Parse({"--data-dir", file.c_str()});
+  EXPECT_FALSE(onFile.options);
+  EXPECT_EQ(onFile.exitCode, 2);
+  EXPECT_THAT(onFile.output, testing::StartsWith("vorrin-dash: --data-dir names '" + file + "', which is a file"));
+
+  const std::string under = (folder / "a-file" / "saves").string();
+  auto underFile = Parse({"--data-dir", under.c_str()});
+  EXPECT_FALSE(underFile.options);
+  EXPECT_EQ(underFile.exitCode, 2);
+  EXPECT_THAT(underFile.output, testing::StartsWith("vorrin-dash: --data-dir: the folder '" + under + "' cannot be made"));
+  EXPECT_EQ(std::count(underFile.output.begin(), underFile.output.end(), '\n'), 1) << underFile.output;
+
+  const std::string fresh = (folder / "new" / "saves").string();
+  auto made = Parse({"--data-dir", fresh.c_str()});
+  ASSERT_TRUE(made.options) << made.output;
+  EXPECT_TRUE(std::filesystem::is_directory(fresh));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLine, ScreenshotsAreWrittenToPngFilesOnly) {
+  for (const char* name : {"1=shot.jpg", "1=shot", "1=shot.png.txt", "1=.png"}) {
+    auto parsed = Parse({"--render", "--screenshot", name});
+    EXPECT_FALSE(parsed.options) << name;
+    EXPECT_EQ(parsed.exitCode, 2) << name;
+    EXPECT_THAT(parsed.output, testing::HasSubstr("does not end in .png")) << name;
+  }
+  auto upper = Parse({"--render", "--screenshot", "1=SHOT.PNG"});
+  ASSERT_TRUE(upper.options) << upper.output;
+  EXPECT_EQ(upper.options->screenshots.at(0).file, std::filesystem::path("SHOT.PNG"));
 }
 
 TEST(CommandLine, AdsModesAndTheNotificationList) {
