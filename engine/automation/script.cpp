@@ -76,6 +76,12 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       cmd.kind = verb == "click" ? ScriptCommandKind::Click : ScriptCommandKind::WaitUntilObject;
       cmd.name = NameArgument(rest);
       if (cmd.name.empty()) return fail(fmt::format("{} needs an object name: {} NAME", verb, verb));
+    } else if (verb == "mouse") {
+      cmd.kind = ScriptCommandKind::Mouse;
+      double x = 0, y = 0;
+      if (args.size() != 2 || !Number(args[0], x) || !Number(args[1], y))
+        return fail("mouse needs a pixel: mouse X Y (origin bottom left)");
+      cmd.from = glm::vec2(static_cast<float>(x), static_cast<float>(y));
     } else if (verb == "drag") {
       cmd.kind = ScriptCommandKind::Drag;
       double v[5] = {0, 0, 0, 0, 0};
@@ -98,7 +104,7 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       if (!args.empty()) return fail("quit takes nothing after it");
     } else {
       return fail(fmt::format(
-          "unknown command '{}' (known: wait, wait-until-object, click, drag, key, screenshot, quit)", verb));
+          "unknown command '{}' (known: wait, wait-until-object, click, mouse, drag, key, screenshot, quit)", verb));
     }
     script.commands.push_back(std::move(cmd));
     if (end == text.size()) break;

@@ -4,6 +4,7 @@
 //   # comments and blank lines are skipped
 //   wait-until-object PlayButton
 //   click PlayButton
+//   mouse 360 640
 //   drag -200 0 0.5
 //   wait 1.5
 //   key escape
@@ -20,7 +21,7 @@
 
 namespace engine {
 
-enum class ScriptCommandKind { Wait, WaitUntilObject, Click, Drag, Key, Screenshot, Quit };
+enum class ScriptCommandKind { Wait, WaitUntilObject, Click, Mouse, Drag, Key, Screenshot, Quit };
 
 struct ScriptCommand {
   ScriptCommandKind kind;
@@ -29,7 +30,7 @@ struct ScriptCommand {
   std::string name;               // object, key or file name
   double seconds = 0;             // wait, drag
   glm::vec2 delta{0.f};           // drag: pixels, x right, y up
-  std::optional<glm::vec2> from;  // drag: start in pixels (default: the screen's centre)
+  std::optional<glm::vec2> from;  // drag: start in pixels (default: the screen's centre); mouse: the pixel
 };
 
 struct Script {

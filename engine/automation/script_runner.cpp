@@ -31,11 +31,11 @@ void ScriptRunner::Fail(const ScriptCommand& command, const std::string& why) {
   Engine::Current().RequestQuit();
 }
 
-void ScriptRunner::Pointer(int phase, glm::vec2 at) {
+void ScriptRunner::Pointer(int phase, glm::vec2 at, int pointerId) {
   PointerEvent event;
   event.phase = static_cast<PointerPhase>(phase);
   event.pointer.contact = event.phase != PointerPhase::Released;
-  event.pointer.inputId = kPointerId;
+  event.pointer.inputId = pointerId;
   event.pointer.position = at;
   event.time = Time::realtimeSinceStartup();
   Input::InjectPointer(event);
@@ -82,8 +82,22 @@ bool ScriptRunner::Begin(const ScriptCommand& command) {
       record["at"] = {at.x, at.y};
       record["hit"] = hit != nullptr ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr);
       from_ = at;
+      pressedId_ = kPointerId;
       // Pressed now, released before the next frame: the press is held for one whole frame.
       Pointer(static_cast<int>(PointerPhase::Pressed), at);
+      phase_ = Phase::Clicking;
+      break;
+    }
+    case ScriptCommandKind::Mouse: {
+      // The primary button at a pixel, as the window reports a real mouse: the 3D scene and the UI
+      // get it alike.
+      glm::vec2 at = *command.from;
+      SceneObject* hit = UiSystem::Find() != nullptr ? UiSystem::Find()->Raycast(at) : nullptr;
+      record["at"] = {at.x, at.y};
+      record["hit"] = hit != nullptr ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr);
+      from_ = at;
+      pressedId_ = PointerIds::kLeftMouse;
+      Pointer(static_cast<int>(PointerPhase::Pressed), at, pressedId_);
       phase_ = Phase::Clicking;
       break;
     }
@@ -142,7 +156,7 @@ bool ScriptRunner::Continue() {
     }
     case Phase::Clicking:
       if (elapsed <= 0) return false;  // the press has not been delivered yet
-      Pointer(static_cast<int>(PointerPhase::Released), from_);
+      Pointer(static_cast<int>(PointerPhase::Released), from_, pressedId_);
       done = true;
       break;
     case Phase::Dragging: {

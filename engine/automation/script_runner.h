@@ -31,18 +31,20 @@ class ScriptRunner {
   bool Finished() const { return next_ >= script_.commands.size() && phase_ == Phase::Idle; }
   bool Failed() const { return failed_; }
 
-  // The finger the script drives (a touch id, like a phone's first finger).
+  // The finger the script drives (a touch id, like a phone's first finger); `mouse` presses the
+  // left mouse button instead.
   static constexpr int kPointerId = 0;
 
  private:
   enum class Phase { Idle, Waiting, WaitingForObject, Clicking, Dragging, KeyHeld };
+  int pressedId_ = kPointerId;  // the pointer a click or mouse command holds down
 
   // Runs the next command; returns false when it has to wait for later frames.
   bool Begin(const ScriptCommand& command);
   // Goes on with the running command; returns true when it is done.
   bool Continue();
   void Fail(const ScriptCommand& command, const std::string& why);
-  void Pointer(int phase, glm::vec2 at);
+  void Pointer(int phase, glm::vec2 at, int pointerId = kPointerId);
 
   Script script_;
   std::size_t next_ = 0;

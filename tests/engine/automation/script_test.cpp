@@ -52,6 +52,9 @@ TEST(ScriptParse, ABadLineIsNamedWithItsFileAndNumber) {
       {"key", "s.txt:1: key needs one key name"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"quit now", "s.txt:1: quit takes nothing after it"},
+      {"mouse 10", "s.txt:1: mouse needs a pixel: mouse X Y"},
+      {"mouse 10 twenty", "s.txt:1: mouse needs a pixel: mouse X Y"},
+      {"mouse 1 2 3", "s.txt:1: mouse needs a pixel: mouse X Y"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseScript(c.text, "s.txt");
@@ -119,6 +122,35 @@ TEST_F(ScriptRun, DragsWithOneFingerThroughTheInputQueue) {
   EXPECT_EQ(seen.back().pointer.position, glm::vec2(360, 890));
   for (const auto& e : seen) EXPECT_EQ(e.pointer.inputId, engine::ScriptRunner::kPointerId);
   EXPECT_FLOAT_EQ(list.Get<engine::ScrollList>()->ScrollOffset(), 250.f);
+}
+
+TEST_F(ScriptRun, MousePressesTheLeftButtonAtAPixelForOneFrame) {
+  int clicks = 0;
+  auto canvas = engine::UiNode::Canvas("Canvas");
+  canvas.Button("Corner", "corner", [&] { ++clicks; }).Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Size(100, 100).At(0, 0);
+  struct Seen {
+    engine::PointerEvent event;
+    std::int64_t frame;
+  };
+  std::vector<Seen> seen;
+  engine::Input::PointerEvents().Subscribe(
+      [&](const engine::PointerEvent& e) { seen.push_back({e, engine::Time::frameCount()}); });
+
+  auto parsed = ParseScript("mouse 50 40\nmouse 600 1000\nquit", "t.script");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  EXPECT_EQ(parsed.script->commands[0].kind, ScriptCommandKind::Mouse);
+  engine::ScriptRunner runner(std::move(*parsed.script));
+  Play(runner);
+  ASSERT_EQ(seen.size(), 4u);
+  for (const auto& s : seen) EXPECT_EQ(s.event.pointer.inputId, engine::PointerIds::kLeftMouse);
+  EXPECT_EQ(seen[0].event.phase, engine::PointerPhase::Pressed);
+  EXPECT_TRUE(seen[0].event.pointer.contact);
+  EXPECT_EQ(seen[0].event.pointer.position, glm::vec2(50, 40)) << "pixels from the bottom left";
+  EXPECT_EQ(seen[1].event.phase, engine::PointerPhase::Released);
+  EXPECT_EQ(seen[1].frame, seen[0].frame + 1) << "held for one whole frame";
+  EXPECT_EQ(seen[2].event.pointer.position, glm::vec2(600, 1000));
+  EXPECT_EQ(clicks, 1) << "the UI under the pixel takes it as it takes a real mouse";
+  EXPECT_FALSE(runner.Failed());
 }
 
 TEST_F(ScriptRun, AMissingObjectStopsTheRunWithItsLine) {
