@@ -5,6 +5,7 @@
 #include "content/game/game_scene.h"
 #include "content/levels/level_scenes.h"
 #include "content/lobby/lobby_scene.h"
+#include "content/models/models.h"
 #include "content/player/player_template.h"
 #include "content/services/analytics_service_template.h"
 #include "content/splash/splash_scene.h"
@@ -14,6 +15,7 @@ namespace content {
 void RegisterContent(engine::Engine& engine) {
   RegisterSoundClips();
   RegisterFrameworkTemplates();
+  RegisterModelTemplates();  // heroes and weapons by their items.json prefab names, enemies, props
   RegisterAnalyticsServiceTemplate();  // named by the settings asset
   RegisterPlayerTemplates();           // the hero rig the game controller spawns
   RegisterBootScene(engine);    // build index 0: the staged loader

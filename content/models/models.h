@@ -55,9 +55,13 @@ constexpr std::string_view kMageTemplate = "Mage";
 constexpr std::string_view kShieldBubbleTemplate = "ShieldBubble";
 
 // Heroes by key 0-5 (knight, ranger, monk, viking, rogue, paladin), about 1 wide and 2 tall. The root
-// carries an Animator and a KoCharacter (rightHandEquipAnchor = RightHand); no weapon is equipped.
+// carries an Animator and a KoCharacter (rightHandEquipAnchor = RightHand). Every hero holds the sword
+// (an object "Weapon_Sword", KoCharacter's currentPlayerWeapon) until EquipRightHand replaces it.
 // Keys outside 0-5 give key 0's hero.
 void BuildHero(engine::SceneObject& root, int heroKey);
+// Swaps the parts of a hero made by BuildHero for another hero's, keeping the root and its
+// components (the animator is rebound). The old parts leave the view at once.
+void RebuildHeroParts(engine::SceneObject& root, int heroKey);
 // The hero's main colour (the tunic), for icons and effects.
 engine::Color HeroMainColor(int heroKey);
 // Weapons by key 0-5 (sword, axe, hammer, spear, mace, twin daggers); the root is the grip. Keys

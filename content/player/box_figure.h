@@ -1,7 +1,6 @@
 #pragma once
-// Low-poly figures built from boxes, each body part its own object and mesh, so a figure can later
-// be posed by an animator and broken into its parts. Used by the hero rig, the lobby and the
-// levels (mage, skeleton warriors).
+// The paint and box helpers the scene builders share, and the figures placed under a given parent
+// (the hero rig, the lobby, the levels). The figures themselves are content/models/'s.
 #include <memory>
 #include <string>
 
@@ -27,16 +26,16 @@ engine::SceneObject* Block(const std::string& name, glm::vec3 position, glm::vec
 // Keys outside 0-5 give key 0's.
 engine::Color HeroColor(int heroKey);
 
-// A standing hero about 1 wide and 2 tall, feet at the parent's origin, facing +z: body, head,
-// legs, arms and a sword in the right hand. Returns the figure's root ("HeroModel").
+// A standing hero about 1 wide and 2 tall, feet at the parent's origin, facing +z, with its animator,
+// its KoCharacter and a sword in the right hand (BuildHero). Returns the figure's root ("HeroModel").
 engine::SceneObject* BuildHeroFigure(engine::Transform& parent, int heroKey);
-// Recolours a figure made by BuildHeroFigure for another hero key.
+// Turns a figure made by BuildHeroFigure into another hero (RebuildHeroParts).
 void PaintHeroFigure(engine::SceneObject& figure, int heroKey);
 
-// A robed mage with a hat and a staff, about 2.3 tall (the tutorial markers' guide).
+// The tutorial markers' mage (BuildMage), root "Mage".
 engine::SceneObject* BuildMageFigure(engine::Transform& parent);
 
-// A bone-white skeleton warrior with a rusty blade, about 1.9 tall (the enemies).
+// An intact skeleton warrior facing -z (BuildSkeletonEnemy), root "SkeletonEnemy".
 engine::SceneObject* BuildSkeletonFigure(engine::Transform& parent);
 
 }  // namespace content

@@ -18,5 +18,11 @@ class KoMeshOptimization : public engine::Component {
  protected:
   // First activation: both off.
   void OnCreate() override;
+  // Again before the first step, for a collider assigned after the object was made, unless some
+  // camera has seen it meanwhile.
+  void OnStart() override;
   void OnBecameVisible() override;
+
+ private:
+  bool seen_ = false;
 };
