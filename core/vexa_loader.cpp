@@ -1,5 +1,6 @@
 #include "core/vexa_loader.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -124,7 +125,10 @@ void VexaLoader::State(VexaLoaderState value) {
 void VexaLoader::RunSaveLoadCheck() {
   Info("LoadingSaveLoad start");
   auto& store = engine::SaveStore::Current();
-  const std::int32_t i = store.GetInt(kLaunchCounterKey, 0) + 1;
+  // The count stops at the largest 32-bit value rather than wrapping to a negative one (some two
+  // billion launches: only a hand-edited file gets there).
+  const std::int32_t stored = store.GetInt(kLaunchCounterKey, 0);
+  const std::int32_t i = stored == std::numeric_limits<std::int32_t>::max() ? stored : stored + 1;
   Info(fmt::format("LoadingSaveLoad i:{}", i));
   store.SetInt(kLaunchCounterKey, i);
   const std::int32_t j = store.GetInt(kLaunchCounterKey, 0);
@@ -175,8 +179,11 @@ void VexaLoader::StartAfterSplashScene() {
   if (VexaCoroutines* host = VexaCoroutines::Instance(); host != nullptr)
     host->GetTransform().SetParent(VexaRootForSingletons::Instance.Get(), true);
   engine::Ref<VexaLoader> self = this;
+  const std::string& sceneName = sceneAfterSplashOverride.empty()
+                                 ? VexaGameSettings::Instance()->vexaGameSettingsSo->sceneAfterSplashName
+                                 : sceneAfterSplashOverride;
   VexaSceneManager::LoadAdditively(
-      VexaGameSettings::Instance()->vexaGameSettingsSo->sceneAfterSplashName,
+      sceneName,
       [self](engine::Scene scene) {
         if (self) self->AfterSplashSceneLoaded(scene).Forget();
       },

@@ -1,6 +1,7 @@
 #include "engine/save/save_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
 #include "engine/save/date_time_text.h"
+#include "engine/save/sqlite_faults.h"
 
 namespace engine {
 
@@ -102,6 +104,39 @@ void TraceWrite(std::string_view key, std::string_view kind, nlohmann::json valu
   Trace::Write("save", {{"key", key}, {"valueKind", kind}, {"value", std::move(value)}});
 }
 
+// The traced form of a stored text of `kind` (a held-back write is traced when it is saved).
+nlohmann::json TracedValue(std::string_view kind, const std::string& text) {
+  if (kind == kInt) return ParseInt(text).value_or(0);
+  if (kind == kList) return nlohmann::json::parse(text, nullptr, false);
+  return text;
+}
+
+// How long writes are held back without touching the file after one waited out another
+// connection's lock, in milliseconds.
+constexpr int kBusyBackOffMs = 1000;
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// "file:" URI of a path, for opening with URI parameters (immutable=1).
+std::string FileUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+      uri += static_cast<char>(c);
+    else
+      uri += fmt::format("%{:02X}", c);
+  }
+  return uri;
+}
+
+bool HasLogContent(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
+  return !ec && size > 0;
+}
+
 }  // namespace
 
 SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -110,6 +145,12 @@ SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {
 
 SaveStore::~SaveStore() {
   Close();
+  if (!heldBack_.empty()) {
+    std::string keys;
+    for (const auto& [key, row] : heldBack_) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", key);
+    Log::Errorf("save store: {} could not be saved before the store closed ({})", keys,
+                readOnly_ ? readOnlyReason_ : "the fault that held them back is still there");
+  }
 }
 
 SaveStore& SaveStore::Current() {
@@ -136,6 +177,16 @@ void SaveStore::Open() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);  // a failure shows when opening
   }
+  {
+    const bool existed = Exists(file_);
+    std::error_code ec;
+    const bool folderMissing = !std::filesystem::is_directory(FolderOf(file_), ec);
+    if (!folderMissing && (!SqliteFaults::CanWrite(FolderOf(file_)) ||
+                           (existed && std::filesystem::is_regular_file(file_, ec) && !SqliteFaults::CanWrite(file_)))) {
+      OpenReadOnly(existed);
+      return;
+    }
+  }
   // The second round opens a fresh file after a damaged one was moved aside.
   for (int round = 0; round < 2; ++round) {
     const bool existed = Exists(file_);
@@ -160,6 +211,65 @@ void SaveStore::Open() {
     PutAside(problem->reason);
     if (!closedReason_.empty()) return;
   }
+}
+
+void SaveStore::OpenReadOnly(bool existed) {
+  readOnly_ = true;
+  readOnlyReason_ = SqliteFaults::CanWrite(FolderOf(file_))
+                        ? fmt::format("the save file '{}' is read-only", file_.string())
+                        : fmt::format("the data folder '{}' cannot be written", FolderOf(file_).string());
+  if (!existed) {
+    Log::Errorf("save store: {}; there is no save file in it yet, so the game starts afresh and saves "
+                "nothing until the folder can be written",
+                readOnlyReason_);
+    return;
+  }
+  // With no log holding writes the main file lacks, the file is read as immutable: SQLite then
+  // makes no -wal and -shm companions (it could not in a read-only folder, and beside a read-only
+  // file it would make them read-only too, which would keep the file read-only after it is mended).
+  // A log with writes in it is read through the companions.
+  std::optional<Problem> problem;
+  const bool log = HasLogContent(file_);
+  for (int attempt = log ? 1 : 0; attempt < 2; ++attempt) {
+    const bool immutable = attempt == 0;
+    const std::string name = immutable ? FileUri(file_) + "?immutable=1" : file_.string();
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    problem = rc != SQLITE_OK ? std::optional<Problem>(SqliteProblem(db_, rc)) : Check();
+    if (!problem) {
+      Log::Errorf("save store: {}; the progress in it is read, and each write is refused until it can be written",
+                  readOnlyReason_);
+      return;
+    }
+    Close();
+    if (problem->damaged) break;
+  }
+  readOnly_ = false;
+  closedReason_ = problem->damaged
+                      ? fmt::format("the save file '{}' is damaged ({}) and {}, so it cannot be moved aside",
+                                    file_.string(), problem->reason, readOnlyReason_)
+                      : fmt::format("the save file '{}' cannot be read ({}) and {}", file_.string(),
+                                    problem->reason, readOnlyReason_);
+  Log::Errorf("save store: {}; it is left as it is and progress will not be kept this run", closedReason_);
+}
+
+void SaveStore::ReopenIfWritable() {
+  if (!readOnly_) return;
+  std::error_code ec;
+  if (!SqliteFaults::CanWrite(FolderOf(file_)) || (Exists(file_) && !SqliteFaults::CanWrite(file_))) return;
+  // Companions another reader made while the file was read-only were made read-only with it; they
+  // take the file's permissions again, or the file stays read-only.
+  for (std::string_view companion : {std::string_view("-wal"), std::string_view("-shm")}) {
+    const std::filesystem::path path = WithSuffix(file_, companion);
+    if (!Exists(path) || SqliteFaults::CanWrite(path)) continue;
+    std::filesystem::permissions(path, std::filesystem::status(file_, ec).permissions(), ec);
+    if (!SqliteFaults::CanWrite(path)) return;
+  }
+  Close();
+  readOnly_ = false;
+  readOnlyReason_.clear();
+  Open();
+  if (!readOnly_ && db_ != nullptr) Log::Infof("save store: '{}' can be written again", file_.string());
 }
 
 std::optional<SaveOpenProblem> SaveStore::Check() {
@@ -202,6 +312,17 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
       if (rows != kColumns)
         return Problem{fmt::format("its table \"{}\" is missing or has other columns", table), true};
     }
+  }
+
+  if (readOnly_) {
+    // Nothing may be written: no journal mode, no set-up. A file without the store's tables reads
+    // as an empty store.
+    if (fresh) return std::nullopt;
+    values_ = std::make_unique<KeyValueTable>(db_, std::string(kValuesTable));
+    prefs_ = std::make_unique<KeyValueTable>(db_, std::string(kPrefsTable));
+    if (!values_->Ok()) return Problem{values_->Error(), false};
+    if (!prefs_->Ok()) return Problem{prefs_->Error(), false};
+    return std::nullopt;
   }
 
   // Writes go to the log and reach the main file at checkpoints; readers never block the writer.
@@ -271,6 +392,11 @@ void SaveStore::PutAside(const std::string& reason) {
 }
 
 void SaveStore::Close() {
+  if (!heldBack_.empty() && values_ && !readOnly_) {
+    std::string reason;
+    busyUntil_ = {};
+    SaveHeldBack(reason);
+  }
   values_.reset();
   prefs_.reset();
   if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -298,9 +424,15 @@ bool SaveStore::Exec(std::string_view sql, std::string_view what) {
 }
 
 std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::string_view kind) {
-  if (!values_) return std::nullopt;
+  std::optional<KeyValueTable::Row> row;
   std::string error;
-  std::optional<KeyValueTable::Row> row = values_->Get(key, error);
+  if (auto held = heldBack_.find(key); held != heldBack_.end()) {
+    row = held->second;  // newer than the file
+  } else if (values_) {
+    row = values_->Get(key, error);
+  } else {
+    return std::nullopt;
+  }
   if (!error.empty()) {
     Log::Errorf("save store: \"{}\" could not be read: {}; using the default", key, error);
     return std::nullopt;
@@ -315,16 +447,64 @@ std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::str
 
 bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_view text,
                       const nlohmann::json& traced) {
+  ReopenIfWritable();
+  if (readOnly_) {
+    HoldBack(key, kind, text, readOnlyReason_);
+    return false;
+  }
   if (!values_) {
     Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
     return false;
   }
   std::string error;
-  if (!values_->Put(key, kind, text, error)) {
-    Log::Errorf("save store: \"{}\" was not saved: {}", key, error);
+  if (std::chrono::steady_clock::now() < busyUntil_) {
+    HoldBack(key, kind, text, "the save file is locked by another connection");
     return false;
   }
+  // Held-back values first; one that still does not fit (a large list on a full disk) does not
+  // keep a smaller write from being tried.
+  SaveHeldBack(error);
+  if (std::chrono::steady_clock::now() < busyUntil_) {
+    HoldBack(key, kind, text, error);
+    return false;
+  }
+  error.clear();
+  if (!values_->Put(key, kind, text, error)) {
+    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
+      busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
+    HoldBack(key, kind, text, error);
+    return false;
+  }
+  heldBack_.erase(std::string(key));
   if (Trace::Enabled()) TraceWrite(key, kind, traced);
+  return true;
+}
+
+void SaveStore::HoldBack(std::string_view key, std::string_view kind, std::string_view text,
+                         const std::string& reason) {
+  heldBack_.insert_or_assign(std::string(key), KeyValueTable::Row{std::string(kind), std::string(text)});
+  Log::Errorf("save store: \"{}\" was not saved: {}; the value is kept and saved once the file can be written",
+              key, reason);
+}
+
+bool SaveStore::SaveHeldBack(std::string& reason) {
+  if (heldBack_.empty()) return true;
+  if (std::chrono::steady_clock::now() < busyUntil_) {
+    reason = "the save file is locked by another connection";
+    return false;
+  }
+  const std::size_t count = heldBack_.size();
+  while (!heldBack_.empty()) {
+    auto it = heldBack_.begin();
+    if (!values_->Put(it->first, it->second.kind, it->second.value, reason)) {
+      if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
+        busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
+      return false;
+    }
+    if (Trace::Enabled()) TraceWrite(it->first, it->second.kind, TracedValue(it->second.kind, it->second.value));
+    heldBack_.erase(it);
+  }
+  Log::Infof("save store: {} value(s) held back by a storage fault are saved now", count);
   return true;
 }
 
@@ -407,6 +587,7 @@ bool SaveStore::SetList(std::string_view key, const nlohmann::json& array) {
 }
 
 bool SaveStore::HasKey(std::string_view key) {
+  if (heldBack_.find(key) != heldBack_.end()) return true;
   if (!values_) return false;
   std::string error;
   const bool has = values_->Has(key, error);
@@ -415,6 +596,13 @@ bool SaveStore::HasKey(std::string_view key) {
 }
 
 bool SaveStore::DeleteKey(std::string_view key) {
+  // A held-back value goes with the delete; the delete itself is not held back.
+  if (auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
+  ReopenIfWritable();
+  if (readOnly_) {
+    Log::Errorf("save store: \"{}\" was not deleted: {}", key, readOnlyReason_);
+    return false;
+  }
   if (!values_) {
     Log::Errorf("save store: \"{}\" was not deleted: {}", key, closedReason_);
     return false;

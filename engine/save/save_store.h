@@ -7,8 +7,16 @@
 // default with an error line naming the key; a damaged file is moved aside (never overwritten) and
 // a fresh store begins; a failed write says so in an error line and returns false. The file format,
 // the pragmas and how another service adds a table of its own are in docs/save-format.md.
+//
+// Storage faults: a file or data folder that cannot be written is opened read-only (the progress
+// in it is read; each write is refused with an error line). A write refused by a read-only file, a
+// full disk, an I/O error or another process's lock is held back in memory (reads see it) and saved
+// with the next write once the fault is gone; a read-only file is reopened for writing as soon as
+// it can be written.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +79,10 @@ class SaveStore {
   const std::filesystem::path& File() const;
   // False when no file could be opened or created; then nothing is kept.
   bool IsOpen() const { return db_ != nullptr; }
+  // True while the file (or its folder) cannot be written: values are read, writes are held back.
+  bool IsReadOnly() const { return readOnly_; }
+  // Writes refused by a storage fault and not yet saved (reads see them).
+  std::size_t HeldBackCount() const { return heldBack_.size(); }
 
   // The connection, for engine services that keep a table of their own in the save file (the
   // notification schedule, say). Null when the store is closed. Valid until this store goes away:
@@ -86,6 +98,13 @@ class SaveStore {
 
  private:
   void Open();
+  void OpenReadOnly(bool existed);
+  // When the store is read-only but the file can be written now: reopens it for writing.
+  void ReopenIfWritable();
+  // Saves the held-back writes; false (with the reason) when the fault is still there.
+  bool SaveHeldBack(std::string& reason);
+  // Keeps a refused write for later, with its error line.
+  void HoldBack(std::string_view key, std::string_view kind, std::string_view text, const std::string& reason);
   // Checks the opened file, sets the pragmas, makes the tables of a new file and prepares the
   // statements; nothing when the store is ready.
   std::optional<SaveOpenProblem> Check();
@@ -101,6 +120,13 @@ class SaveStore {
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   std::string closedReason_;  // why the store is closed, for the error lines of failed writes
+  bool readOnly_ = false;     // opened for reading only; readOnlyReason_ says why
+  std::string readOnlyReason_;
+  // Key -> (kind, text) of writes a storage fault refused, newest value per key.
+  std::map<std::string, KeyValueTable::Row, std::less<>> heldBack_;
+  // After another connection's lock made a write wait its full busy timeout, writes are held back
+  // without touching the file until this moment, so a held lock costs one wait, not one per write.
+  std::chrono::steady_clock::time_point busyUntil_{};
   std::unique_ptr<KeyValueTable> values_;
   std::unique_ptr<KeyValueTable> prefs_;
 };

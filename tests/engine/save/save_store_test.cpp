@@ -3,12 +3,16 @@
 // say so, and every write is traced.
 #include "engine/save/save_store.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store_fixture.h"
+#include "engine/save/sqlite_faults.h"
 #include "support/fixed_zone.h"
 
 namespace {
@@ -368,10 +373,11 @@ TEST_F(SaveStoreTest, FullDiskFailsTheWriteAndKeepsTheValueBefore) {
   EXPECT_FALSE(store.SetList("PlayerHeroes", many));
   EXPECT_THAT(Errors(),
               ElementsAre(testing::AllOf(HasSubstr("\"PlayerHeroes\" was not saved"), HasSubstr("full"))));
-  EXPECT_EQ(store.GetList("PlayerHeroes", std::vector<Item>{}), before);
   EXPECT_EQ(RawRow(file_, "save_values", "PlayerHeroes")->second, nlohmann::json(before).dump());
+  EXPECT_EQ(store.GetList("PlayerHeroes", std::vector<Item>{}), many) << "held back, and read as written";
   EXPECT_TRUE(store.SetInt("PlayerGold", 11)) << "a write that fits still works after a failed one";
-  EXPECT_EQ(store.GetInt("PlayerGold"), 11);
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "11");
+  EXPECT_EQ(store.HeldBackCount(), 1u) << "the list waits for room";
 }
 
 TEST_F(SaveStoreTest, StoreThatCannotBeMadeKeepsNothingAndSaysSoOnEveryWrite) {
@@ -391,33 +397,250 @@ TEST_F(SaveStoreTest, StoreThatCannotBeMadeKeepsNothingAndSaysSoOnEveryWrite) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "not-a-folder"));
 }
 
-TEST_F(SaveStoreTest, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-  { SaveStore(file_).SetInt("PlayerGold", 8); }
-  std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
-  SaveStore store(file_);
-  EXPECT_EQ(store.GetInt("PlayerGold"), 8);
-  log_.Clear();
-  EXPECT_FALSE(store.SetInt("PlayerGold", 9));
-  EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved")));
-  EXPECT_EQ(store.GetInt("PlayerGold"), 8);
+// Real permissions: run as root (where they bind nobody) the body runs in a child process as the
+// unprivileged user "nobody", who owns the test's folder; otherwise as the user running the tests.
+// The child's failed expectations fail the test (its output is shown).
+#define AS_UNPRIVILEGED_USER(body)                                                              \
+  EXPECT_EXIT(                                                                                  \
+      {                                                                                         \
+        DropPrivileges();                                                                       \
+        body;                                                                                   \
+        ::_exit(ReportChildFailures());                                                         \
+      },                                                                                        \
+      ::testing::ExitedWithCode(0), "")
+
+// The child's failed expectations, written where the parent shows them; its exit code.
+int ReportChildFailures() {
+  const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const testing::TestPartResult& part = result->GetTestPartResult(i);
+    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+  }
+  std::fflush(nullptr);
+  return testing::Test::HasFailure() ? 1 : 0;
 }
 
-TEST_F(SaveStoreTest, ReadOnlyFolderLeavesTheFileAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-  { SaveStore(file_).SetInt("PlayerGold", 8); }
-  const std::string bytes = ReadBytes(file_);
-  std::filesystem::permissions(folder_,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+class ReadOnlySaveTest : public SaveStoreTest {
+ protected:
+  static constexpr uid_t kNobody = 65534;
+  void SetUp() override {
+    SaveStoreTest::SetUp();
+    GTEST_FLAG_SET(death_test_style, "fast");
+  }
+  void DropPrivileges() {
+    if (::geteuid() != 0) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+      if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) std::_Exit(3);
+    if (::chown(folder_.c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 ||
+        ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      std::_Exit(4);
+  }
+  void SetFolderWritable(bool writable) {
+    std::filesystem::permissions(folder_, writable ? std::filesystem::perms::owner_all
+                                                   : std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+  }
+};
+
+TEST_F(ReadOnlySaveTest, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
+  AS_UNPRIVILEGED_USER({
+    { SaveStore(file_).SetInt("PlayerGold", 8); }
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+    log_.Clear();
+    SaveStore store(file_);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("PlayerGold"), 8);
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("is read-only")));
+    log_.Clear();
+    EXPECT_FALSE(store.SetInt("PlayerGold", 9));
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved")));
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "8");
+    // Writable again: the held-back value and the next write are saved.
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    log_.Clear();
+    EXPECT_TRUE(store.SetInt("PlayerGems", 2));
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "9");
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGems")->second, "2");
+    EXPECT_THAT(Errors(), ElementsAre());
+  });
+}
+
+// The folder cannot be written: SQLite can make neither its log nor a fresh file there. The file is
+// read (the player sees their progress), each write is refused with one error line, nothing in the
+// folder changes, and once the folder can be written the refused values are saved.
+TEST_F(ReadOnlySaveTest, ReadOnlyFolderIsReadAndLeavesTheFileAlone) {
+  AS_UNPRIVILEGED_USER({
+    {
+      SaveStore store(file_);
+      store.SetInt("PlayerGold", 8);
+      store.SetList("PlayerHeroes", std::vector<Item>{{100000, 3, 1}});
+    }
+    SetFolderWritable(false);
+    log_.Clear();
+    {
+      SaveStore store(file_);
+      EXPECT_TRUE(store.IsReadOnly());
+      EXPECT_EQ(store.GetInt("PlayerGold"), 8) << "the progress is read";
+      EXPECT_EQ(store.GetList("PlayerHeroes", std::vector<Item>{}), (std::vector<Item>{{100000, 3, 1}}));
+      EXPECT_THAT(Errors(), ElementsAre(HasSubstr("cannot be written")));
+      log_.Clear();
+      EXPECT_FALSE(store.SetInt("PlayerGold", 9));
+      EXPECT_FALSE(store.SetInt("PlayerGems", 1));
+      EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved"), HasSubstr("\"PlayerGems\" was not saved")));
+      EXPECT_EQ(store.GetInt("PlayerGold"), 9) << "reads see the value held back";
+      SetFolderWritable(true);
+      log_.Clear();
+      EXPECT_TRUE(store.SetInt("ChestGold", 1));
+      EXPECT_EQ(store.HeldBackCount(), 0u);
+      EXPECT_THAT(Errors(), ElementsAre());
+      SetFolderWritable(false);
+    }
+    SetFolderWritable(true);
+    EXPECT_THAT(AsideFiles(), ElementsAre());
+    EXPECT_THAT(Errors(), testing::Not(testing::Contains(HasSubstr("damaged"))));
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "9");
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGems")->second, "1");
+    EXPECT_EQ(RawRow(file_, "save_values", "ChestGold")->second, "1");
+  });
+}
+
+TEST_F(ReadOnlySaveTest, ReadOnlyFolderWithoutASaveFileStartsAfreshAndSavesLater) {
+  AS_UNPRIVILEGED_USER({
+    SetFolderWritable(false);
+    SaveStore store(file_);
+    EXPECT_EQ(store.GetInt("PlayerGold", 4), 4);
+    EXPECT_FALSE(store.SetInt("PlayerGold", 5));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    SetFolderWritable(true);
+    EXPECT_TRUE(store.SetInt("PlayerGems", 1));
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "5");
+  });
+}
+
+// Faults injected under SQLite (tests/engine/save: the storage VFS of engine/save/sqlite_faults.h):
+// each refused write gives one error line naming the key and the reason, nothing saved before is
+// lost, reads see the refused value, and it is saved with the next write once the fault is gone.
+TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
+  engine::SqliteFaults::Install();
+  struct Case {
+    engine::StorageFault fault;
+    bool beforeOpening;  // the fault is there when the store opens
+    const char* reason;
+  };
+  const Case cases[] = {
+      {engine::StorageFault::DiskFull, false, "full"},
+      {engine::StorageFault::IoError, false, "disk I/O error"},
+      {engine::StorageFault::ReadOnly, false, "readonly"},
+      {engine::StorageFault::ReadOnly, true, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(c.fault) << (c.beforeOpening ? " before" : ""));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    { SaveStore(file_).SetInt("PlayerGold", 10); }
+    if (c.beforeOpening) engine::SqliteFaults::Set(folder_, c.fault);
+    {
+      SaveStore store(file_);
+      EXPECT_EQ(store.GetInt("PlayerGold"), 10);
+      engine::SqliteFaults::Set(folder_, c.fault);
+      log_.Clear();
+      EXPECT_FALSE(store.SetInt("PlayerGold", 11));
+      EXPECT_THAT(Errors(), ElementsAre(testing::AllOf(HasSubstr("\"PlayerGold\" was not saved"),
+                                                       HasSubstr(c.reason), HasSubstr("saved once"))));
+      EXPECT_EQ(store.GetInt("PlayerGold"), 11);
+      EXPECT_TRUE(store.HasKey("PlayerGold"));
+      engine::SqliteFaults::Set(folder_, engine::StorageFault::None);
+      EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "10") << "what was saved stays";
+      log_.Clear();
+      EXPECT_TRUE(store.SetInt("PlayerGems", 3));
+      EXPECT_EQ(store.HeldBackCount(), 0u);
+      EXPECT_THAT(Errors(), ElementsAre());
+      EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "11");
+      EXPECT_EQ(RawRow(file_, "save_values", "PlayerGems")->second, "3");
+    }
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    char* answer = nullptr;
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+          *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
+          return 0;
+        },
+        &answer, nullptr);
+    EXPECT_STREQ(answer, "ok");
+    sqlite3_free(answer);
+    sqlite3_close(db);
+  }
+  engine::SqliteFaults::Clear();
+}
+
+// A value held back by a fault that is still there when the store closes is named in an error line.
+TEST_F(SaveStoreTest, ValuesStillHeldBackAtCloseAreNamed) {
+  engine::SqliteFaults::Install();
   {
     SaveStore store(file_);
-    EXPECT_FALSE(store.SetInt("PlayerGold", 9));
+    engine::SqliteFaults::Set(folder_, engine::StorageFault::DiskFull);
+    store.SetInt("PlayerGold", 1);
+    log_.Clear();
   }
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-  EXPECT_THAT(AsideFiles(), ElementsAre());
-  EXPECT_EQ(ReadBytes(file_), bytes);
-  EXPECT_THAT(Errors(), testing::Contains(HasSubstr("\"PlayerGold\" was not saved")));
-  EXPECT_THAT(Errors(), testing::Not(testing::Contains(HasSubstr("damaged"))));
+  engine::SqliteFaults::Clear();
+  EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" could not be saved before the store closed")));
+}
+
+// Another process holds the file's write lock (BEGIN EXCLUSIVE in the sqlite3 shell, say): the first
+// write waits the busy timeout and is held back, later ones are held back at once while the lock is
+// fresh, and all are saved with the first write after the lock is let go.
+TEST_F(SaveStoreTest, FileLockedByAnotherProcessHoldsWritesBackUntilItIsLetGo) {
+  SaveStore store(file_);
+  ASSERT_TRUE(store.SetInt("PlayerGold", 1));
+  int taken[2];
+  int release[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    char byte = 0;
+    const bool locked = sqlite3_open(file_.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    byte = locked ? 'y' : 'n';
+    if (::write(taken[1], &byte, 1) != 1 || ::read(release[0], &byte, 1) != 1) ::_exit(2);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y') << "the other process could not take the lock";
+  log_.Clear();
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.SetInt("PlayerGold", 2));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(store.SetInt("PlayerGems", 5));
+  const auto second = std::chrono::steady_clock::now() - start - waited;
+  EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the first write waits for the lock";
+  EXPECT_LT(second, std::chrono::milliseconds(300)) << "the next write does not wait again";
+  EXPECT_THAT(Errors(), ElementsAre(testing::AllOf(HasSubstr("\"PlayerGold\" was not saved"), HasSubstr("locked")),
+                                    testing::AllOf(HasSubstr("\"PlayerGems\" was not saved"), HasSubstr("locked"))));
+  EXPECT_EQ(store.GetInt("PlayerGold"), 2);
+
+  byte = 'r';
+  ASSERT_EQ(::write(release[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int fd : {taken[0], taken[1], release[0], release[1]}) ::close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the back-off after a lock
+  log_.Clear();
+  EXPECT_TRUE(store.SetInt("ChestNormal", 1));
+  EXPECT_THAT(Errors(), ElementsAre());
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "2");
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGems")->second, "5");
+  EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "1");
 }
 
 TEST_F(SaveStoreTest, TraceRecordsEveryWrite) {
