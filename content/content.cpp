@@ -7,6 +7,7 @@
 #include "content/lobby/lobby_scene.h"
 #include "content/models/models.h"
 #include "content/player/player_template.h"
+#include "content/scatter_demo/scatter_demo_scene.h"
 #include "content/services/analytics_service_template.h"
 #include "content/splash/splash_scene.h"
 
@@ -24,6 +25,7 @@ void RegisterContent(engine::Engine& engine) {
   RegisterGameScene(engine);
   RegisterLobbyScene(engine);
   RegisterLevelScenes(engine);
+  RegisterScatterDemoScene(engine);  // props to break with a click (--scene ScatterDemo)
 }
 
 }  // namespace content
