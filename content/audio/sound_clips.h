@@ -1,7 +1,8 @@
 #pragma once
 // The game's short sounds, made by code and registered in the clip library under their names:
-// "hit" (a strike), "break" (a barrier or figure shattering), "pickup" (a boost) and "chest"
-// (a chest opening).
+// "Strike" (the hero strikes an enemy), "Break" (a skeleton falls apart), "Pickup" (a boost),
+// "BarrierHit" (the hero runs into a barrier, or shatters it under a shield) and "Win" (the
+// finish), and the older general ones: "hit", "break", "pickup" and "chest" (a chest opening).
 namespace content {
 
 void RegisterSoundClips();

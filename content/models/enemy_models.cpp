@@ -56,7 +56,7 @@ void BuildSkeletonParts(engine::Transform& model) {
   Box("Rim", shield, {0, 0, 0}, {0.055f, 0.58f, 0.1f}, p.iron);
   Box("Boss", shield, {-0.04f, 0, 0}, {0.05f, 0.14f, 0.14f}, p.iron);
 
-  engine::Transform& hand = Empty("RightHand", rightArm, {0, -0.4f, 0.02f}, {60.f, 0.f, 0.f})->GetTransform();
+  engine::Transform& hand = Empty("RightHand", rightArm, {0, -0.4f, 0.03f}, {25.f, 0.f, 0.f})->GetTransform();
   engine::Transform& blade = Empty("Weapon", hand, {0, 0, 0})->GetTransform();
   Box("Grip", blade, {0, 0, 0}, {0.06f, 0.18f, 0.06f}, p.iron);
   Box("Guard", blade, {0, 0.11f, 0}, {0.26f, 0.05f, 0.08f}, p.iron);

@@ -58,7 +58,7 @@ struct Look {
 };
 
 // Body 0.8 x 0.9 x 0.5 at hip height 0.7; head 0.45 cube; arms hang from the shoulders; the right
-// hand holds "RightHand", tilted so a weapon held along +y points forward and up.
+// hand holds "RightHand", tilted a little forward, so a weapon held along +y stands up and forward.
 Figure BuildBody(engine::Transform& root, int key, const Look& look) {
   PaintRef tunic = TintablePaint("Tunic", kTunic[static_cast<std::size_t>(key)]);
   PaintRef sleeves = TintablePaint("Sleeves", look.sleeves);
@@ -88,7 +88,7 @@ Figure BuildBody(engine::Transform& root, int key, const Look& look) {
   f.rightArm = &Box("RightArm", root, {0.52f, 1.15f, 0}, {0.22f, 0.8f, 0.26f}, sleeves)->GetTransform();
   for (engine::Transform* arm : {f.leftArm, f.rightArm})
     Box("Hand", *arm, {0, -0.46f, 0}, {0.2f, 0.16f, 0.22f}, skin);
-  Empty("RightHand", *f.rightArm, {0, -0.46f, 0.02f}, {60.f, 0.f, 0.f});
+  Empty("RightHand", *f.rightArm, {0, -0.46f, 0.04f}, {25.f, 0.f, 0.f});
   return f;
 }
 

@@ -232,7 +232,8 @@ void Animator::Rebind() {
   Bind();
 }
 
-Transform* Animator::Part(std::string_view part) const {
+Transform* Animator::Part(std::string_view part) {
+  if (!bound_) Bind();
   for (int i = 0; i < kPartCount; ++i)
     if (part == kPartNames[i] && partBone_[static_cast<std::size_t>(i)] >= 0)
       return bones_[static_cast<std::size_t>(partBone_[static_cast<std::size_t>(i)])].transform;

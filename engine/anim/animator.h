@@ -79,7 +79,8 @@ class Animator : public Component {
   // parts were replaced). Done by itself before the first pose.
   void Rebind();
   // The transform posed as `part` ("Body", "RightHand", ...), or null when the figure has none.
-  Transform* Part(std::string_view part) const;
+  // Binds the parts first if no pose was made yet.
+  Transform* Part(std::string_view part);
 
   // Advances the pose by `seconds` of game time and applies it; the frame calls it with the scaled
   // frame time. Tests call it directly.
@@ -119,7 +120,7 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   Rig rig_ = Rig::Humanoid;
   bool bound_ = false;
-  std::array<int, kPartCount> partBone_{};  // index into bones_, -1 when missing
+  std::array<int, kPartCount> partBone_{-1, -1, -1, -1, -1, -1, -1};  // index into bones_, -1 when missing
   std::vector<Bone> bones_;                 // named parts first, then the other direct children
 
   // Pose state, advanced by Advance.
