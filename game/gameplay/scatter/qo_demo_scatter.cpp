@@ -1,5 +1,7 @@
 #include "game/gameplay/scatter/qo_demo_scatter.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -11,7 +13,7 @@
 
 void QoDemoScatter::OnUpdate() {
   if (engine::Input::GetKeyDown("z")) {
-    engine::Engine::Current().LoadSceneAsync(0, engine::LoadMode::Single);
+    Reload();
     return;
   }
   const engine::PointerEvent* press = nullptr;
@@ -35,6 +37,18 @@ void QoDemoScatter::OnUpdate() {
             if (self) self->StartRoutine(self->ExplodeNextFrame(point));
           },
           KrellScatter::ScatterCommands::From(hit->collider->GetSceneObject()));
+}
+
+void QoDemoScatter::Reload() {
+  // This scene again, as it was built: the old copy goes first, the new one is made active so the
+  // next pieces land in it. (The first scene of the build is the framework's boot, which holds the
+  // singletons' root and cannot be entered a second time.)
+  engine::Scene scene = GetSceneObject().GetScene();
+  const std::string name = scene.Name();
+  engine::Scenes::UnloadAsync(scene);
+  engine::Scenes::LoadAsync(name, engine::LoadMode::Additive).OnCompleted([name] {
+    engine::Scenes::SetActive(engine::Scenes::GetByName(name));
+  });
 }
 
 engine::Routine QoDemoScatter::ExplodeNextFrame(glm::vec3 hitPoint) {

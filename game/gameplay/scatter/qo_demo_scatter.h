@@ -1,6 +1,6 @@
 #pragma once
-// The scatter demo's driver: click (or tap) an object to break it where the pointer hits; Z
-// reloads the first scene (build index 0).
+// The scatter demo's driver: a left click on an object breaks it and knocks the pieces around the
+// hit point loose; Z builds the demo scene afresh.
 #include <glm/glm.hpp>
 
 #include "engine/routine/routine.h"
@@ -17,6 +17,7 @@ class QoDemoScatter : public engine::Component {
   void OnUpdate() override;
 
  private:
+  void Reload();
   // One frame after the pieces exist (so they are in the physics world), knock them loose.
   engine::Routine ExplodeNextFrame(glm::vec3 hitPoint);
 };
