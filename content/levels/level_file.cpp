@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 #include <fmt/format.h>
 
 namespace content {
@@ -43,29 +45,52 @@ LevelItem::Type ItemType(const nlohmann::json& item, const std::string& field) {
   throw Broken{field, "'" + t + "' is not an item type (barrier, finish, onboarding, enemy, boost)"};
 }
 
-float ParseSegments(const nlohmann::json& data) {
+std::vector<LevelSegment> ParseSegments(const nlohmann::json& data, float* length) {
   auto it = data.find("segments");
   if (it == data.end()) throw Broken{"segments", "is missing"};
   if (!it->is_array() || it->empty()) throw Broken{"segments", "must be a list of at least one segment"};
-  float length = 0.f;
+  std::vector<LevelSegment> out;
+  float at = 0.f;
   for (std::size_t i = 0; i < it->size(); ++i) {
     const auto& segment = (*it)[i];
     std::string field = fmt::format("segments[{}]", i);
     if (!segment.is_object()) throw Broken{field, "must be an object"};
-    if (segment.contains("corner")) throw Broken{field + ".corner", "corners are not built yet; use straight segments"};
-    float straight = Number(segment, "straight", field + ".straight");
-    if (straight <= 0.f) throw Broken{field + ".straight", fmt::format("{:g} must be greater than 0", straight)};
-    length += straight;
+    LevelSegment s;
+    s.start = at;
+    if (segment.contains("corner")) {
+      const auto& corner = segment["corner"];
+      if (!corner.is_string() || corner.get_ref<const std::string&>() != "right")
+        throw Broken{field + ".corner", "must be \"right\" (the track turns right only)"};
+      if (i == 0) throw Broken{field + ".corner", "the track must start with a straight"};
+      if (out.back().kind == LevelSegment::Kind::Corner)
+        throw Broken{field + ".corner", "two corners in a row; put a straight between them"};
+      s.kind = LevelSegment::Kind::Corner;
+      s.length = kCornerLength;
+    } else {
+      s.length = Number(segment, "straight", field + ".straight");
+      if (s.length <= 0.f) throw Broken{field + ".straight", fmt::format("{:g} must be greater than 0", s.length)};
+    }
+    at += s.length;
+    out.push_back(s);
   }
-  return length;
+  if (out.back().kind == LevelSegment::Kind::Corner)
+    throw Broken{fmt::format("segments[{}].corner", out.size() - 1), "the track must end with a straight"};
+  *length = at;
+  return out;
 }
 
-LevelItem ParseItem(const nlohmann::json& item, const std::string& field, float length) {
+LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const LevelFile& level) {
   if (!item.is_object()) throw Broken{field, "must be an object"};
   LevelItem out;
   out.type = ItemType(item, field + ".type");
   out.at = Number(item, "at", field + ".at");
-  Within(out.at, 0.f, length, field + ".at", "the track");
+  // The track's length is a sum of floats: an item placed at its very end may read a hair beyond.
+  if (out.at > level.length && out.at <= level.length + 1e-3f) out.at = level.length;
+  Within(out.at, 0.f, level.length, field + ".at", "the track");
+  for (const LevelSegment& s : level.segments)
+    if (s.kind == LevelSegment::Kind::Corner && out.at > s.start - 1.f && out.at < s.start + s.length + 1.f)
+      throw Broken{field + ".at", fmt::format("{:g} stands on the corner from {:g} to {:g} (keep 1 unit clear of it)",
+                                              out.at, s.start, s.start + s.length)};
   out.x = NumberOr(item, "x", field + ".x", 0.f);
   Within(out.x, -kTrackHalfWidth, kTrackHalfWidth, field + ".x", "the track");
   switch (out.type) {
@@ -117,7 +142,7 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     if (name == data.end()) throw Broken{"name", "is missing"};
     if (!name->is_string() || name->get_ref<const std::string&>().empty()) throw Broken{"name", "must be a non-empty string"};
     level.name = name->get<std::string>();
-    level.length = ParseSegments(data);
+    level.segments = ParseSegments(data, &level.length);
 
     auto items = data.find("items");
     if (items == data.end()) throw Broken{"items", "is missing"};
@@ -125,7 +150,7 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     int finish = -1;
     for (std::size_t i = 0; i < items->size(); ++i) {
       std::string field = fmt::format("items[{}]", i);
-      LevelItem item = ParseItem((*items)[i], field, level.length);
+      LevelItem item = ParseItem((*items)[i], field, level);
       if (item.type == LevelItem::Type::Finish) {
         if (finish >= 0) throw Broken{field + ".type", fmt::format("a second finish (the first is items[{}])", finish)};
         finish = static_cast<int>(i);
@@ -144,6 +169,50 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     if (error) *error = broken.field + ": " + broken.reason;
     return std::nullopt;
   }
+}
+
+TrackPose LevelFile::PoseAt(float at, float x) const {
+  glm::vec3 p(0.f);
+  float heading = 0.f;  // degrees
+  auto forward = [](float h) { return glm::vec3(std::sin(glm::radians(h)), 0.f, std::cos(glm::radians(h))); };
+  auto right = [](float h) { return glm::vec3(std::cos(glm::radians(h)), 0.f, -std::sin(glm::radians(h))); };
+  float left = at;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const LevelSegment& s = segments[i];
+    const bool last = i + 1 == segments.size();
+    if (s.kind == LevelSegment::Kind::Straight) {
+      // Before the start (the run-up behind the spawn point) and beyond the end the track runs on.
+      if (left <= s.length || last || (i == 0 && left < 0.f)) {
+        p += forward(heading) * left;
+        break;
+      }
+      p += forward(heading) * s.length;
+      left -= s.length;
+      continue;
+    }
+    const glm::vec3 centre = p + right(heading) * kCornerRadius;
+    if (left <= s.length) {
+      // On the arc: a pose there is only used for the track's own pieces.
+      const float turned = 90.f * left / s.length;
+      heading += turned;
+      p = centre - right(heading) * kCornerRadius;
+      left = 0.f;
+      break;
+    }
+    heading += 90.f;
+    p = centre - right(heading) * kCornerRadius;
+    left -= s.length;
+  }
+  TrackPose pose;
+  pose.heading = std::fmod(heading, 360.f);
+  pose.position = p + right(heading) * x;
+  return pose;
+}
+
+int LevelFile::CornerCount() const {
+  int n = 0;
+  for (const LevelSegment& s : segments) n += s.kind == LevelSegment::Kind::Corner ? 1 : 0;
+  return n;
 }
 
 }  // namespace content

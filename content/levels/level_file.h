@@ -6,11 +6,29 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 namespace content {
 
 inline constexpr float kTrackHalfWidth = 3.5f;  // units; the track is 7 wide
+// A corner turns the track right by 90 degrees on a circle of this radius through the centre line.
+inline constexpr float kCornerRadius = 2.5f;  // units
+// Track length a corner takes: a quarter of that circle.
+inline constexpr float kCornerLength = kCornerRadius * 1.5707963f;  // about 3.93 units
+
+struct LevelSegment {
+  enum class Kind { Straight, Corner };
+  Kind kind = Kind::Straight;
+  float start = 0.f;   // units along the track where it begins
+  float length = 0.f;  // units: the straight's length, or kCornerLength
+};
+
+// Where a point of the track lies in the world: the track starts at the origin heading +z.
+struct TrackPose {
+  glm::vec3 position{0.f};  // on the ground (y 0)
+  float heading = 0.f;      // degrees of yaw, 0 along +z, 90 along +x
+};
 
 struct LevelItem {
   enum class Type { Barrier, Finish, Onboarding, Enemy, Boost };
@@ -26,8 +44,14 @@ struct LevelItem {
 
 struct LevelFile {
   std::string name;            // shown to the player, e.g. "Level 3"
-  float length = 0.f;          // units of track: the sum of the straight segments
+  float length = 0.f;          // units of track: the straights plus kCornerLength per corner
+  std::vector<LevelSegment> segments;  // in track order
   std::vector<LevelItem> items;  // in file order
+
+  // The point `at` units along the track and `x` units to the right of its centre line, with the
+  // track's heading there. Beyond either end the first or last segment runs on straight.
+  TrackPose PoseAt(float at, float x = 0.f) const;
+  int CornerCount() const;
 };
 
 // The level in `data`, or nothing with `error` set to "<field>: <reason>" (for example

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <map>
+#include <cstdio>
+#include <fstream>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "content/levels/level_builder.h"
-#include "content/levels/level_file.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
@@ -23,10 +24,6 @@ std::vector<std::string>& Registered() {
   return names;
 }
 
-void Reject(const std::filesystem::path& file, const std::string& fieldAndReason) {
-  engine::Log::Errorf("level file '{}': {}; the level is left out", file.string(), fieldAndReason);
-}
-
 // The level number of a file name such as "03.json", or -1.
 int LevelNumber(const std::string& stem) {
   if (stem.empty() || stem.size() > 3) return -1;
@@ -37,49 +34,82 @@ int LevelNumber(const std::string& stem) {
 
 }  // namespace
 
-void RegisterLevelScenes(engine::Engine& engine) {
-  Registered().clear();
-  const std::filesystem::path folder = engine::Resources::ContentRoot() / "levels";
+std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder, std::string* folderError) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) {
-    engine::Log::Errorf("level folder '{}' cannot be read: {}; no levels", folder.string(), ec.message());
-    return;
+    if (folderError) *folderError = ec.message();
+    return {};
   }
   std::sort(files.begin(), files.end());
 
-  std::map<int, std::string> byNumber;  // level number -> scene name
+  std::vector<LevelFileResult> out;
+  std::set<int> numbers;
   for (const auto& file : files) {
+    LevelFileResult r;
+    r.file = file;
     const std::string stem = file.stem().string();
-    const int number = LevelNumber(stem);
-    if (number < 0) {
-      Reject(file, "(file name): must be the level's number, like 03.json");
-      continue;
+    r.number = LevelNumber(stem);
+    if (r.number < 0) {
+      r.error = "(file name): must be the level's number, like 03.json";
+    } else if (!numbers.insert(r.number).second) {
+      r.error = fmt::format("(file name): a second file for level {}", r.number);
+    } else {
+      r.scene = fmt::format("Level{:02}", r.number);
+      std::ifstream in(file);
+      nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+      if (!in.good() && !in.eof()) r.error = "(file): cannot be read";
+      else if (data.is_discarded()) r.error = "(file): not valid JSON";
+      else r.level = ParseLevelFile(data, &r.error);
     }
-    const std::string scene = fmt::format("Level{:02}", number);
-    if (byNumber.contains(number)) {
-      Reject(file, fmt::format("(file name): a second file for level {}", number));
-      continue;
-    }
-    auto asset = engine::Resources::Load<engine::DataAsset>("levels/" + stem);
-    if (!asset) {
-      Reject(file, "(file): not valid JSON");
-      continue;
-    }
-    std::string error;
-    std::optional<LevelFile> level = ParseLevelFile(asset->Data(), &error);
-    if (!level) {
-      Reject(file, error);
-      continue;
-    }
-    byNumber[number] = scene;
-    engine.RegisterScene(scene, -1, [built = std::move(*level)](engine::Scene) { BuildLevel(built); });
+    out.push_back(std::move(r));
   }
-  for (const auto& [number, scene] : byNumber) Registered().push_back(scene);
+  return out;
+}
+
+void RegisterLevelScenes(engine::Engine& engine) {
+  Registered().clear();
+  const std::filesystem::path folder = engine::Resources::ContentRoot() / "levels";
+  std::string folderError;
+  std::vector<LevelFileResult> files = ReadLevelFolder(folder, &folderError);
+  if (!folderError.empty()) {
+    engine::Log::Errorf("level folder '{}' cannot be read: {}; no levels", folder.string(), folderError);
+    return;
+  }
+  std::vector<std::pair<int, std::string>> good;
+  for (LevelFileResult& r : files) {
+    if (!r.level) {
+      engine::Log::Errorf("level file '{}': {}; the level is left out", r.file.string(), r.error);
+      continue;
+    }
+    good.emplace_back(r.number, r.scene);
+    engine.RegisterScene(r.scene, -1, [built = std::move(*r.level)](engine::Scene) { BuildLevel(built); });
+  }
+  std::sort(good.begin(), good.end());
+  for (const auto& [number, scene] : good) Registered().push_back(scene);
 }
 
 std::vector<std::string> LevelSceneNames() { return Registered(); }
+
+int CheckLevelFiles(const std::filesystem::path& contentRoot) {
+  const std::filesystem::path folder = contentRoot / "levels";
+  std::string folderError;
+  std::vector<LevelFileResult> files = ReadLevelFolder(folder, &folderError);
+  if (!folderError.empty()) {
+    std::fprintf(stderr, "vorrin-dash: level folder '%s' cannot be read: %s\n", folder.string().c_str(),
+                 folderError.c_str());
+    return 1;
+  }
+  int bad = 0;
+  for (const LevelFileResult& r : files) {
+    if (r.level) continue;
+    ++bad;
+    std::fprintf(stderr, "level file '%s': %s\n", r.file.string().c_str(), r.error.c_str());
+  }
+  std::printf("%s: %d level files, %d bad\n", folder.string().c_str(), static_cast<int>(files.size()), bad);
+  return bad > 0 ? 1 : 0;
+}
 
 }  // namespace content

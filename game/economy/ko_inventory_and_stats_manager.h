@@ -145,6 +145,7 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   // Run statistics, from 0 at every creation.
   std::int32_t numberOfSkeletonsKilled = 0;       // enemies struck down
   std::int32_t numberOfSkeletonsMissed = 0;       // enemies that got past the hero
+  std::int32_t numberOfKillMissed = 0;            // "Kill" objects that got past the hero
   std::int32_t skeletonsKilledComboSequence = 0;  // the current streak; 0 when one is missed
   std::int32_t comboMax = 0;                      // the longest streak
   std::int32_t comboMultiplier = 1;               // multiplies an enemy's gold; nothing changes it

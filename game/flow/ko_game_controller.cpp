@@ -407,10 +407,9 @@ void KoGameController::EarlyTriggerWithEnemy(engine::SceneObject* enemy) {
   if (KoPlayerController* hero = InGamePlayerController()) hero->EarlyTriggerWithEnemy(enemy);
 }
 
-int KoGameController::AddEnemyLootToTally(int lootMin, int lootMax) {
-  const int gold = engine::Random::Range(lootMin, lootMax) * Inventory()->comboMultiplier;
-  _levelRewards.Gold += gold;
-  return gold;
+int KoGameController::AddEnemyLootToTally(int goldPaid) {
+  _levelRewards.Gold += goldPaid;
+  return goldPaid;
 }
 
 // ---------------------------------------------------------------------------------------------

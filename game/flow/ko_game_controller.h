@@ -73,9 +73,9 @@ class KoGameController : public VexaSingleton<KoGameController> {
   void SelectHeroRight();
 
   // What the level has paid since it was loaded (the win panel shows its gold).
-  // Gold from an enemy struck in play: lootMin (inclusive) to lootMax (exclusive) times the
-  // inventory's combo multiplier, added to the run's tally. Returns the amount added.
-  int AddEnemyLootToTally(int lootMin, int lootMax);
+  // Gold paid to the purse for an enemy struck in play, added to the run's tally as it is.
+  // Returns the amount added.
+  int AddEnemyLootToTally(int goldPaid);
   const KoLevelRewards& LevelRewards() const { return _levelRewards; }
 
   // The spawned hero, or null.

@@ -1,41 +1,198 @@
 #include "game/gameplay/ko_player_controller.h"
 
+#include <array>
+#include <optional>
+
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/engine.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/task/waits.h"
+#include "engine/time/time.h"
+#include "engine/ui/text.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/flow/ko_timer.h"
+#include "game/gameplay/ko_character.h"
+#include "game/ui/ko_ui.h"
 
 using KO::Scripts::KoInventoryAndStatsManager;
+using KO::Scripts::Ui::KoUi;
 
 namespace {
+
 // The error line of a rig built without one of its cameras.
 constexpr const char* kCameraMissing = "ошибка логики камера нул";
+
+constexpr int kPlainPose = 0;
+constexpr int kHitPose = 12;
+constexpr float kSwingsPerSecond = 4.f;
+
+// What a strike does at each combo length. Rows: 2 or less, 3, 4, 5, 6, 7, 8 or more.
+struct ComboRow {
+  std::optional<float> speed;  // units per second; none is playerSpeed
+  float force;                 // DestroyEnemyForce's bound per axis; torque is always 20
+  const char* text;            // the alert; null shows "Combo X" and the combo length less one
+  float bonusSeconds;          // added to the level timer
+  int trail;                   // 0 leaves the trail as it is; 1 the thin trail; 2 the thick one
+  std::optional<engine::HapticImpact> haptic;
+};
+
+constexpr float kTorque = 20.f;
+
+const std::array<ComboRow, 7>& ComboTable() {
+  using engine::HapticImpact;
+  static const std::array<ComboRow, 7> rows{{
+      {std::nullopt, 100.f, "", 0.f, 1, std::nullopt},
+      {22.f, 100.f, "Combo X2", 0.2f, 0, HapticImpact::Light},
+      {24.f, 150.f, "Combo X3", 0.4f, 0, HapticImpact::Light},
+      {26.f, 180.f, "Combo X4", 0.5f, 0, HapticImpact::Medium},
+      {28.f, 200.f, "Combo X5", 0.7f, 0, HapticImpact::Medium},
+      {30.f, 220.f, "Combo X6", 0.8f, 2, HapticImpact::Medium},
+      {32.f, 240.f, nullptr, 1.0f, 0, HapticImpact::Heavy},
+  }};
+  return rows;
+}
+
+// The row of a combo of length n (n >= 1).
+std::size_t ComboRowIndex(int n) {
+  if (n <= 2) return 0;
+  if (n >= 8) return 6;
+  return static_cast<std::size_t>(n - 2);
+}
+
+engine::Text* AlertText() {
+  if (!KoUi::HasInstance()) return nullptr;
+  return KoUi::Instance()->levelAlertText.Get();
+}
+
 }  // namespace
 
-void KoPlayerController::OnStart() { Idle(); }
+int KoPlayerController::CurrentHeroWeaponTypeAnimation() {
+  static const int id = engine::Animator::StringToHash("WeaponType_int");
+  return id;
+}
+
+int KoPlayerController::CurrentHeroMeleeOneHandedSpeedFAnimationVar() {
+  static const int id = engine::Animator::StringToHash("Melee_OneHanded_Speed_f");
+  return id;
+}
+
+int KoPlayerController::CurrentHeroRunSpeedAnimationVar() {
+  static const int id = engine::Animator::StringToHash("Speed_f");
+  return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and the physics step
+
+void KoPlayerController::OnStart() {
+  if (vmPlayerFollowCamera) _followCameraNoise = vmPlayerFollowCamera->GetComponent<engine::CameraNoise>();
+  SpawnHeroModel();
+  if (anim) {
+    anim->SetFloat(CurrentHeroMeleeOneHandedSpeedFAnimationVar(), kSwingsPerSecond);
+    anim->SetInteger(CurrentHeroWeaponTypeAnimation(), kPlainPose);
+  }
+  Idle();
+  ClearAllNearPlayer().Forget();
+}
+
+void KoPlayerController::SpawnHeroModel() {
+  if (!collisionsController) return;
+  engine::Transform* body = &collisionsController->GetTransform();
+  KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
+  std::shared_ptr<const engine::Template> prefab;
+  if (const auto* hero = inventory->GetPlayerCurrentHero(); hero && hero->Asset) prefab = hero->Asset->LoadPrefab();
+  if (!prefab) prefab = fallbackHeroPrefab;
+  if (!prefab) return;
+  engine::SceneObject* model = engine::Instantiate(*prefab, body, false);
+  currentHeroOnScene = model;
+  anim = model->GetComponentInChildren<engine::Animator>(true);
+  if (auto* character = model->GetComponent<KoCharacter>()) {
+    if (const auto* weapon = inventory->GetPlayerCurrentHeroWeapon(); weapon && weapon->Asset)
+      if (auto weaponPrefab = weapon->Asset->LoadPrefab()) character->EquipRightHand(*weaponPrefab);
+  }
+}
+
+void KoPlayerController::OnFixedUpdate() {
+  if (!playerMove) return;
+  if (engine::ParticleSystem* trail = psMoveParticle.Get()) {
+    engine::SceneObject& trailObject = trail->GetSceneObject();
+    if (playerMove->speed > 0.f) {
+      if (!trailObject.ActiveSelf()) trailObject.SetActive(true);
+    } else if (trailObject.ActiveSelf()) {
+      trailObject.SetActive(false);
+    }
+  }
+  // A run without a combo holds the base speed: this also ends the raised combo speeds as soon
+  // as a missed enemy has reset the combo.
+  if (playerMove->state == KoPlayerMove::State::Formward &&
+      KoInventoryAndStatsManager::Instance()->skeletonsKilledComboSequence == 0)
+    Run();
+}
+
+void KoPlayerController::OnDisable() {
+  if (currentHeroOnScene) engine::Destroy(currentHeroOnScene.Get());
+  currentHeroOnScene.Reset();
+  anim.Reset();
+}
+
+engine::Task<void> KoPlayerController::ClearAllNearPlayer() {
+  engine::Ref<KoPlayerRespawnCleanerCollider> cleaner = respawnCleanerCollider;
+  if (!cleaner) co_return;
+  cleaner->GetSceneObject().SetActive(true);
+  co_await engine::NextFixedStep();
+  co_await engine::NextFixedStep();
+  if (cleaner) cleaner->GetSceneObject().SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
 
 void KoPlayerController::Idle() {
   if (playerMove) playerMove->state = KoPlayerMove::State::Idle;
   ChangePlayerSpeed(0.f);
+  SetAnimInt(CurrentHeroWeaponTypeAnimation(), kPlainPose);
   if (playerTouch) playerTouch->isMoveAllowed = false;
+  ClearAlert();
 }
 
 void KoPlayerController::Run() {
+  if (anim) anim->SetBool("Death_b", false);
   if (playerMove) playerMove->state = KoPlayerMove::State::Formward;
   ChangePlayerSpeed(playerSpeed);
+  SetAnimInt(CurrentHeroWeaponTypeAnimation(), kPlainPose);
   if (playerTouch) playerTouch->isMoveAllowed = true;
+  ClearAlert();
 }
 
 void KoPlayerController::Die() {
   if (playerMove) playerMove->state = KoPlayerMove::State::Idle;
   ChangePlayerSpeed(0.f);
   if (playerTouch) playerTouch->isMoveAllowed = false;
+  if (anim) anim->SetBool("Death_b", true);
+  if (engine::Trace::Enabled()) engine::Trace::Write("run-end", {{"result", "lose"}, {"cause", loseCause}});
 }
 
 void KoPlayerController::ChangePlayerSpeed(float speed) {
-  if (playerMove) playerMove->speed = speed;
+  if (!playerMove) return;
+  playerMove->speed = speed;
+  if (anim) anim->SetFloat(CurrentHeroRunSpeedAnimationVar(), playerMove->speed);
 }
+
+void KoPlayerController::SetAnimInt(int id, int value) {
+  if (anim) anim->SetInteger(id, value);
+}
+
+void KoPlayerController::ClearAlert() {
+  if (engine::Text* alert = AlertText(); alert && !alert->text.empty()) alert->text.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cameras
 
 void KoPlayerController::IdleCamera() {
   if (vmPlayerFollowCamera) {
@@ -49,7 +206,22 @@ void KoPlayerController::IdleCamera() {
   }
   vmPlayerIdleCamera->SetEnabled(true);
   vmPlayerIdleCamera->BringToFront();
-  if (vmPlayerIdleCameraLight) vmPlayerIdleCameraLight->SetEnabled(true);
+  engine::Light* light = vmPlayerIdleCameraLight.Get();
+  if (light == nullptr) return;
+  light->SetEnabled(true);
+  const float target = light->intensity;
+  light->intensity = 0.f;
+  FadeInIdleLight(vmPlayerIdleCameraLight, target).Forget();
+}
+
+engine::Task<void> KoPlayerController::FadeInIdleLight(engine::Ref<engine::Light> light, float target) {
+  co_await engine::NextFrame();
+  // A hundred steps of 10 ms of real time, so the fade runs on during a pause; it ends just
+  // above the light's own intensity.
+  while (light && light->intensity <= target) {
+    light->intensity += target / 100.f;
+    co_await engine::Delay(10, engine::DelayKind::Real);
+  }
 }
 
 void KoPlayerController::FollowCamera() {
@@ -63,18 +235,103 @@ void KoPlayerController::FollowCamera() {
   if (vmPlayerIdleCameraLight) vmPlayerIdleCameraLight->SetEnabled(false);
 }
 
-bool KoPlayerController::CollideWithBarrier() { return true; }
-
-void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
-  if (enemy == nullptr || enemy->IsDestroyed()) return;
-  // The run's tally (shown on the win panel) and the player's purse get the same amount.
-  const int gold = KoGameController::Instance()->AddEnemyLootToTally(enemy->lootNumberMin, enemy->lootNumberMax);
-  if (auto* inventory = KoInventoryAndStatsManager::Instance())
-    inventory->PlayerGold = inventory->PlayerGold.Value() + gold;
-  // Off the track at once, so it is not met again before it goes at the end of the frame.
-  engine::SceneObject& body = enemy->GetSceneObject();
-  body.SetActive(false);
-  engine::Destroy(&body);
+engine::Routine KoPlayerController::Shake() {
+  if (_followCameraNoise) {
+    _followCameraNoise->frequencyGain = kShakeGain;
+    _followCameraNoise->amplitudeGain = kShakeGain;
+  }
+  co_await engine::WaitForSeconds(kShakeSeconds);
+  if (_followCameraNoise) {
+    _followCameraNoise->frequencyGain = 0.f;
+    _followCameraNoise->amplitudeGain = 0.f;
+  }
 }
 
-void KoPlayerController::EarlyTriggerWithEnemy(engine::SceneObject* /*enemy*/) {}
+// ---------------------------------------------------------------------------------------------
+// Boosts, barriers and enemies
+
+void KoPlayerController::CollideWithBoost() {
+  const float before = remainingTime;
+  remainingTime += boostRiseTime;
+  if (engine::Trace::Enabled()) engine::Trace::Write("boost", {{"remaining", remainingTime}, {"started", before == 0.f}});
+  if (before == 0.f) StartRoutine(Boost());
+}
+
+engine::Routine KoPlayerController::Boost() {
+  const float before = playerMove ? playerMove->speed : playerSpeed;
+  ChangePlayerSpeed(boostSpeed);
+  for (;;) {
+    if (remainingTime > 0.f) {
+      remainingTime -= engine::Time::fixedDeltaTime();
+      // One physics step of game time.
+      co_await engine::NextFixedStep();
+      continue;
+    }
+    ChangePlayerSpeed(before);
+    remainingTime = 0.f;
+    co_return;
+  }
+}
+
+bool KoPlayerController::CollideWithBarrier() {
+  SetAnimInt(CurrentHeroWeaponTypeAnimation(), kPlainPose);
+  return true;
+}
+
+void KoPlayerController::EarlyTriggerWithEnemy(engine::SceneObject* /*enemy*/) {
+  KoGameController* game = KoGameController::Existing();
+  if (game != nullptr && game->CurrentState() == GameControllerState::PlayLevel) HitAnimation();
+}
+
+void KoPlayerController::HitAnimation() {
+  const int before = currentHeroHitTime;
+  currentHeroHitTime = kHitPoseMs;
+  if (before > 0) return;  // the running pose task goes on with the refilled time
+  SetAnimInt(CurrentHeroWeaponTypeAnimation(), kHitPose);
+  HitPose().Forget();
+}
+
+engine::Task<void> KoPlayerController::HitPose() {
+  for (;;) {
+    co_await engine::Delay(kHitPoseStepMs);  // game time: the pose holds during a pause
+    if (!anim) co_return;                    // the rig was disabled
+    currentHeroHitTime -= kHitPoseStepMs;
+    if (currentHeroHitTime > 0) continue;
+    anim->SetInteger(CurrentHeroWeaponTypeAnimation(), kPlainPose);
+    currentHeroHitTime = 0;
+    co_return;
+  }
+}
+
+void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
+  if (enemy == nullptr || enemy->IsDestroyed() || enemy->IsDead()) return;
+  if (heroAudioSource) heroAudioSource->Play();
+  if (GetSceneObject().ActiveInHierarchy()) StartRoutine(Shake());
+
+  KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
+  inventory->numberOfSkeletonsKilled += 1;
+  const int n = ++inventory->skeletonsKilledComboSequence;
+  if (inventory->comboMax < n) inventory->comboMax = n;
+
+  const std::size_t index = ComboRowIndex(n);
+  const ComboRow& row = ComboTable()[index];
+  if (index < psSystem.size() && psSystem[index]) psSystem[index]->Play();
+  ChangePlayerSpeed(row.speed.value_or(playerSpeed));
+  enemy->DestroyEnemyForce(row.force, kTorque);
+  if (engine::Text* alert = AlertText()) alert->text = row.text ? row.text : "Combo X" + std::to_string(n - 1);
+  if (row.bonusSeconds > 0.f && KOTimer::HasInstance()) KOTimer::Instance()->timer += row.bonusSeconds;
+  if (engine::ParticleSystem* trail = psMoveParticle.Get(); trail && row.trail != 0) {
+    trail->rateOverTime = row.trail == 1 ? 10.f : 20.f;
+    trail->simulationSpeed = row.trail == 1 ? 1.f : 2.f;
+  }
+  if (row.haptic) engine::Haptics::Impact(*row.haptic, false);
+
+  const int gold = engine::Random::Range(enemy->lootNumberMin, enemy->lootNumberMax);
+  inventory->PlayerGold = inventory->PlayerGold.Value() + gold;
+  // The level's tally (the win panel) gets exactly what the purse got.
+  if (KoGameController* game = KoGameController::Existing()) game->AddEnemyLootToTally(gold);
+  if (engine::Trace::Enabled())
+    engine::Trace::Write("strike", {{"enemy", enemy->GetSceneObject().Name()}, {"combo", n}, {"gold", gold}});
+
+  HitAnimation();
+}

@@ -12,6 +12,9 @@
 #include "content/levels/level_file.h"
 #include "content/levels/level_scenes.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/gameplay/ko_barrier.h"
+#include "game/gameplay/ko_buff.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ko_start_level_spawn_point.h"
@@ -128,9 +131,54 @@ TEST(LevelBuilderTest, AGoodFileBuildsItsObjectsTaggedAndPlaced) {
   EXPECT_EQ(hint->GetComponent<engine::Text>()->text, "Drag to steer");
   EXPECT_EQ(engine::FindObjectByName("OnboardingContinueButton"), &*onboarding->continueCanvas);
 
-  // Boosts are not built yet; nothing else is tagged.
-  EXPECT_TRUE(engine::FindObjectsWithTag("SpeedUp").empty());
+  engine::SceneObject* boost = OnlyWithTag("SpeedUp");
+  ASSERT_NE(boost, nullptr);
+  EXPECT_EQ(boost->GetTransform().Position(), glm::vec3(1.f, 0.f, 80.f));
+  ASSERT_NE(boost->GetComponent<KoBuff>(), nullptr);
+  EXPECT_FLOAT_EQ(boost->GetComponent<KoBuff>()->buffTime, 3.f);
+
+  // The barrier has its intact and shattered versions; the enemy its intact and broken figures.
+  auto* parts = barrier->GetComponent<KoBarrier>();
+  ASSERT_NE(parts, nullptr);
+  ASSERT_TRUE(parts->mainObject && parts->shatterObject);
+  EXPECT_TRUE(parts->mainObject->ActiveSelf());
+  EXPECT_FALSE(parts->shatterObject->ActiveSelf());
+  EXPECT_FALSE(parts->shatterObject->GetTransform().Children().empty());
+  for (engine::Transform* piece : parts->shatterObject->GetTransform().Children())
+    EXPECT_NE(piece->GetSceneObject().GetComponent<engine::RigidBody>(), nullptr);
+  EXPECT_TRUE(loot->intialModelReference);
+  EXPECT_EQ(loot->collider.Get(), enemy->GetComponent<engine::BoxCollider>());
 }
+
+// A corner turns the track right: the corner trigger stands 2.5 right of the centre line where
+// the turn begins, and what follows stands along the new heading.
+TEST(LevelBuilderTest, ACornerTurnsTheTrackRightAroundItsTrigger) {
+  LevelFolder folder;
+  folder.Write("01.json", R"({"name": "Turn", "segments": [{"straight": 50}, {"corner": "right"}, {"straight": 60}],
+      "items": [{"at": 70, "x": 1, "type": "enemy", "loot": [2, 2]}, {"at": 113.9, "type": "finish"}]})");
+  auto harness = BootWithLevels();
+  ASSERT_EQ(content::LevelSceneNames(), std::vector<std::string>{"Level01"});
+  engine::Scenes::LoadAsync("Level01");
+  harness->RunFrames(2);
+
+  engine::SceneObject* corner = OnlyWithTag("Road_Rotator");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_NEAR(glm::distance(corner->GetTransform().Position(), glm::vec3(2.5f, 0.f, 50.f)), 0.f, 1e-3f);
+  ASSERT_NE(corner->GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_TRUE(corner->GetComponent<engine::BoxCollider>()->IsTrigger());
+
+  // 70 is 20 - 3.93 units past the turn, which ends at (2.5, 0, 52.5) heading +x; x 1 is 1 to
+  // the right of the new centre line, which is -z.
+  const float along = 70.f - 50.f - content::kCornerLength;
+  engine::SceneObject* enemy = OnlyWithTag("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_NEAR(glm::distance(enemy->GetTransform().Position(), glm::vec3(2.5f + along, 0.f, 51.5f)), 0.f, 1e-3f);
+  EXPECT_NEAR(enemy->GetTransform().EulerAngles().y, 90.f, 1e-3f);
+  engine::SceneObject* finish = OnlyWithTag("Win");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_NEAR(finish->GetTransform().Position().x, 2.5f + 113.9f - 50.f - content::kCornerLength, 1e-2f);
+}
+
 
 struct BadFile {
   const char* fileName;
@@ -149,8 +197,8 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
       {"02.json", "{ \"name\": ", "(file)", "not valid JSON"},
       {"03.json", R"({"segments": [{"straight": 100}], "items": []})", "name", "is missing"},
       {"04.json", R"({"name": "Bad", "segments": [], "items": []})", "segments", "at least one segment"},
-      {"05.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}], "items": []})",
-       "segments[1].corner", "corners are not built yet"},
+      {"05.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "left"}, {"straight": 50}], "items": []})",
+       "segments[1].corner", "must be \"right\""},
       {"06.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 6}, )" + finish), "items[0].width",
        "outside the barrier widths"},
       {"07.json", WithItems(R"({"at": 10, "x": 3, "type": "barrier", "width": 2}, )" + finish), "items[0].width",
@@ -168,6 +216,17 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
        "items[0].at", "not at the end"},
       {"15.json", WithItems(finish + ", " + finish), "items[1].type", "a second finish"},
       {"extra.json", WithItems(finish), "(file name)", "level's number"},
+      {"17.json", R"({"name": "Bad", "segments": [{"corner": "right"}, {"straight": 50}], "items": []})",
+       "segments[0].corner", "start with a straight"},
+      {"18.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}, {"corner": "right"}, {"straight": 50}], "items": []})",
+       "segments[2].corner", "two corners in a row"},
+      {"19.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}], "items": []})",
+       "segments[1].corner", "end with a straight"},
+      {"20.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}, {"straight": 50}],
+          "items": [{"at": 52, "type": "enemy", "loot": [1, 2]}, {"at": 100, "type": "finish"}]})",
+       "items[0].at", "stands on the corner"},
+      {"21.json", WithItems(R"({"at": 10, "type": "boost", "buffTime": 0}, )" + finish), "items[0].buffTime",
+       "greater than 0"},
   };
   LevelFolder folder;
   folder.Write("01.json", kGoodLevel);
@@ -214,12 +273,25 @@ TEST(LevelBuilderTest, TheShippedLevelsAllRegisterAndFitTheRun) {
       if (item.type == content::LevelItem::Type::Finish) finishAt = item.at;
     EXPECT_GE(finishAt / 20.f, 20.f);
     EXPECT_LE(finishAt / 20.f, 25.f);
+    if (n >= 3) {
+      EXPECT_GE(level->CornerCount(), 1) << "corners from level 3 on";
+    }
     if (n != 1) continue;
     for (const auto& item : level->items) {
       if (item.type != content::LevelItem::Type::Barrier) continue;
       EXPECT_GE(std::abs(item.x) - item.width / 2, 0.5f) << "barrier at " << item.at << " blocks the centre line";
     }
   }
+}
+
+TEST(LevelBuilderTest, TheCheckNamesEveryBadFileAndFailsOnlyThen) {
+  LevelFolder folder;
+  folder.Write("01.json", kGoodLevel);
+  EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 0);
+  folder.Write("02.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 9}, {"at": 100, "type": "finish"})"));
+  folder.Write("03.json", "[");
+  EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 1);
+  EXPECT_EQ(content::CheckLevelFiles("/nonexistent/vorrin"), 1);
 }
 
 }  // namespace

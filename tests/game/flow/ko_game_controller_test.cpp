@@ -55,7 +55,7 @@ TEST_F(GameFlow, PauseFreezesTimeAndTheCountdownAndResumeGoesOnWhereItStopped) {
 TEST_F(GameFlow, TheLevelsGoldTallySurvivesPausesAndStartsAfreshWhenTheLevelLoads) {
   StartToLobby();
   PlayFromLobby();
-  EXPECT_EQ(Controller()->AddEnemyLootToTally(5, 6), 5) << "from min (inclusive) to max (exclusive)";
+  EXPECT_EQ(Controller()->AddEnemyLootToTally(5), 5) << "the gold paid to the purse";
   Press("LevelPauseButton");
   Press("PauseResumeButton");
   EXPECT_EQ(Controller()->LevelRewards().Gold, 5) << "the win panel shows all the level paid";

@@ -1,11 +1,14 @@
 // The forward mover on the simulated clock: Formward carries its object along its own heading at
 // `speed` units per second; Idle stands.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/gameplay/ko_player_move.h"
 #include "support/engine_fixture.h"
 
@@ -20,7 +23,25 @@ class KoPlayerMoveTest : public EngineFixture {
     o->GetTransform().SetEulerAngles(headingDegrees);
     auto* body = o->AddComponent<engine::RigidBody>();  // as on the rig: kinematic, goes where it is put
     body->SetKinematic(true);
+    auto* sensor = o->AddComponent<engine::SphereCollider>();  // the rig's corner sensor
+    sensor->SetTrigger(true);
+    sensor->SetRadius(0.1f);
+    sensor->SetCenter({0.f, 1.f, 0.f});
     return o->AddComponent<KoPlayerMove>();
+  }
+
+  // A corner trigger as the level builder makes it: at the turn's centre, 2.5 right of the centre
+  // line where the turn begins, its box across the track just beyond that point.
+  static engine::SceneObject* MakeCorner(glm::vec3 turnStart, float heading) {
+    auto* o = engine::SceneObject::Create("Road_Rotator");
+    o->SetTag("Road_Rotator");
+    o->GetTransform().SetEulerAngles({0.f, heading, 0.f});
+    o->GetTransform().SetPosition(turnStart + o->GetTransform().Right() * 2.5f);
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({7.f, 3.f, 1.f});
+    box->SetCenter({-2.5f, 1.5f, 0.6f});
+    return o;
   }
 };
 
@@ -50,6 +71,50 @@ TEST_F(KoPlayerMoveTest, RunsAlongItsHeadingAtSpeedAndIdleStops) {
   glm::vec3 stoppedAt = ahead->GetTransform().Position();
   RunSeconds(1.0);
   EXPECT_EQ(ahead->GetTransform().Position(), stoppedAt);
+}
+
+// A corner turns the heading by 90 degrees on a circle of radius 2.5 about the trigger, whatever
+// the heading it starts from (270 ends at 0), and leaves the hero on the new centre line.
+TEST_F(KoPlayerMoveTest, ACornerTurnsNinetyDegreesOntoTheNewCentreLineFromAnyHeading) {
+  for (float heading : {0.f, 90.f, 180.f, 270.f}) {
+    SCOPED_TRACE(heading);
+    KoPlayerMove* move = MakeMover({0.f, heading, 0.f});
+    const glm::vec3 forward = move->GetTransform().Forward(), right = move->GetTransform().Right();
+    const glm::vec3 turnAt = forward * 10.f;
+    engine::SceneObject* corner = MakeCorner(turnAt, heading);
+    move->state = KoPlayerMove::State::Formward;
+    move->speed = 20.f;
+    ASSERT_TRUE(RunUntil([move] { return move->state == KoPlayerMove::State::Rotate; }, 120));
+    EXPECT_EQ(move->rotateAround.Get(), &corner->GetTransform());
+    EXPECT_NEAR(move->startRotateAngle, heading, 0.01f);
+    EXPECT_NEAR(move->endRotateAngle, heading + 90.f, 0.01f);
+    ASSERT_TRUE(RunUntil([move] { return move->state == KoPlayerMove::State::Formward; }, 120));
+    const float expected = std::fmod(heading + 90.f, 360.f);
+    EXPECT_NEAR(move->GetTransform().EulerAngles().y, expected, 0.01f);
+    // On the new centre line: 2.5 ahead of the turn's start and 2.5 to its right, then along `right`.
+    const glm::vec3 offset = move->GetTransform().Position() - (turnAt + forward * 2.5f);
+    EXPECT_NEAR(glm::dot(offset, forward), 0.f, 0.02f);
+    EXPECT_GT(glm::dot(offset, right), 2.f);
+    engine::Destroy(&move->GetSceneObject());
+    engine::Destroy(corner);
+    RunFrame();
+  }
+}
+
+TEST_F(KoPlayerMoveTest, TheSameCornerTwiceTurnsOnce) {
+  KoPlayerMove* move = MakeMover();
+  MakeCorner({0.f, 0.f, 10.f}, 0.f);
+  move->state = KoPlayerMove::State::Formward;
+  move->speed = 20.f;
+  ASSERT_TRUE(RunUntil([move] { return move->state == KoPlayerMove::State::Rotate; }, 120));
+  ASSERT_TRUE(RunUntil([move] { return move->state == KoPlayerMove::State::Formward; }, 120));
+  // Back before the same corner, heading into it again: no second turn.
+  move->GetTransform().SetPosition({0.f, 0.f, 5.f});
+  move->GetTransform().SetEulerAngles({0.f, 0.f, 0.f});
+  RunSeconds(1.0);
+  EXPECT_EQ(move->state, KoPlayerMove::State::Formward);
+  EXPECT_NEAR(move->GetTransform().Position().z, 25.f, 0.5f) << "it ran straight through";
+  EXPECT_NEAR(move->GetTransform().EulerAngles().y, 0.f, 0.01f);
 }
 
 TEST_F(KoPlayerMoveTest, AStateOutsideTheEnumerationIsReported) {

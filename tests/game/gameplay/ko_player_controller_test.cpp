@@ -1,0 +1,246 @@
+// The running hero in the real game and the real rig ("PlayerWithCamera"), headless: the combo
+// table row by row, boosts and shields adding up, the hit pose's timing, and barriers met with
+// and without a shield, in and outside play.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/haptics.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/ko_barrier.h"
+#include "game/gameplay/ko_buff.h"
+#include "game/gameplay/ko_player_controller.h"
+#include "tests/game/flow/game_flow_fixture.h"
+
+namespace {
+
+using testing_support::GameFlowFixture;
+using State = GameControllerState;
+
+class KoPlayerControllerTest : public GameFlowFixture {
+ protected:
+  // Into play on the second level (no tutorial hints), the hero running.
+  void Play() {
+    StartToLobby();
+    PlayFromLobby();
+    ASSERT_NE(Hero(), nullptr);
+  }
+  static KoPlayerController* Hero() { return Controller()->InGamePlayerController(); }
+  static std::string Alert() { return KO::Scripts::Ui::KoUi::Instance()->levelAlertText->text; }
+  // An enemy off the track paying exactly `gold`.
+  static QoExplosiveItem* Enemy(int gold) {
+    auto* o = engine::SceneObject::Create("Enemy");
+    o->SetTag("Enemy");
+    o->GetTransform().SetPosition({100.f, 0.f, 0.f});
+    auto* enemy = o->AddComponent<QoExplosiveItem>();
+    enemy->collider = o->AddComponent<engine::BoxCollider>();
+    enemy->lootNumberMin = enemy->lootNumberMax = gold;
+    return enemy;
+  }
+  static int WeaponPose() { return Hero()->anim->GetInteger("WeaponType_int"); }
+};
+
+TEST_F(KoPlayerControllerTest, EachKillOfACombaAppliesItsRow) {
+  Play();
+  KoPlayerController* hero = Hero();
+  ASSERT_TRUE(hero->psMoveParticle);
+  ASSERT_EQ(hero->psSystem.size(), 7u);
+  struct Row {
+    float speed;
+    const char* text;
+    float bonus;
+    float trailRate, trailSpeed;
+    const char* haptic;  // null: none
+  };
+  const std::vector<Row> rows = {
+      {20, "", 0.f, 10, 1, nullptr},                   // 1
+      {20, "", 0.f, 10, 1, nullptr},                   // 2
+      {22, "Combo X2", 0.2f, 10, 1, "light"},          // 3
+      {24, "Combo X3", 0.4f, 10, 1, "light"},          // 4
+      {26, "Combo X4", 0.5f, 10, 1, "medium"},         // 5
+      {28, "Combo X5", 0.7f, 10, 1, "medium"},         // 6
+      {30, "Combo X6", 0.8f, 20, 2, "medium"},         // 7: the thick trail
+      {32, "Combo X7", 1.0f, 20, 2, "heavy"},          // 8: the trail stays thick
+      {32, "Combo X8", 1.0f, 20, 2, "heavy"},          // 9
+  };
+  auto* inventory = Inventory();
+  const int goldBefore = inventory->PlayerGold.Value();
+  const int tallyBefore = Controller()->LevelRewards().Gold;
+  KO::Scripts::Ui::KoUi::Instance()->levelAlertText->text = "stale";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(i + 1);
+    engine::Haptics::ClearHistory();
+    const float timer = KOTimer::Instance()->timer;
+    QoExplosiveItem* enemy = Enemy(5);
+    hero->CollideWithEnemy(enemy);
+    EXPECT_TRUE(enemy->IsDead());
+    EXPECT_EQ(inventory->skeletonsKilledComboSequence, static_cast<int>(i + 1));
+    EXPECT_FLOAT_EQ(hero->playerMove->speed, row.speed);
+    EXPECT_FLOAT_EQ(hero->anim->GetFloat("Speed_f"), row.speed);
+    EXPECT_EQ(Alert(), row.text);
+    EXPECT_NEAR(KOTimer::Instance()->timer - timer, row.bonus, 1e-4f);
+    EXPECT_FLOAT_EQ(hero->psMoveParticle->rateOverTime, row.trailRate);
+    EXPECT_FLOAT_EQ(hero->psMoveParticle->simulationSpeed, row.trailSpeed);
+    const auto& haptics = engine::Haptics::History();
+    if (row.haptic == nullptr) {
+      EXPECT_TRUE(haptics.empty());
+    } else {
+      ASSERT_FALSE(haptics.empty());
+      EXPECT_EQ(haptics.front().kind, row.haptic);
+      EXPECT_NE(haptics.front().via, "rumble");
+    }
+    EXPECT_EQ(WeaponPose(), 12) << "every strike swings";
+  }
+  EXPECT_EQ(inventory->numberOfSkeletonsKilled, 9);
+  EXPECT_EQ(inventory->comboMax, 9);
+  // Equal loot bounds pay exactly that, and the level's tally gets what the purse got.
+  EXPECT_EQ(inventory->PlayerGold.Value() - goldBefore, 45);
+  EXPECT_EQ(Controller()->LevelRewards().Gold - tallyBefore, 45);
+
+  // A missed enemy ends the combo: the next physics step is back at base speed, and the next
+  // kill is a first one again, which also thins the trail.
+  inventory->skeletonsKilledComboSequence = 0;
+  harness->RunFrames(3);
+  EXPECT_FLOAT_EQ(hero->playerMove->speed, 20.f);
+  hero->CollideWithEnemy(Enemy(1));
+  EXPECT_FLOAT_EQ(hero->psMoveParticle->rateOverTime, 10.f);
+  EXPECT_EQ(Alert(), "");
+}
+
+TEST_F(KoPlayerControllerTest, TheHitPoseEnds250MsAfterTheLastCall) {
+  Play();
+  KoPlayerController* hero = Hero();
+  ASSERT_TRUE(hero->anim);
+  Inventory()->skeletonsKilledComboSequence = 1;  // during a combo (without one, running resets the pose)
+  hero->HitAnimation();
+  EXPECT_EQ(WeaponPose(), 12);
+  harness->RunSeconds(0.1);
+  hero->HitAnimation();  // refills the time; the same task goes on
+  harness->RunSeconds(0.22);
+  EXPECT_EQ(WeaponPose(), 12) << "still within 250 ms of the second call";
+  harness->RunSeconds(0.05);
+  EXPECT_EQ(WeaponPose(), 0);
+  EXPECT_EQ(hero->currentHeroHitTime, 0);
+}
+
+TEST_F(KoPlayerControllerTest, EarlyTriggerSwingsOnlyInPlay) {
+  StartToLobby();
+  Press("LobbyPlayButton");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+  harness->RunFrames(2);
+  ASSERT_NE(Hero(), nullptr);
+  Hero()->EarlyTriggerWithEnemy(nullptr);
+  EXPECT_EQ(Hero()->currentHeroHitTime, 0);
+  EXPECT_EQ(WeaponPose(), 0);
+}
+
+// Two pickups 1 s apart: the boost (2 s each) adds up to end 4 s after the first; the shield
+// (3 s each) restarts and ends 3 s after the second, also 4 s after the first.
+TEST_F(KoPlayerControllerTest, TwoBoostsAddUpAndTheShieldRestarts) {
+  Play();
+  KoPlayerController* hero = Hero();
+  KoPlayerCollisionsController* body = hero->collisionsController.Get();
+  hero->playerMove->state = KoPlayerMove::State::Idle;  // stands, so the level's objects stay away
+  hero->ChangePlayerSpeed(24.f);
+  auto pickup = [] {
+    auto* o = engine::SceneObject::Create("SpeedBoost");
+    o->SetTag("SpeedUp");
+    o->GetTransform().SetPosition({100.f, 0.f, 0.f});
+    o->AddComponent<KoBuff>()->buffTime = 3.f;
+    return o;
+  };
+  body->HandleContact(*pickup());
+  EXPECT_TRUE(body->shieldActive);
+  EXPECT_FLOAT_EQ(hero->playerMove->speed, 100.f);
+  harness->RunSeconds(1.0);
+  body->HandleContact(*pickup());
+  EXPECT_NEAR(hero->remainingTime, 3.f, 0.05f);
+  harness->RunSeconds(2.9);  // 3.9 s after the first: the first shield alone would have ended
+  EXPECT_FLOAT_EQ(hero->playerMove->speed, 100.f);
+  EXPECT_TRUE(body->shieldActive);
+  harness->RunSeconds(0.2);  // 4.1 s: both end 4 s after the first pickup
+  EXPECT_FLOAT_EQ(hero->playerMove->speed, 24.f) << "the speed from before the boost";
+  EXPECT_EQ(hero->remainingTime, 0.f);
+  EXPECT_FALSE(body->shieldActive) << "the shield restarted; it does not add up";
+  EXPECT_FALSE(body->shieldEffect->GetSceneObject().ActiveSelf());
+}
+
+// A barrier met with and without a shield, in and outside play.
+TEST_F(KoPlayerControllerTest, ABarrierEndsTheRunOnlyInPlayAndWithoutAShield) {
+  struct Case {
+    bool shielded, playing;
+    bool loses;
+    const char* haptic;
+  };
+  for (Case c : {Case{false, true, true, "heavy"}, Case{true, true, false, nullptr}, Case{false, false, false, "heavy"},
+                 Case{true, false, false, nullptr}}) {
+    SCOPED_TRACE(::testing::Message() << "shielded " << c.shielded << " playing " << c.playing);
+    StartToLobby();
+    Press("LobbyPlayButton");
+    ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+    harness->RunFrames(2);
+    if (c.playing) {
+      ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+      Press("StartTapArea");
+      ASSERT_TRUE(RunUntilState(State::PlayLevel));
+    }
+    KoPlayerCollisionsController* body = Hero()->collisionsController.Get();
+    body->shieldActive = c.shielded;
+    Hero()->playerMove->state = KoPlayerMove::State::Idle;  // the level's own barriers stay away
+
+    auto* o = engine::SceneObject::Create("Barrier");
+    o->SetTag("Barriere");
+    o->GetTransform().SetPosition({100.f, 0.f, 0.f});
+    o->AddComponent<engine::BoxCollider>();
+    auto* barrier = o->AddComponent<KoBarrier>();
+    auto* main = engine::SceneObject::Create("Main");
+    main->GetTransform().SetParent(&o->GetTransform(), false);
+    auto* shattered = engine::SceneObject::Create("Shattered");
+    shattered->GetTransform().SetParent(&o->GetTransform(), false);
+    std::vector<engine::RigidBody*> pieces;
+    for (int i = 0; i < 4; ++i) {
+      auto* piece = engine::SceneObject::Create("Piece");
+      piece->GetTransform().SetParent(&shattered->GetTransform(), false);
+      piece->GetTransform().SetLocalPosition({static_cast<float>(i), 0.5f, 0.f});
+      piece->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.4f));
+      pieces.push_back(piece->AddComponent<engine::RigidBody>());
+    }
+    shattered->SetActive(false);
+    barrier->mainObject = main;
+    barrier->shatterObject = shattered;
+    engine::Ref<engine::SceneObject> ref = o;
+
+    engine::Haptics::ClearHistory();
+    body->HandleContact(*o);
+    EXPECT_EQ(Current() == State::PlayLevelLose, c.loses);
+    EXPECT_FALSE(o->GetComponent<engine::BoxCollider>()->Enabled());
+    const auto& haptics = engine::Haptics::History();
+    if (c.haptic) {
+      ASSERT_FALSE(haptics.empty());
+      EXPECT_EQ(haptics.front().kind, c.haptic);
+    } else {
+      EXPECT_TRUE(haptics.empty());
+    }
+    EXPECT_EQ(shattered->ActiveSelf(), c.shielded);
+    EXPECT_EQ(main->ActiveSelf(), !c.shielded);
+    if (c.shielded) {
+      harness->RunFrames(2);
+      bool flying = false;
+      for (auto* p : pieces) flying = flying || glm::length(p->Velocity()) > 0.5f;
+      EXPECT_TRUE(flying) << "the pieces fly";
+    }
+    harness->RunSeconds(0.9);
+    EXPECT_TRUE(ref);
+    harness->RunSeconds(0.2);
+    EXPECT_FALSE(ref) << "the barrier goes after 1 s";
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
