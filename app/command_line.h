@@ -31,6 +31,7 @@ struct CommandLine {
   engine::AdMode ads = engine::AdMode::Normal;  // how the desktop ad network behaves (--ads)
   bool notifications = false;                // list the pending local notifications and exit
   bool checkLevels = false;                  // check every level file, report the bad ones, and exit
+  bool prototype = false;                    // start in the older prototype's first level (scene "0")
   bool autoplay = false;                     // the bot plays (game/bot/autoplay_bot.h)
   int autoplayLevels = 0;                    // with autoplay: quit after this many won levels (0: never)
   // Rendering and screenshots (the window host).

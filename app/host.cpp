@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "app/window_host.h"
+#include "core/vexa_loader.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -74,6 +75,7 @@ int RunGame(const CommandLine& options) {
   engine::DesktopAdNetwork::SetRunMode(options.ads);
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
+  VexaLoader::sceneAfterSplashOverride = options.prototype ? "0" : "";  // the prototype's first level
   engine::Random::InitState(options.seed ? *options.seed
                             : options.headless ? 1u
                                                : static_cast<std::uint32_t>(std::random_device{}()));

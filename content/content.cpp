@@ -7,6 +7,7 @@
 #include "content/lobby/lobby_scene.h"
 #include "content/models/models.h"
 #include "content/player/player_template.h"
+#include "content/prototype/prototype_scenes.h"
 #include "content/scatter_demo/scatter_demo_scene.h"
 #include "content/services/analytics_service_template.h"
 #include "content/splash/splash_scene.h"
@@ -26,6 +27,7 @@ void RegisterContent(engine::Engine& engine) {
   RegisterLobbyScene(engine);
   RegisterLevelScenes(engine);
   RegisterScatterDemoScene(engine);  // props to break with a click (--scene ScatterDemo)
+  RegisterPrototypeScenes(engine);  // the older prototype's levels "0", "1", ... (--prototype)
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ class VexaLoader : public engine::Component {
   static inline std::vector<StartupAction> SystemsInitializeFuncListFirstPriority;
   // Run second, a frame later (the ad start-up registers here).
   static inline std::vector<StartupAction> SystemsInitializeFuncList;
+  // When set, the scene loaded after the splash instead of the settings asset's
+  // sceneAfterSplashName (the program's --prototype opens the prototype's level "0"). Set before
+  // the boot; the boot's reset of the framework's statics leaves it alone.
+  static inline std::string sceneAfterSplashOverride;
 
   static void ResetStatics();
 

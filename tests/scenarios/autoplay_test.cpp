@@ -40,12 +40,14 @@ class Autoplay : public testing::Test {
       if (line.rfind("autoplay: ", 0) == 0) lines.push_back(line);
     return lines;
   }
-  // The trace without what comes from the wall clock (the first start's date).
+  // The trace without what comes from the wall clock (the first start's date, the reminder's fire
+  // time).
   std::string Trace(const std::string& name) const {
     std::istringstream in(Slurp(work / (name + ".trace")));
     std::string out;
     for (std::string line; std::getline(in, line);)
-      if (line.find("GameInfo_FirstStart") == std::string::npos) out += line + "\n";
+      if (line.find("GameInfo_FirstStart") == std::string::npos && line.find("fire-time") == std::string::npos)
+        out += line + "\n";
     return out;
   }
 
