@@ -1,48 +1,41 @@
 #include "content/lobby/lobby_scene.h"
 
+#include <string>
+
+#include "content/models/models.h"
 #include "content/player/box_figure.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "game/economy/ko_inventory_and_stats_manager.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/template.h"
+#include "game/economy/ko_lobby_manager.h"
+#include "game/economy/ko_lobby_player_spawner.h"
+#include "game/gameplay/ko_character.h"
 
 namespace content {
 
 namespace {
 
-constexpr int kHeroCount = 6;          // hero keys 0-5
 constexpr int kLobbyCameraPriority = 20;  // the hero rig's cameras have 10
 // The lobby stands well behind every level's track (levels run along +z from the origin), so a
 // level loading while the lobby goes never overlaps it.
 constexpr glm::vec3 kLobbyOrigin{0.f, 0.f, -300.f};
+// The neighbours' idle motions ("Animation_int"), kept by every redraw.
+constexpr int kLeftIdle = 2;
+constexpr int kRightIdle = 3;
 
-// Shows the selected hero on the plinth and its neighbours beside it, by hero key, repainting
-// the figures when the key changes.
-class LobbyStandInHeroes : public engine::Component {
- public:
-  engine::Ref<engine::SceneObject> centre, left, right;  // the three figures
-
-  void Show(int heroKey) {
-    if (centre) PaintHeroFigure(*centre, heroKey);
-    if (left) PaintHeroFigure(*left, (heroKey + kHeroCount - 1) % kHeroCount);
-    if (right) PaintHeroFigure(*right, (heroKey + 1) % kHeroCount);
-  }
-
- protected:
-  // Follows the inventory's lobby hero while this lobby lives; without an inventory (a lobby
-  // opened on its own) the figures stay at hero 0.
-  void OnStart() override {
-    using KO::Scripts::KoInventoryAndStatsManager;
-    auto* inventory = KoInventoryAndStatsManager::HasInstance()
-                          ? KoInventoryAndStatsManager::Instance()
-                          : engine::FindFirstObjectOfType<KoInventoryAndStatsManager>();
-    if (inventory == nullptr) return;
-    inventory->LobbySelectedCurrentHero.Subscribe(engine::Ref<engine::Component>(this),
-                                                  [this](const std::int32_t& key) { Show(key); });
-  }
-};
+// A hero model of the table standing at a spot (the spawner's first neighbours).
+KoCharacter* StandHero(int heroKey, engine::Transform& parent, glm::vec3 localPosition, float scale) {
+  auto prefab = engine::Resources::Load<engine::Template>(std::string(kHeroTemplates[static_cast<std::size_t>(heroKey)]));
+  if (!prefab) return nullptr;
+  engine::SceneObject* model = engine::Instantiate(*prefab, &parent, false);
+  model->GetTransform().SetLocalPosition(localPosition);
+  model->GetTransform().SetLocalScale(glm::vec3(scale));
+  return model->GetComponent<KoCharacter>();
+}
 
 engine::SceneObject* Part(const char* name, engine::Transform& parent, glm::vec3 position) {
   auto* o = engine::SceneObject::Create(name);
@@ -65,17 +58,23 @@ void BuildLobby() {
   Block("PlinthTop", {0.f, 0.5f, 0.f}, {2.2f, 0.2f, 2.2f}, Paint("PlinthTop", {0.9f, 0.87f, 0.8f, 1}),
         &plinth->GetTransform());
 
-  // The heroes face the camera (-z).
-  auto* centre = Part("LobbyHeroCentre", r, {0.f, 0.6f, 0.f});
-  auto* left = Part("LobbyHeroLeft", r, {-2.1f, 0.f, 1.5f});
-  auto* right = Part("LobbyHeroRight", r, {2.1f, 0.f, 1.5f});
-  for (auto* spot : {centre, left, right}) spot->GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
-  left->GetTransform().SetLocalScale(glm::vec3(0.85f));
-  right->GetTransform().SetLocalScale(glm::vec3(0.85f));
-  auto* heroes = root->AddComponent<LobbyStandInHeroes>();
-  heroes->centre = BuildHeroFigure(centre->GetTransform(), 0);
-  heroes->left = BuildHeroFigure(left->GetTransform(), kHeroCount - 1);
-  heroes->right = BuildHeroFigure(right->GetTransform(), 1);
+  // The heroes face the camera (-z): the lobby hero on the plinth, its neighbours a step behind
+  // at each side, a little smaller.
+  auto* spawnerObject = Part("KoLobbyPlayerSpawner", r, {0.f, 0.6f, 0.f});
+  spawnerObject->GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
+  auto* spawner = spawnerObject->AddComponent<KO::Scripts::KoLobbyPlayerSpawner>();
+  engine::Transform& s = spawnerObject->GetTransform();
+  // In the spawner's frame (turned to face the camera): +x is the screen's left.
+  if (KoCharacter* left = StandHero(kHeroModelCount - 1, s, {2.1f, -0.6f, -1.5f}, 0.85f)) {
+    left->GetSceneObject().SetName(KO::Scripts::KoLobbyPlayerSpawner::kLeftName);
+    left->customAnimationInt = kLeftIdle;
+    spawner->characterLeft = left;
+  }
+  if (KoCharacter* right = StandHero(1, s, {-2.1f, -0.6f, -1.5f}, 0.85f)) {
+    right->GetSceneObject().SetName(KO::Scripts::KoLobbyPlayerSpawner::kRightName);
+    right->customAnimationInt = kRightIdle;
+    spawner->characterRight = right;
+  }
 
   auto* lamp = Part("LobbyLamp", r, {0.f, 3.5f, -3.f});
   auto* light = lamp->AddComponent<engine::Light>();
@@ -90,6 +89,7 @@ void BuildLobby() {
   camera->fieldOfView = 50.f;
   camera->lookAt = &plinth->GetTransform();
   camera->lookAtOffset = {0.f, 1.2f, 0.f};
+  root->AddComponent<KO::Scripts::Shop::KoLobbyManager>()->lobbyCamera = camera;
 }
 
 }  // namespace

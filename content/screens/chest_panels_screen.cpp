@@ -1,36 +1,71 @@
-// The two chest panels: the new chest just bought (open it now or later) and what a normal chest
-// gave. Their own components arrive with the shop; until then the open button does nothing.
+// The two chest panels: the new chest just bought (open one now, or later from the inventory) and
+// what a normal chest gave.
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/economy/ko_show_new_chest.h"
+#include "game/ui/ko_shop_chest_rewards.h"
 #include "game/ui/ko_ui.h"
 
 namespace content::screens {
 
 using engine::UiNode;
 
+namespace {
+
+// A chest drawn from flat boxes: the body, the lid, a band and the lock.
+UiNode ChestPicture(UiNode& parent, const std::string& name, glm::vec4 body, glm::vec4 band) {
+  UiNode chest = parent.Empty(name).Size(220, 180).At(0, 120);
+  const auto block = [&chest, &name](const char* part, glm::vec4 colour, float w, float h, float x, float y) {
+    UiNode piece = chest.Panel(name + part, colour).Size(w, h).At(x, y);
+    piece.Get<engine::Image>()->raycastTarget = false;
+  };
+  block("Body", body, 220, 110, 0, -35);
+  block("Lid", {body.r * 0.85f, body.g * 0.85f, body.b * 0.85f, 1}, 220, 64, 0, 55);
+  block("Band", band, 220, 16, 0, 22);
+  block("Lock", band, 40, 52, 0, 10);
+  // The panel shows or hides the picture through its image.
+  chest.Object().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+  chest.Get<engine::Image>()->raycastTarget = false;
+  return chest;
+}
+
+}  // namespace
+
 void BuildNewChestPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode root = FullPanel(canvas, "NewChestUi", kDim);
   ui.showNewChest = &root.Object();
-  UiNode card = Card(root, "NewChestCard", 580, 720);
-  TopLabel(card, "NewChestTitle", "New chest!", kTitleSize, 100);
-  Icon(card, "NewChestImageNormal", kPrimary, 160).At(0, 110);
-  Icon(card, "NewChestImageGold", kCoin, 160).At(0, 110).Active(false);
-  card.Label("NewChestCountText", "1", 64, kInk).Size(300, 80).At(0, -20).Align(engine::TextAlign::MiddleCenter);
-  MakeButton(card, "NewChestOpenButton", "Open", kPositive, kWhite, {}).At(0, -150);
-  MakeButton(card, "NewChestCloseButton", "Later", kSecondary, kInk,
-             CallUi(&KO::Scripts::Ui::KoUi::CloseShowNewChest))
-      .At(0, -290);
+  auto* panel = root.Object().AddComponent<KO::Scripts::Shop::KoShowNewChest>();
+  UiNode card = Card(root, "NewChestCard", 580, 760);
+  TopLabel(card, "NewChestTitle", "New chest!", kTitleSize, 90);
+  UiNode normal = ChestPicture(card, "NewChestImageNormal", {0.72f, 0.45f, 0.22f, 1}, {0.45f, 0.45f, 0.5f, 1});
+  UiNode gold = ChestPicture(card, "NewChestImageGold", {0.98f, 0.78f, 0.15f, 1}, {0.6f, 0.3f, 0.85f, 1}).Active(false);
+  panel->imageNormal = normal.Get<engine::Image>();
+  panel->imageGold = gold.Get<engine::Image>();
+  UiNode count = card.Label("NewChestCountText", "1", 64, kInk).Size(300, 80).At(0, -50).Align(engine::TextAlign::MiddleCenter);
+  panel->text = count.Get<engine::Text>();
+  engine::Ref<KO::Scripts::Shop::KoShowNewChest> show(panel);
+  MakeButton(card, "NewChestOpenButton", "Open", kPositive, kWhite, [show] {
+    if (show) show->Open();
+  }).At(0, -170);
+  MakeButton(card, "NewChestCloseButton", "Later", kSecondary, kInk, [show] {
+    if (show) show->Close();
+  }).At(0, -305);
 }
 
 void BuildChestRewardsPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode root = FullPanel(canvas, "ChestRewardsUi", kDim);
   ui.showChestRewards = &root.Object();
+  auto* rewards = root.Object().AddComponent<KO::Scripts::Shop::KoShopChestRewards>();
   UiNode card = Card(root, "ChestRewardCard", 580, 560);
   TopLabel(card, "ChestRewardTitle", "Chest opened", kTitleSize, 100);
-  UiNode gems = card.Empty("ChestRewardGems").Size(360, 120).At(0, 20);
-  Icon(gems, "ChestRewardGemsIcon", kGem, 64).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);
-  gems.Label("ChestRewardGemsText", "+0", 80, kInk).Stretch().Align(engine::TextAlign::MiddleLeft).Rect().offsetMin.x = 130;
+  card.Label("ChestRewardYouGot", "You got", 40, kInk).Size(400, 60).At(0, 80).Align(engine::TextAlign::MiddleCenter);
+  UiNode gems = card.Empty("ChestRewardGems").Size(300, 120).At(0, -10);
+  Icon(gems, "ChestRewardGemsIcon", kGem, 72).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);
+  UiNode number = gems.Label("ChestRewardGemsText", "0", 88, kInk).Stretch().Align(engine::TextAlign::MiddleLeft);
+  number.Rect().offsetMin.x = 140;
+  rewards->numberOfItems = number.Get<engine::Text>();
   MakeButton(card, "ChestRewardCloseButton", "OK", kPositive, kWhite, CallUi(&KO::Scripts::Ui::KoUi::CloseChestUINormal))
       .At(0, -180);
 }

@@ -1,9 +1,13 @@
-// The inventory: the unopened chests of each kind with their counts, a button to open one of each
-// kind, and the way back. Opening arrives with the chests' own components; until then the open
-// buttons do nothing.
+// The inventory: the owned weapons (the one in hand marked), the unopened chests of each kind with
+// their counts and a button that opens the new-chest panel for one chest of that kind (not
+// pressable while there is none), and the way back.
+#include <string>
+
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_counter_texts.h"
 #include "game/ui/ko_ui.h"
@@ -11,12 +15,55 @@
 namespace content::screens {
 
 using engine::UiNode;
+using KO::Scripts::KoInventoryAndStatsManager;
 
 namespace {
 
+// The owned weapons as one line of names, the current one marked, following the inventory.
+class OwnedWeaponsText : public engine::Component {
+ protected:
+  void OnStart() override {
+    auto* text = GetComponent<engine::Text>();
+    if (text == nullptr || !KoInventoryAndStatsManager::HasInstance()) return;
+    KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
+    engine::Ref<engine::Text> label(text);
+    auto show = [label, inventory](const auto&) {
+      if (!label) return;
+      std::string line;
+      for (const KoInventoryAndStatsManager::PlayerItem& weapon : inventory->PlayerWeapons.Value()) {
+        const std::string name = weapon.Asset ? weapon.Asset->name : "Weapon " + std::to_string(weapon.itemKey);
+        if (!line.empty()) line += ", ";
+        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? "[" + name + "]" : name;
+      }
+      label->text = line;
+    };
+    engine::Ref<engine::Component> self(this);
+    inventory->PlayerWeapons.Subscribe(self, show);
+    inventory->PlayerCurrentHeroWeapon.Subscribe(self, show);
+  }
+};
+
+// The open button of one chest kind: pressable while there is a chest of that kind.
+class ChestOpenButton : public engine::Component {
+ public:
+  bool gold = false;
+
+ protected:
+  void OnStart() override {
+    auto* button = GetComponent<engine::Button>();
+    if (button == nullptr || !KoInventoryAndStatsManager::HasInstance()) return;
+    KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
+    engine::Ref<engine::Button> ref(button);
+    (gold ? inventory->ChestGold : inventory->ChestNormal).Subscribe(engine::Ref<engine::Component>(this),
+                                                                      [ref](const std::int32_t& count) {
+                                                                        if (ref) ref->interactable = count > 0;
+                                                                      });
+  }
+};
+
 template <class Counter>
 void ChestRow(UiNode& screen, const std::string& stem, const char* title, const char* buttonName, glm::vec4 colour,
-              float y) {
+              bool gold, float y) {
   UiNode row = screen.Panel(stem + "Row", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, y);
   Icon(row, stem + "Icon", colour, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
   row.Label(stem + "Title", title, 40, kInk)
@@ -32,10 +79,13 @@ void ChestRow(UiNode& screen, const std::string& stem, const char* title, const 
                      .At(140, -4)
                      .Align(engine::TextAlign::MiddleLeft);
   count.Object().AddComponent<Counter>();
-  MakeButton(row, buttonName, "Open", kPositive, kWhite, {}, 200, 120)
-      .Anchors({1, 0.5f}, {1, 0.5f})
-      .Pivot({1, 0.5f})
-      .At(-24, 0);
+  UiNode open = MakeButton(row, buttonName, "Open", kPositive, kWhite, [gold] {
+                  if (KO::Scripts::Ui::KoUi::HasInstance()) KO::Scripts::Ui::KoUi::Instance()->OpenShowNewChest(gold, 1);
+                }, 200, 120)
+                    .Anchors({1, 0.5f}, {1, 0.5f})
+                    .Pivot({1, 0.5f})
+                    .At(-24, 0);
+  open.Object().AddComponent<ChestOpenButton>()->gold = gold;
 }
 
 }  // namespace
@@ -43,11 +93,26 @@ void ChestRow(UiNode& screen, const std::string& stem, const char* title, const 
 void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode screen = FullPanel(canvas, "InventoryUi", kScreen);
   ui.inventoryUi = &screen.Object();
-  TopLabel(screen, "InventoryTitle", "Chests", kTitleSize, 190);
-  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", "Chest", "InventoryOpenNormalChestButton",
-                                           kPrimary, -300);
-  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", "Gold chest", "InventoryOpenGoldChestButton",
-                                         kCoin, -530);
+  TopLabel(screen, "InventoryTitle", "Inventory", kTitleSize, 190);
+
+  UiNode weapons = screen.Panel("InventoryWeaponsRow", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 220).At(0, -280);
+  weapons.Label("InventoryWeaponsTitle", "Weapons", 40, kInk)
+      .Anchors({0, 1}, {1, 1})
+      .Pivot({0.5f, 1})
+      .Size(-48, 60)
+      .At(0, -16)
+      .Align(engine::TextAlign::MiddleLeft);
+  UiNode owned = weapons.Label("InventoryWeaponsText", "", 36, kInk)
+                     .Stretch()
+                     .Align(engine::TextAlign::UpperLeft);
+  owned.Rect().offsetMin = {24, 16};
+  owned.Rect().offsetMax = {-24, -84};
+  owned.Object().AddComponent<OwnedWeaponsText>();
+
+  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", "Chests", "InventoryOpenNormalChestButton",
+                                           kPrimary, false, -530);
+  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", "Gold chests", "InventoryOpenGoldChestButton",
+                                         kCoin, true, -760);
   MakeButton(screen, "InventoryCloseButton", "Back", kSecondary, kInk, CallController(&KoGameController::CloseInventory))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);

@@ -17,7 +17,19 @@
 #include "engine/save/save_store.h"
 #include "engine/scene/template.h"
 #include "engine/ui/slider.h"
+#include "engine/anim/animator.h"
+#include "engine/engine.h"
+#include "engine/platform/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/task/waits.h"
+#include "engine/ui/text.h"
+#include "game/economy/ko_economy_trace.h"
+#include "game/economy/ko_item_models.h"
+#include "game/economy/ko_reward_manager.h"
 #include "game/flow/ko_timer.h"
+#include "game/ui/ko_shop_chest_rewards.h"
+#include "game/ui/ko_ui.h"
 
 namespace KO::Scripts {
 
@@ -270,13 +282,13 @@ void KoInventoryAndStatsManager::OnCreate() {
 
   // Gold and gems, then the chests: a saver first, so the loaded value is written back at once.
   PlayerGold.SubscribeFuture(IntSaver("PlayerGold"));
-  PlayerGold.Set(store.GetInt("PlayerGold", 0));
+  PlayerGold.Set(ReadCount("PlayerGold"));
   PlayerGems.SubscribeFuture(IntSaver("PlayerGems"));
-  PlayerGems.Set(store.GetInt("PlayerGems", 0));
+  PlayerGems.Set(ReadCount("PlayerGems"));
   ChestNormal.SubscribeFuture(IntSaver("ChestNormal"));
-  ChestNormal.Set(store.GetInt("ChestNormal", 0));
+  ChestNormal.Set(ReadCount("ChestNormal"));
   ChestGold.SubscribeFuture(IntSaver("ChestGold"));
-  ChestGold.Set(store.GetInt("ChestGold", 0));
+  ChestGold.Set(ReadCount("ChestGold"));
 
   // Items: the lobby's browsing order, then the owned lists with their assets.
   heroeslinkedListCache.clear();
@@ -355,6 +367,14 @@ void KoInventoryAndStatsManager::AttachAssets(std::vector<PlayerItem>& items, co
                         item.itemKey));
     }
   }
+}
+
+std::int32_t KoInventoryAndStatsManager::ReadCount(const char* key) {
+  const std::int32_t stored = engine::SaveStore::Current().GetInt(key, 0);
+  if (stored >= 0) return stored;
+  // Nothing the game does spends below 0, so a negative value is damage, not a debt to keep.
+  Error(fmt::format("\"{}\" is {}, which is not a count; it reads as 0", key, stored));
+  return 0;
 }
 
 int KoInventoryAndStatsManager::OwnedOrFallback(std::string_view key, int stored,
@@ -498,6 +518,98 @@ void KoInventoryAndStatsManager::PlayerWeaponsAdd(const ItemPair& pair) {
 void KoInventoryAndStatsManager::SaveItems() {
   SaveList("PlayerHeroes", PlayerHeroes.Value(), _heroesDamaged);
   SaveList("PlayerWeapons", PlayerWeapons.Value(), _weaponsDamaged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chests
+
+namespace {
+
+// The entries of `table`, in table order, whose key no item of `owned` has.
+std::vector<ItemsPrefabs::value_type> NotOwned(const ItemsPrefabs& table, const std::vector<PlayerItem>& owned) {
+  std::vector<ItemsPrefabs::value_type> missing;
+  for (const auto& entry : table) {
+    const bool has = std::any_of(owned.begin(), owned.end(),
+                                 [&entry](const PlayerItem& item) { return item.itemKey == entry.first; });
+    if (!has) missing.push_back(entry);
+  }
+  return missing;
+}
+
+// A uniform draw from `min` to `max`, both included.
+int Draw(int min, int max) { return engine::Random::Range(min, max + 1); }
+
+}  // namespace
+
+void KoInventoryAndStatsManager::OpenChestGold() {
+  if (ChestGold.Value() <= 0) return;
+  ChestGold.Set(ChestGold.Value() - 1);
+  TraceEconomy("open gold chest", 1, "ChestGold", ChestGold.Value());
+
+  std::vector<std::pair<std::shared_ptr<KoItemAsset>, int>> rewards;
+  // The gold the chest "holds" heads the list for the show; it is not paid into the purse.
+  std::shared_ptr<KoItemAsset> gold;
+  amounts.TryGetValue(0, gold);
+  rewards.emplace_back(gold, Draw(1000, 9999));
+
+  const bool hero = Draw(0, 1) == 0;
+  const ItemsPrefabs& table = hero ? heroes : weapons;
+  const std::vector<ItemsPrefabs::value_type> missing = NotOwned(table, hero ? PlayerHeroes.Value() : PlayerWeapons.Value());
+  if (missing.empty()) {
+    TraceEconomy(hero ? "grant nothing: every hero is owned" : "grant nothing: every weapon is owned", 0,
+                 hero ? "heroes" : "weapons",
+                 static_cast<int>(hero ? PlayerHeroes.Value().size() : PlayerWeapons.Value().size()));
+  } else {
+    const ItemsPrefabs::value_type pair = missing[static_cast<std::size_t>(Draw(0, static_cast<int>(missing.size()) - 1))];
+    if (hero) {
+      PlayerHeroesAdd(pair);
+      ShowGrantedHero(pair);
+    } else {
+      PlayerWeaponsAdd(pair);
+    }
+    rewards.emplace_back(pair.second, 1);
+    const std::string name = pair.second ? pair.second->name : std::to_string(pair.first);
+    TraceEconomy(fmt::format("grant {} {}", hero ? "hero" : "weapon", name), 0, hero ? "heroes" : "weapons",
+                 static_cast<int>(hero ? PlayerHeroes.Value().size() : PlayerWeapons.Value().size()),
+                 {{"key", pair.first}, {"amount", 1}});
+  }
+  SaveItems();
+  if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenChestRewards(rewards, true);
+}
+
+void KoInventoryAndStatsManager::ShowGrantedHero(const ItemPair& pair) {
+  Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
+  if (stage == nullptr || !stage->playerModelPosition) return;
+  engine::SceneObject* model = InstantiateItemModel(PlayerItem(pair, 1), nullptr);
+  if (model == nullptr) return;
+  model->GetTransform().SetPosition(stage->playerModelPosition->GetTransform().Position());
+  model->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  if (auto* animator = model->GetComponentInChildren<engine::Animator>()) animator->SetInteger("Animation_int", Draw(1, 4));
+  engine::Destroy(model, 5.0);
+}
+
+void KoInventoryAndStatsManager::OpenChestNormal() {
+  if (ChestNormal.Value() <= 0) return;
+  const int gems = Draw(5, 14);
+  PlayerGems.Set(PlayerGems.Value() + gems);
+  ChestNormal.Set(ChestNormal.Value() - 1);
+  TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
+  TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});
+  if (Shop::KoShopChestRewards* panel = Shop::KoShopChestRewards::Existing(); panel && panel->numberOfItems)
+    panel->numberOfItems->text = std::to_string(gems);
+  StartRoutine(StartRewardSequence());
+}
+
+engine::Routine KoInventoryAndStatsManager::StartRewardSequence() {
+  if (Ui::KoUi::HasInstance()) {
+    Ui::KoUi::Instance()->OpenChestUINormal();
+    Ui::KoUi::Instance()->CloseLobbyUi();
+  }
+  co_await engine::WaitForSeconds(1.0);
+  if (Ui::KoUi::HasInstance()) {
+    Ui::KoUi::Instance()->CloseChestUINormal();
+    Ui::KoUi::Instance()->OpenLobbyUi();
+  }
 }
 
 void KoInventoryAndStatsManager::OnFixedUpdate() {

@@ -17,6 +17,7 @@
 //   start, before anything can write over it; the run goes on with the starter item. Should that
 //   copy fail, SaveItems leaves the damaged list in place rather than overwrite it (and tries the
 //   copy again next time).
+// - a negative balance or chest count reads as 0 (a debt the game never makes) and 0 is stored.
 // Each case writes one error line naming the key.
 #include <cstdint>
 #include <list>
@@ -33,6 +34,7 @@
 #include "core/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/platform/date_time.h"
+#include "engine/routine/routine.h"
 #include "game/economy/observable_value.h"
 
 namespace engine {
@@ -171,8 +173,16 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   // Writes "PlayerHeroes", then "PlayerWeapons".
   void SaveItems();
 
-  // Chest opening (OpenChestGold, OpenChestNormal, StartRewardSequence) joins here with the
-  // chest rewards.
+  // --- Chests. A chest is used up before its reward is worked out; counters and gems are stored
+  // at once, the owned lists by SaveItems. Every grant is traced (kind "economy").
+  // One gold chest, if any: a hero or (on an even draw) a weapon the player does not own yet,
+  // made current; the lists are saved and the reward show plays even when nothing was left to
+  // grant. A granted hero's model stands at the reward spot for 5 s.
+  void OpenChestGold();
+  // One normal chest, if any: 5 to 14 gems, shown for a second in the chest-rewards panel.
+  void OpenChestNormal();
+  // The chest-rewards panel over the lobby for one second of game time.
+  engine::Routine StartRewardSequence();
 
  protected:
   // Loads everything from the save store, then registers as the instance (calls the base).
@@ -190,6 +200,10 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   std::vector<PlayerItem> LoadOwned(std::string_view key, const ItemsPrefabs& table, std::string_view tableName,
                                     DamagedList& damaged);
   void AttachAssets(std::vector<PlayerItem>& items, const ItemsPrefabs& table, std::string_view key);
+  // The granted hero's model at the reward spot for 5 s, in one of its idle motions.
+  void ShowGrantedHero(const ItemPair& pair);
+  // A stored count or balance; a negative one is damaged and reads as 0 (error line).
+  std::int32_t ReadCount(const char* key);
   int OwnedOrFallback(std::string_view key, int stored, const std::vector<PlayerItem>& owned) const;
   // The lobby hero's key, or the current hero's when it is not a key of `heroes` (error line).
   int LobbyKey();

@@ -6,7 +6,12 @@
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 #include "engine/task/waits.h"
+#include "game/economy/ko_reward_manager.h"
+#include "game/economy/ko_show_new_chest.h"
+#include "game/flow/ko_game_controller.h"
+#include "game/gameplay/ko_camera_switch.h"
 
 namespace KO::Scripts::Ui {
 
@@ -174,9 +179,10 @@ void KoUi::CloseFunctionalUnavailable() {
   SetActive(functionalUnavailableUi, false);
 }
 
-void KoUi::OpenShowNewChest(bool /*gold*/, int /*count*/) {
-  // The panel's picture and count are set up by its own component, which arrives with the shop.
+void KoUi::OpenShowNewChest(bool gold, int count) {
   Trace("OpenShowNewChest");
+  if (!showNewChest) return;
+  if (auto* panel = showNewChest->GetComponent<Shop::KoShowNewChest>()) panel->Setup(gold, count);
   SetActive(showNewChest, true);
 }
 
@@ -201,10 +207,33 @@ void KoUi::CloseChestRewards() {
 }
 
 void KoUi::OpenChestSequence() {
-  // The reward stage (its cameras, spot and sound) arrives with the shop; until then opening a
-  // gold chest shows no show.
   Trace("OpenChestSequence");
-  VexaLog::Log(kSystem, "OpenChestSequence: no reward stage in this build");
+  StartRoutine(ChestSequence());
+}
+
+engine::Routine KoUi::ChestSequence() {
+  if (KoGameController* controller = KoGameController::Existing()) controller->CloseShopUi();
+  Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
+  if (stage == nullptr) co_return;  // a scene without a reward stage shows no show
+  // Held by reference: the stage may go with its scene while this waits.
+  engine::Ref<engine::VirtualCamera> step1 = stage->rewardCameraStep1;
+  engine::Ref<engine::VirtualCamera> step2 = stage->rewardCameraStep2;
+  engine::Ref<engine::VirtualCamera> idle;
+  if (auto* cameraSwitch = engine::FindFirstObjectOfType<KOCameraSwitch>()) {
+    for (engine::Transform* child : cameraSwitch->GetTransform().Children())
+      if (child->GetSceneObject().Name() == "CM vcam PlayerIdle")
+        idle = child->GetSceneObject().GetComponent<engine::VirtualCamera>();
+  }
+  if (idle) idle->SetEnabled(false);
+  if (step1) step1->SetEnabled(true);
+  if (stage->audioSource) stage->audioSource->Play();
+  co_await engine::WaitForSeconds(0.5);
+  if (step1) step1->SetEnabled(false);
+  if (step2) step2->SetEnabled(true);
+  co_await engine::WaitForSeconds(5.0);
+  if (idle) idle->SetEnabled(true);
+  if (step1) step1->SetEnabled(false);
+  if (step2) step2->SetEnabled(false);
 }
 
 // ---- level HUD

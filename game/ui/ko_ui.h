@@ -16,6 +16,7 @@
 #include "core/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
+#include "engine/routine/routine.h"
 #include "engine/task/task.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -41,8 +42,8 @@ class KoUi : public VexaSingleton<KoUi> {
   engine::Ref<engine::SceneObject> heroSelectUiCamera;   // shown and hidden with heroSelectUi
   engine::Ref<engine::SceneObject> inventoryUi;
   engine::Ref<engine::SceneObject> functionalUnavailableUi;
-  // The new-chest panel and the chest-rewards panel; their own components arrive with the shop,
-  // until then they are shown and hidden as plain screens.
+  // The new-chest panel (its KoShowNewChest is set up on opening) and the chest-rewards panel
+  // (KoShopChestRewards).
   engine::Ref<engine::SceneObject> showNewChest;
   engine::Ref<engine::SceneObject> showChestRewards;
 
@@ -86,7 +87,9 @@ class KoUi : public VexaSingleton<KoUi> {
   void OpenChestUINormal();
   void CloseChestUINormal();
   void CloseChestRewards();
-  // The chest-opening show; the rewards list and the gold flag are not used by it.
+  // The chest-opening show; the rewards list and the gold flag are not used by it. The show: the
+  // shop closes, the reward stage's sound plays, its first camera takes over for 0.5 s of game
+  // time and its second for 5 s. Without a reward stage only the shop closes.
   template <class Items>
   void OpenChestRewards(const Items& /*items*/, bool /*gold*/) {
     Trace("OpenChestRewards");
@@ -121,6 +124,7 @@ class KoUi : public VexaSingleton<KoUi> {
   static void Trace(const char* op);
   static void SetActive(const engine::Ref<engine::SceneObject>& object, bool active);
   engine::Task<void> OpenLoadLevelSplashScreenAsync(std::function<void()> action);
+  engine::Routine ChestSequence();
 };
 
 }  // namespace KO::Scripts::Ui

@@ -66,11 +66,24 @@ TEST_F(GameScreensTest, EveryNamedControlExistsOnce) {
       "InventoryOpenNormalChestButton", "InventoryOpenGoldChestButton", "InventoryCloseButton", "UnavailableOkButton",
       "SettingsSoundToggle", "SettingsMusicToggle", "SettingsVibrationToggle", "SettingsLanguageButton",
       "SettingsCloseButton"};
-  for (int key = 0; key < 6; ++key) {
-    names.push_back("HeroCell" + std::to_string(key));
-    names.push_back("HeroSelectButton" + std::to_string(key));
-  }
   for (const std::string& name : names) EXPECT_EQ(byName_[name].size(), 1u) << name;
+  // The hero list holds one cell per owned hero (a new player owns hero 0, the current one, so its
+  // cell has no select button); it is built when the list first shows.
+  screens_.ui->OpenSelectHero();
+  harness_->RunFrame();
+  std::vector<engine::SceneObject*> cells, buttons;
+  for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true)) {
+    if (!t->GetSceneObject().ActiveInHierarchy() && t->GetSceneObject().Name().rfind("HeroCell", 0) == 0) continue;
+    if (t->GetSceneObject().Name().rfind("HeroCell", 0) == 0 && t->GetSceneObject().Name().size() == 9)
+      cells.push_back(&t->GetSceneObject());
+    if (t->GetSceneObject().Name().rfind("HeroSelectButton", 0) == 0 && t->GetSceneObject().Name().size() == 17)
+      buttons.push_back(&t->GetSceneObject());
+  }
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0]->Name(), "HeroCell0");
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]->Name(), "HeroSelectButton0");
+  EXPECT_FALSE(buttons[0]->ActiveSelf()) << "hero 0 is the current hero";
   for (const auto& [name, objects] : byName_) {
     if (name.find("Button") == std::string::npos || name.find("Label") != std::string::npos) continue;
     for (auto* o : objects) EXPECT_NE(o->GetComponent<engine::Button>(), nullptr) << name;

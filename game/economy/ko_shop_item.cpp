@@ -1,0 +1,112 @@
+#include "game/economy/ko_shop_item.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/economy/ko_economy_trace.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/ui/ko_ui.h"
+
+namespace {
+
+using KO::Scripts::KoInventoryAndStatsManager;
+using KO::Scripts::TraceEconomy;
+using KO::Scripts::Ui::KoUi;
+
+KoInventoryAndStatsManager* Inventory() {
+  return KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+}
+
+void OpenShowNewChest(bool gold, int count) {
+  if (KoUi::HasInstance()) KoUi::Instance()->OpenShowNewChest(gold, count);
+}
+
+std::string_view CurrencyName(SaleType type) { return type == SaleType::GOLD ? "gold" : "gems"; }
+
+}  // namespace
+
+std::optional<ChestType> ParseChestType(std::string_view name) {
+  if (name == "STANDARDX1") return ChestType::STANDARDX1;
+  if (name == "STANDARDX3") return ChestType::STANDARDX3;
+  if (name == "GOLD") return ChestType::GOLD;
+  return std::nullopt;
+}
+
+std::optional<SaleType> ParseSaleType(std::string_view name) {
+  if (name == "GOLD") return SaleType::GOLD;
+  if (name == "CRYSTALS") return SaleType::CRYSTALS;
+  return std::nullopt;
+}
+
+void KoShopItem::OnStart() {
+  if (itemPriceText) itemPriceText->text = std::to_string(itemPrice);
+  button = GetComponent<engine::Button>();
+  if (!button) return;
+  engine::Ref<KoShopItem> self(this);
+  switch (chestType) {
+    case ChestType::STANDARDX1:
+      button->AddListener([self] {
+        if (self) self->BuyChestNormal();
+      });
+      break;
+    case ChestType::STANDARDX3:
+      button->AddListener([self] {
+        if (self) self->BuyChestX3Normal();
+      });
+      break;
+    case ChestType::GOLD:
+      button->AddListener([self] {
+        if (self) self->BuyChestGold();
+      });
+      break;
+  }
+}
+
+void KoShopItem::OnEnable() { ShowMessage(""); }
+
+void KoShopItem::BuyChestNormal() { BuyNormal(1); }
+
+void KoShopItem::BuyChestX3Normal() { BuyNormal(3); }
+
+void KoShopItem::BuyNormal(int count) {
+  KoInventoryAndStatsManager* inventory = Inventory();
+  if (inventory == nullptr) return;
+  const std::string what = count == 1 ? "buy normal chest" : fmt::format("buy {} normal chests", count);
+  // Normal chests are sold for gold only; an offer in gems does nothing.
+  if (saleType != SaleType::GOLD) return;
+  if (inventory->PlayerGold.Value() < itemPrice) return Refuse(what, "gold", inventory->PlayerGold.Value());
+  inventory->chestNormalBoughForAllTime += count;
+  inventory->ChestNormal.Set(inventory->ChestNormal.Value() + count);
+  OpenShowNewChest(false, count);
+  inventory->PlayerGold.Set(inventory->PlayerGold.Value() - itemPrice);
+  ShowMessage("");
+  TraceEconomy(what, itemPrice, "gold", inventory->PlayerGold.Value(),
+               {{"chests", inventory->ChestNormal.Value()}, {"amount", count}});
+}
+
+void KoShopItem::BuyChestGold() {
+  KoInventoryAndStatsManager* inventory = Inventory();
+  if (inventory == nullptr) return;
+  KO::Scripts::ObservableValue<std::int32_t>& purse =
+      saleType == SaleType::GOLD ? inventory->PlayerGold : inventory->PlayerGems;
+  if (purse.Value() < itemPrice) return Refuse("buy gold chest", CurrencyName(saleType), purse.Value());
+  inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
+  inventory->ChestGoldBoughForAllTime += 1;
+  OpenShowNewChest(true, 1);
+  purse.Set(purse.Value() - itemPrice);
+  ShowMessage("");
+  TraceEconomy("buy gold chest", itemPrice, CurrencyName(saleType), purse.Value(),
+               {{"chests", inventory->ChestGold.Value()}, {"amount", 1}});
+}
+
+void KoShopItem::Refuse(std::string_view what, std::string_view currency, int balance) {
+  ShowMessage(fmt::format("Not enough {}: {} needed, you have {}", currency, itemPrice, balance));
+  TraceEconomy(what, itemPrice, currency, balance, {{"refused", fmt::format("not enough {}", currency)}});
+}
+
+void KoShopItem::ShowMessage(std::string message) {
+  if (messageText) messageText->text = std::move(message);
+}

@@ -1,0 +1,36 @@
+#include "game/economy/ko_show_new_chest.h"
+
+#include <string>
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/ui/ko_ui.h"
+
+namespace KO::Scripts::Shop {
+
+void KoShowNewChest::Setup(bool gold, int count) {
+  if (imageGold) imageGold->GetSceneObject().SetActive(gold);
+  if (imageNormal) imageNormal->GetSceneObject().SetActive(!gold);
+  if (text) text->text = count >= 2 ? "x" + std::to_string(count) : std::to_string(count);
+  _gold = gold;
+  _count = count;
+}
+
+void KoShowNewChest::Open() {
+  if (KoInventoryAndStatsManager::HasInstance()) {
+    KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
+    if (_gold)
+      inventory->OpenChestGold();
+    else
+      inventory->OpenChestNormal();
+  }
+  Close();
+}
+
+void KoShowNewChest::Close() {
+  if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->CloseShowNewChest();
+}
+
+}  // namespace KO::Scripts::Shop

@@ -1,0 +1,41 @@
+#pragma once
+// One cell of the hero selection list: the owned hero's icon and name, and a select button that is
+// hidden while that hero is the current one.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace KO::Scripts::Ui {
+
+class KoPlayerSelectButton;
+
+class KoSelectHeroUiScrollCell : public engine::Component {
+ public:
+  engine::Ref<engine::Image> image;                 // the hero's icon
+  engine::Ref<KoPlayerSelectButton> selectButton;   // the cell's select button
+  KoInventoryAndStatsManager::PlayerItem asset;     // the owned hero the cell stands for
+  engine::Ref<engine::Text> nameText;               // the hero's name; may be unset
+  // Object names given on Setup, followed by the hero key, so controls are found by name
+  // ("HeroCell3", "HeroSelectButton3"); empty keeps the template's names.
+  std::string cellNamePrefix;
+  std::string buttonNamePrefix;
+  // The icon's colour by hero key while the hero's sprite is not there (the template's colour
+  // for keys beyond the list).
+  std::vector<glm::vec4> iconColours;
+
+  void Setup(const KoInventoryAndStatsManager::PlayerItem& item);
+  // Hides the select button while the cell's hero is current; otherwise arms and shows it.
+  void Reload();
+};
+
+}  // namespace KO::Scripts::Ui
