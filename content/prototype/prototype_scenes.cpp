@@ -326,9 +326,9 @@ CharactereController& BuildHero(const Palette& p) {
   gameView->fieldOfView = 60.f;
   auto* idleView = engine::SceneObject::Create("ProtoIdleView")->AddComponent<engine::VirtualCamera>();
   idleView->follow = &root->GetTransform();
-  idleView->followOffset = {2.5f, 2.8f, 7.5f};
+  idleView->followOffset = {2.5f, 3.f, 9.5f};
   idleView->lookAt = &root->GetTransform();
-  idleView->lookAtOffset = {0.f, 1.3f, 0.f};
+  idleView->lookAtOffset = {0.f, 1.8f, 0.f};  // above the middle: the hero stands below the titles
   idleView->fieldOfView = 50.f;
   cam->cameraGame = &gameView->GetSceneObject();
   cam->cameraIdle = &idleView->GetSceneObject();
@@ -348,8 +348,9 @@ void BuildLevel(const ProtoLevel& level) {
   Palette p;
   BuildWorld(level, p);
   auto* sun = engine::SceneObject::Create("Sun");
-  // High and from the hero's left, so the chase view and the idle view in front both see lit sides.
-  sun->GetTransform().SetEulerAngles({58.f, 10.f, 0.f});
+  // High, ahead and to the left of the run: the idle view sees the hero's lit front, the chase view
+  // its lit left side and shoulders.
+  sun->GetTransform().SetEulerAngles({60.f, 225.f, 0.f});
   sun->AddComponent<engine::Light>()->intensity = 0.85f;
 
   CharactereController& hero = BuildHero(p);

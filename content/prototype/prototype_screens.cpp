@@ -64,18 +64,21 @@ void BuildInGame(GameManager& manager, UiNode& canvas) {
 }
 
 void BuildIdle(GameManager& manager, UiNode& canvas) {
-  UiNode panel = canvas.Panel("ProtoIdlePanel", {0.05f, 0.1f, 0.25f, 0.35f}).Stretch();
-  TopLabel(panel, "ProtoIdleTitle", "Bomb Runner", 96, 300, kSunny);
-  TopLabel(panel, "ProtoIdleHint", "Collect the explosives, blast\nthrough the walls, and throw\nthe bag at the finish!", 44,
-           470, kWhite)
-      .Size(-60, 200);
-  TopLabel(panel, "ProtoIdleHowTo", "Start, then drag up to run", 40, 640, kWhite);
+  UiNode panel = canvas.Panel("ProtoIdlePanel", {0.05f, 0.1f, 0.25f, 0.1f}).Stretch();
+  UiNode card = panel.Panel("ProtoIdleCard", {0.08f, 0.12f, 0.25f, 0.6f})
+                    .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-60, 330).At(0, -170);
+  card.Get<engine::Image>()->raycastTarget = false;
+  TopLabel(card, "ProtoIdleTitle", "Bomb Runner", 96, 70, kSunny);
+  TopLabel(card, "ProtoIdleHint", "Collect explosives, blast through\nthe walls, throw the bag at the finish!", 38, 185,
+           kWhite)
+      .Size(-40, 110);
+  TopLabel(card, "ProtoIdleHowTo", "Press Start, then drag up to run", 36, 285, kSunny);
   MakeButton(panel, "ProtoStartButton", "Start", kPositive, kWhite, CallManager(&GameManager::gameStart), 480, 150)
       .Anchors({0.5f, 0}, {0.5f, 0})
-      .At(0, 400);
+      .At(0, 270);
   MakeButton(panel, "ProtoShopButton", "Shop", kSecondary, kInk, CallManager(&GameManager::goShopping), 320)
       .Anchors({0.5f, 0}, {0.5f, 0})
-      .At(0, 220);
+      .At(0, 110);
   manager.idlePanel = &panel.Object();
 }
 
