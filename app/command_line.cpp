@@ -110,6 +110,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 "skip (rewarded advertisements are skipped)")
                      ->type_name("MODE")
                      ->check(CLI::IsMember({"normal", "instant", "never", "skip"}));
+  std::string scene;
+  auto* sceneOpt =
+      cli.add_option("--scene", scene, "After the boot, start in the scene NAME instead of the game flow (ScatterDemo)")
+          ->type_name("NAME");
   cli.add_flag("--notifications", options.notifications,
                "List the pending local notifications (fire time in local time) and exit");
   cli.add_flag("--check-levels", options.checkLevels,
@@ -173,6 +177,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (*contentOpt) options.contentDir = contentDir;
   if (*traceOpt) options.trace = trace;
   if (*scriptOpt) options.script = script;
+  if (*sceneOpt) options.scene = scene;
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   if (*adsOpt) options.ads = *engine::ParseAdMode(ads);

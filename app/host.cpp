@@ -75,7 +75,8 @@ int RunGame(const CommandLine& options) {
   engine::DesktopAdNetwork::SetRunMode(options.ads);
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
-  VexaLoader::sceneAfterSplashOverride = options.prototype ? "0" : "";  // the prototype's first level
+  // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
+  VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
   engine::Random::InitState(options.seed ? *options.seed
                             : options.headless ? 1u
                                                : static_cast<std::uint32_t>(std::random_device{}()));
@@ -89,11 +90,21 @@ int RunGame(const CommandLine& options) {
   std::int64_t budget = FrameBudget(options);
   std::int64_t frames = 0;
   int exitCode = 0;
+  bool unknownScene = false;  // a command-line error found once the scenes are registered
   {
     engine::Engine engine(clock);
     WindowHost window(options);  // window, renderer, input, audio; null parts when headless
     bool shown = window.Install(engine);
     RegisterStartup(engine);
+    // --scene names a registered scene; the list is known only once the content is registered.
+    if (options.scene && !engine.HasScene(*options.scene)) {
+      std::string known;
+      for (const std::string& name : engine.SceneNames()) known += (known.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "vorrin-dash: --scene: no scene named '%s' (known: %s)\n", options.scene->c_str(),
+                   known.c_str());
+      unknownScene = true;
+      shown = false;
+    }
     if (shown) engine.Boot();
     while (shown && (budget < 0 || frames < budget) && !engine.QuitRequested() && !g_interrupted) {
       if (options.headless) {
@@ -123,7 +134,7 @@ int RunGame(const CommandLine& options) {
   }
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);
-  return script && script->Failed() ? 2 : exitCode;
+  return unknownScene || (script && script->Failed()) ? 2 : exitCode;
 }
 
 int ListNotifications(const CommandLine& options) {

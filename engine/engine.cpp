@@ -69,6 +69,12 @@ void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builde
   sceneRegistry_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (const SceneEntry& e : sceneRegistry_) names.push_back(e.name);
+  return names;
+}
+
 bool Engine::HasScene(const std::string& name) const {
   return std::any_of(sceneRegistry_.begin(), sceneRegistry_.end(), [&](const SceneEntry& e) { return e.name == name; });
 }

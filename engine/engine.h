@@ -84,6 +84,8 @@ class Engine {
   using SceneBuilder = std::function<void(Scene scene)>;
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
   bool HasScene(const std::string& name) const;
+  // Every registered scene's name, in registration order.
+  std::vector<std::string> SceneNames() const;
 
   // Start-up work, run by Boot at its point. Registration order is run order within a point.
   void AddStartupHook(StartupHook hook, std::function<void()> action);
