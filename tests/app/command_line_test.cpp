@@ -128,7 +128,7 @@ TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
   const std::string fresh = (folder / "new" / "saves").string();
   auto made = Parse({"--data-dir", fresh.c_str()});
   ASSERT_TRUE(made.options) << made.output;
-  EXPECT_TRUE(std::filesystem::is_directory(fresh));
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << "made by the run when it saves, not by the parser";
   std::filesystem::remove_all(folder);
 }
 
