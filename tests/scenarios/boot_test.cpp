@@ -126,6 +126,20 @@ TEST_F(Boot, TheLoaderWalksItsStagesIntoTheGameSceneAndCountsLaunches) {
   EXPECT_EQ(Child(root, "VexaDebugConsole"), nullptr);
 }
 
+TEST_F(Boot, TheLaunchCounterStaysAtTheLargest32BitValue) {
+  constexpr std::int32_t kLargest = 2147483647;
+  engine::Application::SetPersistentDataPath(data);
+  ASSERT_TRUE(engine::SaveStore::Current().SetInt("Vexa_load_i", kLargest - 1));
+  engine::SaveStore::CloseCurrent();
+  for (std::int32_t expected : {kLargest, kLargest}) {
+    Start();
+    RunUntilLoaded();
+    EXPECT_EQ(engine::SaveStore::Current().GetInt("Vexa_load_i", 0), expected);
+  }
+  EXPECT_THAT(harness->Log().Texts(engine::LogChannel::Error),
+              testing::Not(testing::Contains(testing::HasSubstr("save load error"))));
+}
+
 TEST_F(Boot, AMissingSettingsAssetStopsStartUpWithOneErrorLine) {
   const fs::path empty = data / "no-content";
   fs::create_directories(empty);
