@@ -6,6 +6,7 @@
 //
 // A member coroutine of an engine object keeps that object's memory alive until it ends, so the
 // code may test IsDestroyed() after a wait. Coroutines take their parameters by value.
+#include <atomic>
 #include <cassert>
 #include <concepts>
 #include <coroutine>
@@ -57,11 +58,21 @@ struct TaskPromiseBase {
     }
   }
 
+  // The continuation slot once the coroutine has finished.
+  static void* Finished() {
+    static char mark;
+    return &mark;
+  }
+
   std::shared_ptr<const Object> keepAlive;
   std::exception_ptr error;
-  std::coroutine_handle<> continuation;
-  int handles = 0;  // Task objects that refer to this frame
-  bool done = false;
+  // The frame's lifetime and its awaiter are kept with atomics, so a task handed to another thread
+  // (the dispatcher's EnqueueAsync) may be dropped, forgotten or awaited there while the main thread
+  // finishes it: whoever lets go of the last reference destroys the frame, and an awaiter and the
+  // finishing coroutine agree through one exchange on the continuation slot.
+  std::atomic<void*> continuation{nullptr};  // awaiting coroutine's address, or Finished()
+  std::atomic<int> refs{1};                  // Task objects that refer to this frame, plus 1 while it runs
+  std::atomic<bool> done{false};
   bool observed = false;
 };
 
@@ -70,10 +81,14 @@ struct TaskFinalAwaiter {
   bool await_ready() noexcept { return false; }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> h) noexcept {
     Promise& p = h.promise();
-    p.done = true;
     p.keepAlive.reset();
-    if (p.continuation) return p.continuation;
-    if (p.handles == 0) {
+    p.done.store(true, std::memory_order_release);
+    if (void* awaiting = p.continuation.exchange(Promise::Finished(), std::memory_order_acq_rel)) {
+      // The awaiter holds a reference, so this is never the last one.
+      p.refs.fetch_sub(1, std::memory_order_acq_rel);
+      return std::coroutine_handle<>::from_address(awaiting);
+    }
+    if (p.refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       // Nobody holds the task: it ran on its own, so a failure is unobserved.
       if (p.error && !p.IsCancellation()) ReportUnobservedFailure(p.error);
       h.destroy();
@@ -125,7 +140,7 @@ class [[nodiscard]] Task {
   ~Task() { Release(); }
 
   bool Valid() const { return static_cast<bool>(h_); }
-  bool IsDone() const { return h_ && h_.promise().done; }
+  bool IsDone() const { return h_ && h_.promise().done.load(std::memory_order_acquire); }
   bool IsFaulted() const { return IsDone() && h_.promise().error && !h_.promise().IsCancellation(); }
   bool IsCanceled() const { return IsDone() && h_.promise().IsCancellation(); }
   bool IsSucceeded() const { return IsDone() && !h_.promise().error; }
@@ -154,7 +169,7 @@ class [[nodiscard]] Task {
 
  private:
   friend promise_type;
-  explicit Task(Handle h) : h_(h) { ++h_.promise().handles; }
+  explicit Task(Handle h) : h_(h) { h_.promise().refs.fetch_add(1, std::memory_order_relaxed); }
 
   struct Awaiter {
     Handle h;
@@ -164,16 +179,20 @@ class [[nodiscard]] Task {
     ~Awaiter() {
       if (owns && h) Task(h, Adopt{}).Release();
     }
-    bool await_ready() const noexcept { return !h || h.promise().done; }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
-      assert(!h.promise().continuation && "a task can be awaited by one awaiter only");
-      h.promise().continuation = awaiting;
+    bool await_ready() const noexcept { return !h || h.promise().done.load(std::memory_order_acquire); }
+    // False (go on at once) when the task finished meanwhile, on another thread.
+    bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
+      void* expected = nullptr;
+      if (h.promise().continuation.compare_exchange_strong(expected, awaiting.address(),
+                                                           std::memory_order_acq_rel, std::memory_order_acquire))
+        return true;
+      assert(expected == promise_type::Finished() && "a task can be awaited by one awaiter only");
+      return false;
     }
     decltype(auto) await_resume() {
       assert(h && "co_await of an empty task");
       auto& p = h.promise();
       p.observed = true;
-      p.continuation = nullptr;
       if (p.error) std::rethrow_exception(p.error);
       if constexpr (!std::is_void_v<T>) return std::move(*p.value);
     }
@@ -184,7 +203,8 @@ class [[nodiscard]] Task {
   void Release() {
     if (!h_) return;
     auto& p = h_.promise();
-    if (--p.handles == 0 && p.done && !p.continuation) {
+    // The last reference: the coroutine has finished (it holds one while it runs).
+    if (p.refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       if (p.error && !p.observed && !p.IsCancellation()) ReportUnobservedFailure(p.error);
       h_.destroy();
     }

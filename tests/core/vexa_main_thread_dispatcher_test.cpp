@@ -165,4 +165,79 @@ TEST_F(DispatcherTest, AResetDropsQueuedWorkSoItCannotLeakIntoTheNextRun) {
   EXPECT_FALSE(ran);
 }
 
+
+
+// Resumed on the main thread by the dispatched work, though started (and dropped) on a worker.
+engine::Task<void> AwaitOnWorker(engine::Task<void> work, std::atomic<int>* resumed, std::atomic<int>* failed,
+                                 std::thread::id mainThread, std::atomic<int>* offMainThread) {
+  try {
+    co_await std::move(work);
+  } catch (const std::runtime_error&) {
+    failed->fetch_add(1);
+  }
+  if (std::this_thread::get_id() != mainThread) offMainThread->fetch_add(1);
+  resumed->fetch_add(1);
+}
+
+// Eight producers hand work over with EnqueueAsync and let go of the task in every way there is:
+// dropped at once, forgotten, awaited by a coroutine of the worker's own. The main thread finishes
+// the tasks meanwhile. Run under the thread sanitizer (./scripts/test --tsan) this shows the task's
+// hand-over free of data races; here it shows every action runs once and every awaiter resumes.
+TEST_F(DispatcherTest, EnqueueAsyncTasksMayBeDroppedForgottenOrAwaitedOnAnyThread) {
+  constexpr int kProducers = 8;
+  constexpr int kPerProducer = 300;
+  const auto mainThread = std::this_thread::get_id();
+  std::atomic<int> ran{0}, resumed{0}, failed{0}, offMainThread{0}, awaited{0}, finishedProducers{0};
+
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kPerProducer; ++i) {
+        const bool fails = i % 7 == 3;
+        auto action = [&ran, fails] {
+          ran.fetch_add(1);
+          if (fails) throw std::runtime_error("no network");
+        };
+        auto awaitOnWorker = [&] {
+          awaited.fetch_add(1);
+          return AwaitOnWorker(Dispatcher::EnqueueAsync(action), &resumed, &failed, mainThread, &offMainThread);
+        };
+        // A failing action's task is always awaited: dropped, its failure would be reported as
+        // unobserved, and that report may come from this thread.
+        const int way = fails ? 2 : (p + i) % 3;
+        if (way == 0) {
+          (void)Dispatcher::EnqueueAsync(action);  // dropped at once
+        } else if (way == 1) {
+          Dispatcher::EnqueueAsync(action).Forget();
+        } else {
+          engine::Task<void> waiting = awaitOnWorker();
+          std::this_thread::yield();
+          if (i % 2 == 0) waiting.Forget();
+          // else dropped here, perhaps while the main thread finishes it
+        }
+      }
+      finishedProducers.fetch_add(1);
+    });
+  }
+  // Frames run while the producers work; a loaded machine may take a while (wall-clock bound).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    RunFrame();
+    done = finishedProducers.load() == kProducers && ran.load() == kProducers * kPerProducer &&
+           resumed.load() == awaited.load();
+  }
+  for (auto& t : producers) t.join();
+  RunFrames(2);
+
+  EXPECT_TRUE(done) << ran.load() << " ran, " << resumed.load() << " of " << awaited.load() << " resumed";
+  EXPECT_EQ(ran.load(), kProducers * kPerProducer);
+  EXPECT_EQ(resumed.load(), awaited.load());
+  EXPECT_GT(failed.load(), 0);
+  // An awaiter goes on on the main thread when the task finishes there after it began to wait,
+  // and at once on its own thread when the task had already finished.
+  EXPECT_LE(offMainThread.load(), awaited.load());
+  EXPECT_EQ(Dispatcher::PendingCount(), 0u);
+}
+
 }  // namespace
