@@ -57,25 +57,57 @@ bool AnalyticsFile::Open() {
   if (file_.empty()) file_ = Application::PersistentDataPath() / "analytics.jsonl";
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  // A line cut short by an earlier failure is ended, so every later record is a line of its own.
+  bool endLine = false;
+  if (mayEndMidLine_) {
+    std::ifstream in(file_, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+      in.seekg(-1, std::ios::end);
+      endLine = in.get() != '\n';
+    }
+  }
   out_.open(file_, std::ios::out | std::ios::app | std::ios::binary);
-  if (out_.is_open()) return true;
+  if (out_.is_open()) {
+    if (endLine) out_ << '\n';
+    mayEndMidLine_ = false;
+    return true;
+  }
+  Fault("cannot open it for appending");
+  return false;
+}
+
+void AnalyticsFile::Fault(const std::string& what) {
   if (!reportedFailure_)
-    Log::Errorf("analytics: {}: cannot open it for appending; events are not recorded until it can be",
-                file_.string());
+    Log::Errorf("analytics: {}: {}; records are kept in memory and written once it can be", file_.string(), what);
   reportedFailure_ = true;
+}
+
+bool AnalyticsFile::WriteLines(const std::string& line) {
+  const std::size_t held = heldBack_.size();
+  for (const std::string& kept : heldBack_) out_ << kept << '\n';
+  out_ << line << '\n';
+  out_.flush();
+  if (out_) {
+    heldBack_.clear();
+    if (reportedFailure_)
+      Log::Infof("analytics: {}: written again ({} record(s) kept meanwhile)", file_.string(), held);
+    reportedFailure_ = false;
+    return true;
+  }
+  Fault("a record could not be written");
+  mayEndMidLine_ = true;
+  out_.close();
+  out_.clear();
   return false;
 }
 
 void AnalyticsFile::Send(const AnalyticsRecord& record) {
-  if (!Open()) return;
-  std::string time = DateTime::UtcNow().Format("yyyy-MM-dd'T'HH:mm:ss.fffK");
-  out_ << Line(record, time, SessionId()) << '\n';
-  out_.flush();
-  if (!out_) {
-    Log::Errorf("analytics: {}: a record could not be written", file_.string());
-    out_.close();
-    out_.clear();
-  }
+  std::string line = Line(record, DateTime::UtcNow().Format("yyyy-MM-dd'T'HH:mm:ss.fffK"), SessionId());
+  if (Open() && WriteLines(line)) return;
+  // The failed write may have put some of the kept lines in the file: a record may then appear
+  // twice, which a reader can tell by its time and session; losing it would be worse.
+  heldBack_.push_back(std::move(line));
+  while (heldBack_.size() > kHeldBackLimit) heldBack_.pop_front();
 }
 
 }  // namespace engine

@@ -114,7 +114,10 @@ TEST_F(AnalyticsServiceTest, EachEventIsOneJsonLineWithTimeSessionAndItsFieldsIn
   EXPECT_THAT(engine::AnalyticsFile::SessionId(), testing::MatchesRegex("[0-9a-f]{32}"));
 }
 
-TEST_F(AnalyticsServiceTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
+TEST_F(AnalyticsServiceTest, AnUnwritableFileIsReportedOnceAndItsRecordsAreWrittenOnceItCanBe) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "analytics.jsonl") << R"({"event":"design","name":"earlier"})" << "\n";
+  std::filesystem::rename(dir / "analytics.jsonl", dir / "kept");
   std::filesystem::create_directories(dir / "analytics.jsonl");  // a folder in the way
   AnalyticsService& service = MakeService();
   service.Initialize();
@@ -123,6 +126,29 @@ TEST_F(AnalyticsServiceTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
   auto errors = Log().Texts(engine::LogChannel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], testing::HasSubstr((dir / "analytics.jsonl").string()));
+
+  // The fault goes: the file is back with what it held, and the kept records follow in order.
+  std::filesystem::remove(dir / "analytics.jsonl");
+  std::filesystem::rename(dir / "kept", dir / "analytics.jsonl");
+  service.DesignEvent("c");
+  std::vector<std::string> names;
+  for (const auto& line : Lines()) names.push_back(line["name"]);
+  EXPECT_THAT(names, ElementsAre("earlier", "a", "b", "c"));
+  EXPECT_EQ(Log().Count(engine::LogChannel::Error), 1);
+}
+
+// A full disk (/dev/full takes the file open but fails every write): one error line, the game
+// goes on, and the records wait in memory, the oldest let go past the limit.
+TEST_F(AnalyticsServiceTest, AFullDiskIsReportedOnceAndTheRecordsWait) {
+  engine::AnalyticsFile backend("/dev/full");
+  engine::AnalyticsRecord record;
+  record.kind = engine::AnalyticsRecord::Kind::Design;
+  record.name = "kills";
+  for (std::size_t i = 0; i < engine::AnalyticsFile::kHeldBackLimit + 5; ++i) backend.Send(record);
+  EXPECT_EQ(backend.HeldBackCount(), engine::AnalyticsFile::kHeldBackLimit);
+  auto errors = Log().Texts(engine::LogChannel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], testing::HasSubstr("/dev/full: a record could not be written"));
 }
 
 }  // namespace
