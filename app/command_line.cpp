@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -63,17 +65,26 @@ bool EndsInPng(const std::filesystem::path& file) {
 }
 
 // Why `folder` cannot be the data folder (a file stands there, or it cannot be made), or nothing.
-// An existing folder that cannot be written is allowed: the save store reads it and refuses writes.
+// Nothing is made here (--notifications on a fresh folder creates nothing): a missing folder must
+// have a nearest existing parent that is a folder we may write in. An existing folder that cannot
+// be written is allowed: the save store reads it and refuses writes.
 std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+  if (std::filesystem::exists(folder, ec)) {
+    if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
     return fmt::format("vorrin-dash: --data-dir names '{}', which is a file, not a folder (see --help)\n",
                        folder.string());
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec))
-    return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n",
-                       folder.string(), ec ? ec.message() : "it is not a folder");
-  return std::nullopt;
+  }
+  std::filesystem::path parent = std::filesystem::absolute(folder, ec);
+  while (parent.has_relative_path() && !std::filesystem::exists(parent, ec)) parent = parent.parent_path();
+  std::string why;
+  if (!std::filesystem::is_directory(parent, ec))
+    why = fmt::format("'{}' is a file", parent.string());
+  else if (::access(parent.c_str(), W_OK | X_OK) != 0)
+    why = fmt::format("'{}' cannot be written", parent.string());
+  if (why.empty()) return std::nullopt;
+  return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n", folder.string(),
+                     why);
 }
 }  // namespace
 
