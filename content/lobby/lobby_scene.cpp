@@ -65,12 +65,12 @@ void BuildLobby() {
   auto* spawner = spawnerObject->AddComponent<KO::Scripts::KoLobbyPlayerSpawner>();
   engine::Transform& s = spawnerObject->GetTransform();
   // In the spawner's frame (turned to face the camera): +x is the screen's left.
-  if (KoCharacter* left = StandHero(kHeroModelCount - 1, s, {2.1f, -0.6f, -1.5f}, 0.85f)) {
+  if (KoCharacter* left = StandHero(kHeroModelCount - 1, s, {1.75f, -0.6f, -1.5f}, 0.85f)) {
     left->GetSceneObject().SetName(KO::Scripts::KoLobbyPlayerSpawner::kLeftName);
     left->customAnimationInt = kLeftIdle;
     spawner->characterLeft = left;
   }
-  if (KoCharacter* right = StandHero(1, s, {-2.1f, -0.6f, -1.5f}, 0.85f)) {
+  if (KoCharacter* right = StandHero(1, s, {-1.75f, -0.6f, -1.5f}, 0.85f)) {
     right->GetSceneObject().SetName(KO::Scripts::KoLobbyPlayerSpawner::kRightName);
     right->customAnimationInt = kRightIdle;
     spawner->characterRight = right;

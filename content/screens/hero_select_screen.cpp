@@ -48,6 +48,13 @@ void BuildCell(engine::SceneObject& root) {
                     .At(122, -20)
                     .Align(engine::TextAlign::MiddleLeft);
   component->nameText = name.Get<engine::Text>();
+  // Behind the select button: seen only on the current hero's cell, which has no button.
+  cell.Label("HeroCellPlaying", "Playing", 40, kPositive * glm::vec4(0.7f, 0.7f, 0.7f, 1.f))
+      .Anchors({0.5f, 0}, {0.5f, 0})
+      .Pivot({0.5f, 0})
+      .Size(270, 100)
+      .At(0, 22)
+      .Align(engine::TextAlign::MiddleCenter);
   UiNode button = MakeButton(cell, "HeroSelectButton", "Select", kPositive, kWhite, {}, 270, 100)
                       .Anchors({0.5f, 0}, {0.5f, 0})
                       .Pivot({0.5f, 0})

@@ -33,7 +33,7 @@ class OwnedWeaponsText : public engine::Component {
       for (const KoInventoryAndStatsManager::PlayerItem& weapon : inventory->PlayerWeapons.Value()) {
         const std::string name = weapon.Asset ? weapon.Asset->name : "Weapon " + std::to_string(weapon.itemKey);
         if (!line.empty()) line += ", ";
-        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? "[" + name + "]" : name;
+        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? name + " (in hand)" : name;
       }
       label->text = line;
     };
