@@ -161,20 +161,24 @@ void AutoplayBot::Steer() {
   // Score lanes across the track: barriers ahead forbid theirs, enemies ahead draw the hero in.
   constexpr float kHalfHero = 0.5f, kMargin = 0.35f, kLookAhead = 38.f;
   float best = f.heroX, bestCost = std::numeric_limits<float>::max();
-  std::vector<std::pair<float, std::pair<float, float>>> barriers;  // distance, span
-  for (engine::SceneObject* b : engine::FindObjectsWithTag("Barriere")) {
+  auto& barriers = barrierSpans_;
+  barriers.clear();
+  for (const auto& ref : barriers_) {
+    engine::SceneObject* b = ref.Get();
+    if (b == nullptr || b->IsDestroyed() || !b->ActiveInHierarchy() || !b->CompareTag("Barriere")) continue;
     float ahead = glm::dot(b->GetTransform().Position() - f.origin, f.forward);
     if (ahead < -1.f || ahead > kLookAhead) continue;
     if (auto span = LateralSpan(*b, f)) barriers.push_back({ahead, *span});
   }
-  std::vector<std::pair<float, float>> targets;  // distance, lateral
-  for (const char* tag : {"Enemy", "SpeedUp"}) {
-    for (engine::SceneObject* e : engine::FindObjectsWithTag(tag)) {
-      glm::vec3 rel = e->GetTransform().Position() - f.origin;
-      float ahead = glm::dot(rel, f.forward);
-      if (ahead < 1.5f || ahead > kLookAhead) continue;
-      targets.push_back({ahead, glm::dot(rel, f.right)});
-    }
+  auto& targets = targetPlaces_;
+  targets.clear();
+  for (const auto& ref : targets_) {
+    engine::SceneObject* e = ref.Get();
+    if (e == nullptr || e->IsDestroyed() || !e->ActiveInHierarchy()) continue;
+    glm::vec3 rel = e->GetTransform().Position() - f.origin;
+    float ahead = glm::dot(rel, f.forward);
+    if (ahead < 1.5f || ahead > kLookAhead) continue;
+    targets.push_back({ahead, glm::dot(rel, f.right)});
   }
   for (float lane = -3.2f; lane <= 3.2f + 1e-3f; lane += 0.1f) {
     float cost = 0.08f * std::abs(lane - f.heroX);
@@ -206,6 +210,14 @@ void AutoplayBot::Steer() {
   if (finger_.x < screen.x * 0.15f || finger_.x > screen.x * 0.85f) Release();
 }
 
+void AutoplayBot::FindLevelObjects() {
+  barriers_.clear();
+  targets_.clear();
+  for (engine::SceneObject* b : engine::FindObjectsWithTag("Barriere")) barriers_.emplace_back(b);
+  for (const char* tag : {"Enemy", "SpeedUp"})
+    for (engine::SceneObject* e : engine::FindObjectsWithTag(tag)) targets_.emplace_back(e);
+}
+
 void AutoplayBot::BeforeFrame() {
   if (releasePending_) {
     Pointer(static_cast<int>(engine::PointerPhase::Released), finger_);
@@ -215,7 +227,9 @@ void AutoplayBot::BeforeFrame() {
   KoGameController* game = KoGameController::Existing();
   if (game == nullptr) return;
   const State state = game->CurrentState();
+  const bool playStarts = state == State::PlayLevel && lastState_ != State::PlayLevel;
   Observe(state);
+  if (playStarts) FindLevelObjects();
   if (state != State::PlayLevel) Release();
   // Whatever shows, in the order a player would deal with it.
   if (PressWhenReady("AdCloseButton")) return;

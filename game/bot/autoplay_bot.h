@@ -14,8 +14,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/scene_object.h"
 
 #include "game/flow/game_controller_state.h"
 
@@ -51,6 +55,9 @@ class AutoplayBot {
   // Presses the named control once it has been on screen for kReactionSeconds; true when pressed.
   bool PressWhenReady(const std::string& name);
   void Steer();
+  // The level's barriers and what is worth running into, found once when play (re)starts: walking
+  // every object for its tag each frame would cost more than the game's own frame.
+  void FindLevelObjects();
   void Release();
   void Pointer(int phase, glm::vec2 at);
   std::string Line(const char* outcome, const std::string& extra) const;
@@ -66,6 +73,9 @@ class AutoplayBot {
   bool fingerDown_ = false;      // the steering finger is on the screen
   glm::vec2 finger_{0.f};
   double lostAt_ = 0;
+  std::vector<engine::Ref<engine::SceneObject>> barriers_, targets_;
+  std::vector<std::pair<float, std::pair<float, float>>> barrierSpans_;  // distance ahead, lateral span
+  std::vector<std::pair<float, float>> targetPlaces_;                    // distance ahead, lateral
 };
 
 }  // namespace bot

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,7 +15,8 @@ namespace KO::Scripts::Shop {
 void KoShowNewChest::Setup(bool gold, int count) {
   if (imageGold) imageGold->GetSceneObject().SetActive(gold);
   if (imageNormal) imageNormal->GetSceneObject().SetActive(!gold);
-  if (text) text->text = count >= 2 ? "x" + std::to_string(count) : std::to_string(count);
+  // fmt rather than "x" + std::string: g++ 12 at -O3 warns (falsely) on that concatenation.
+  if (text) text->text = count >= 2 ? fmt::format("x{}", count) : fmt::format("{}", count);
   _gold = gold;
   _count = count;
 }
