@@ -106,6 +106,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
   auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
   auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
+  std::string record, replay;
+  auto* recordOpt = cli.add_option("--record", record,
+                                   "Record every input event, the seed and the options to FILE (JSON lines)");
+  auto* replayOpt = cli.add_option("--replay", replay,
+                                   "Play the input recording in FILE back headless, with its seed and options")
+                        ->check(CLI::ExistingFile);
+  recordOpt->excludes(replayOpt);
   auto* scriptOpt = cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
                         ->check(CLI::ExistingFile);
   cli.add_flag("--dump-scenes", options.dumpScenes, "Print the open scenes and their objects as JSON at the end");
@@ -189,6 +196,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (*traceOpt) options.trace = trace;
   if (*scriptOpt) options.script = script;
   if (*sceneOpt) options.scene = scene;
+  if (*recordOpt) options.record = record;
+  if (*replayOpt) options.replay = replay;
+  for (const CLI::Option* option : cli.get_options())
+    if (option->count() > 0) options.given.push_back(option->get_name());
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   if (*adsOpt) options.ads = *engine::ParseAdMode(ads);

@@ -2,11 +2,16 @@
 // The program's command line.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/desktop_ad_network.h"
+
+namespace engine {
+struct InputRecording;
+}
 
 namespace app {
 
@@ -35,6 +40,11 @@ struct CommandLine {
   bool prototype = false;                    // start in the older prototype's first level (scene "0")
   bool autoplay = false;                     // the bot plays (game/bot/autoplay_bot.h)
   int autoplayLevels = 0;                    // with autoplay: quit after this many won levels (0: never)
+  // Input recording and replay (docs/reliability.md).
+  std::optional<std::filesystem::path> record;  // write every input event, the seed and the options to FILE
+  std::optional<std::filesystem::path> replay;  // play such a file back headless, with its seed and options
+  std::shared_ptr<const engine::InputRecording> replayInput;  // the file --replay read (app/replay_options.h)
+  std::vector<std::string> given;            // the options named on the command line ("--seed", ...)
   // Rendering and screenshots (the window host).
   bool render = false;                       // with --headless: draw through the offscreen video driver
   std::vector<ScreenshotRequest> screenshots;  // in the order given

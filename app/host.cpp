@@ -9,12 +9,15 @@
 
 #include <fmt/format.h>
 
+#include "app/replay_options.h"
 #include "app/startup.h"
 #include "app/window_host.h"
 #include "core/vexa_loader.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_replay.h"
 #include "engine/save/save_store.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
@@ -77,9 +80,10 @@ int RunGame(const CommandLine& options) {
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
   VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
-  engine::Random::InitState(options.seed ? *options.seed
+  const std::uint32_t seed = options.seed      ? *options.seed
                             : options.headless ? 1u
-                                               : static_cast<std::uint32_t>(std::random_device{}()));
+                                               : static_cast<std::uint32_t>(std::random_device{}());
+  engine::Random::InitState(seed);
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 
@@ -95,6 +99,15 @@ int RunGame(const CommandLine& options) {
     engine::Engine engine(clock);
     WindowHost window(options);  // window, renderer, input, audio; null parts when headless
     bool shown = window.Install(engine);
+    // Recording starts once the screen is known; a replay feeds the input phase as a window would.
+    bool recordFailed = false;
+    if (shown && options.record) {
+      std::string error;
+      recordFailed = !engine::InputRecorder::Start(*options.record, RecordingHeader(options, seed), &error);
+      if (recordFailed) std::fprintf(stderr, "vorrin-dash: %s\n", error.c_str());
+      shown = !recordFailed;
+    }
+    if (options.replayInput) engine.AddSystem(std::make_unique<engine::InputReplay>(*options.replayInput));
     RegisterStartup(engine);
     // --scene names a registered scene; the list is known only once the content is registered.
     if (options.scene && !engine.HasScene(*options.scene)) {
@@ -120,12 +133,13 @@ int RunGame(const CommandLine& options) {
       engine.Frame();
       ++frames;
     }
+    if (!recordFailed) engine::InputRecorder::Stop(frames);
     if (options.dumpScenes) std::printf("%s\n", engine::DumpScenes(engine).dump(2).c_str());
     double simulatedSeconds = engine.GetTime().unscaledTime;
     engine.Shutdown();
     // Every write is on disk already; closing folds the journal back into the file.
     engine::SaveStore::CloseCurrent();
-    exitCode = !shown ? 1 : window.Finish() ? 0 : 1;
+    exitCode = recordFailed ? 2 : !shown ? 1 : window.Finish() ? 0 : 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::fprintf(stderr, "%s\n",
                  fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,

@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/host.h"
+#include "app/replay_options.h"
 #include "content/levels/level_scenes.h"
 #include "engine/resources/resources.h"
 
@@ -15,5 +16,13 @@ int main(int argc, char** argv) {
   if (parsed.options->notifications) return app::ListNotifications(*parsed.options);
   if (parsed.options->checkLevels)
     return content::CheckLevelFiles(parsed.options->contentDir.value_or(engine::Resources::ContentRoot()));
+  if (parsed.options->replay) {
+    app::ReplayPreparation replay = app::PrepareReplay(*parsed.options);
+    if (!replay.ok) {
+      std::fprintf(stderr, "vorrin-dash: %s\n", replay.error.c_str());
+      return 2;
+    }
+    std::fputs(replay.note.c_str(), stderr);
+  }
   return app::RunGame(*parsed.options);
 }

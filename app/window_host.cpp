@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/gesture_manager.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/haptics.h"
@@ -48,10 +49,12 @@ class WindowSystem : public engine::EngineSystem {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             input_.ReleaseAll(now);  // no release will come for what was held
+            engine::InputRecorder::Focus(false);
             engine::Application::NotifyFocus(false);
             engine::Application::NotifyPause(true);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine::InputRecorder::Focus(true);
             engine::Application::NotifyFocus(true);
             engine::Application::NotifyPause(false);
             break;

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "engine/input/input_recorder.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ void Input::DeliverQueued() {
   s.downThisFrame.clear();
   s.upThisFrame.clear();
   for (const auto& k : s.queuedKeys) {
+    InputRecorder::Key(k.key, k.down);  // as queued: a replay queues the same and gets the same
     if (k.down) {
       if (s.held.insert(k.key).second) s.downThisFrame.insert(k.key);
     } else if (s.held.erase(k.key) > 0) {
@@ -46,6 +49,9 @@ void Input::DeliverQueued() {
   s.pointersThisFrame.clear();
   if (s.queuedPointers.empty()) return;
   s.pointersThisFrame.swap(s.queuedPointers);
+  // All of the frame's events are recorded before any handler runs, so a handler that crashes
+  // leaves a recording that holds the event it crashed on.
+  for (const auto& e : s.pointersThisFrame) InputRecorder::Pointer(e);
   for (const auto& e : s.pointersThisFrame) {
     if (e.phase == PointerPhase::Released)
       s.active.erase(e.pointer.inputId);

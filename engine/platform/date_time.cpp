@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -292,7 +293,30 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
   ticks_ = TicksOf(year, month, day, hour, minute, second) + millisecond * kTicksPerMillisecond;
 }
 
+namespace {
+// Replaced and read under the lock: worker threads read the clock too.
+struct UtcClockSource {
+  std::mutex mutex;
+  std::function<std::int64_t()> source;
+};
+UtcClockSource& UtcClock() {
+  static UtcClockSource clock;
+  return clock;
+}
+}  // namespace
+
+void DateTime::SetUtcClock(std::function<std::int64_t()> source) {
+  std::lock_guard lock(UtcClock().mutex);
+  UtcClock().source = std::move(source);
+}
+
 DateTime DateTime::UtcNow() {
+  std::function<std::int64_t()> source;
+  {
+    std::lock_guard lock(UtcClock().mutex);
+    source = UtcClock().source;
+  }
+  if (source) return DateTime(std::clamp<std::int64_t>(source(), 0, kMaxTicks), DateTimeKind::Utc);
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   const auto ticks =
       std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since_epoch)

@@ -11,6 +11,7 @@
 // Other pattern letters are not supported (std::invalid_argument).
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ class DateTime {
   static DateTime MaxValue() { return DateTime(kMaxTicks); }
   static DateTime UtcNow();
   static DateTime Now();  // local
+  // Where UtcNow reads the time: UTC ticks from `source`, or the system clock when it is empty. The
+  // input recorder notes each reading and a replay gives them back (engine/input/input_recorder.h).
+  static void SetUtcClock(std::function<std::int64_t()> source);
   static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value.ticks_, kind); }
 
   std::int64_t Ticks() const { return ticks_; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/date_time.h"
 #include "engine/platform/notification_toast.h"
 #include "engine/platform/platform_services.h"
 
@@ -24,7 +25,9 @@ DesktopNotificationService::~DesktopNotificationService() = default;
 
 NotificationTime DesktopNotificationService::Now() const {
   if (clock_) return clock_();
-  return std::chrono::time_point_cast<std::chrono::seconds>(NotificationClock::now());
+  // Through the platform's clock, which an input replay gives the recorded readings of.
+  const std::int64_t unixTicks = DateTime::UtcNow().Ticks() - DateTime::kUnixEpochTicks;
+  return NotificationTime(std::chrono::seconds(unixTicks / DateTime::kTicksPerSecond));
 }
 
 void DesktopNotificationService::GrantDataPrivacyConsent() {
