@@ -1,6 +1,10 @@
 #include "core/vexa_game_settings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,29 @@ TEST_F(GameSettingsTest, TheAssetArrivesBeforeTheFirstUpdateNotAtCreation) {
   EXPECT_EQ(so->sceneAfterSplashName, "Game");
   EXPECT_EQ(VexaGameSettingsSo::SplashScreenSceneName, std::string("[Vexa]SplashScreen"));
   EXPECT_FALSE(VexaGameSettings::Instance()->splashScreenLoaded());
+}
+
+TEST_F(GameSettingsTest, ASettingsFileThatDoesNotParseGivesTheBuiltInSettingsAndSaysWhy) {
+  const auto folder = std::filesystem::temp_directory_path() / ("vorrin-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "VexaGameSettings.json") << "{ \"sceneAfterSplashName\": \"Game\", ";  // cut short
+  const auto before = engine::Resources::ContentRoot();
+  engine::Resources::SetContentRoot(folder);
+  VexaGameSettings::Instantiate(false);
+  RunFrame();
+  engine::Resources::SetContentRoot(before);
+  std::filesystem::remove_all(folder);
+  const auto& so = VexaGameSettings::Instance()->vexaGameSettingsSo;
+  ASSERT_NE(so, nullptr) << "the game goes on";
+  EXPECT_EQ(so->sceneAfterSplashName, "Game");
+  const auto errors = Log().Texts(engine::LogChannel::Error);
+  // The loader's line and the settings' own; this bare engine has none of the templates the
+  // built-in settings name, which the game registers.
+  ASSERT_GE(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("is not valid JSON"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("cannot be read; the game starts with the built-in settings"), std::string::npos) << errors[1];
+  for (std::size_t i = 2; i < errors.size(); ++i)
+    EXPECT_NE(errors[i].find("no template named"), std::string::npos) << errors[i];
 }
 
 TEST_F(GameSettingsTest, BadFieldsAreNamedAndKeepTheirDefaults) {
