@@ -151,13 +151,16 @@ int main(int argc, char** argv) {
   int failures = 0, writesChecked = 0;
   for (int run = 1; run <= o.kills; ++run) {
     const fs::path trace = o.work / ("run-" + std::to_string(run) + ".trace");
+    // The run's input, so that a failure can be played again: vorrin-dash --replay FILE.
+    const fs::path replay = o.work / ("run-" + std::to_string(run) + ".replay");
     const pid_t child = fork();
     if (child == 0) {
       std::freopen("/dev/null", "w", stdout);
       std::freopen((o.work / "last-run.err").c_str(), "w", stderr);
       const std::string seed = std::to_string(o.seed + static_cast<unsigned>(run));
       execl(o.program.c_str(), o.program.c_str(), "--headless", "--autoplay", "--ads", "instant", "--data-dir",
-            data.c_str(), "--trace", trace.c_str(), "--seed", seed.c_str(), static_cast<char*>(nullptr));
+            data.c_str(), "--trace", trace.c_str(), "--seed", seed.c_str(), "--record", replay.c_str(),
+            static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+    const int failuresBefore = failures;
     // What this run reported done, in order; the last record per key is what must be stored.
     std::map<std::string, std::string> reported;
     std::ifstream in(trace);
@@ -220,7 +224,12 @@ int main(int argc, char** argv) {
                   row->second.value.c_str(), value.c_str(), trace.c_str());
       ++failures;
     }
-    if (failures == 0 && !o.keep) fs::remove(trace);
+    if (failuresBefore != failures)
+      std::printf("crash-loop: run %d plays again with: vorrin-dash --replay %s\n", run, replay.c_str());
+    if (failuresBefore == failures && !o.keep) {
+      fs::remove(trace);
+      fs::remove(replay);
+    }
   }
   std::printf("crash-loop: %d kills, %d stored values checked, %d failures\n", o.kills, writesChecked, failures);
   if (failures == 0 && !o.keep) fs::remove_all(o.work);
