@@ -1,5 +1,5 @@
-// The bot plays the built game headless through its screens: every level won, one line per level,
-// and the same seed plays the same game.
+// The bot plays the built game headless through its screens: every shipped level won (one test
+// per level, side by side), one line per level, and the same seed plays the same game.
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/save/save_store.h"
 #include "support/program_run.h"
 
 namespace {
@@ -54,22 +56,42 @@ class Autoplay : public testing::Test {
   fs::path work;
 };
 
-TEST_F(Autoplay, TheBotWinsEveryLevelAndReportsEach) {
-  auto run = Play("all", 12);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::regex won(R"(autoplay: (Level\d\d) won gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
-  const std::regex lost(R"(autoplay: Level\d\d lost cause=(timer|barrier) gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
-  std::set<std::string> levelsWon;
-  for (const std::string& line : Lines(run.out)) {
-    std::smatch m;
-    if (std::regex_match(line, m, won))
-      levelsWon.insert(m[1]);
-    else
-      EXPECT_TRUE(std::regex_match(line, lost)) << line;
+// One level per test, so that the twelve run side by side: the save file is made with that level
+// current, and the bot plays until it has won it.
+class AutoplayLevel : public Autoplay, public testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayLevel, TheBotWinsTheLevelAndReportsIt) {
+  const int index = GetParam();
+  {
+    engine::SaveStore store(work / "level" / "save.sqlite");
+    ASSERT_TRUE(store.SetInt("CurrentLevel", index));
   }
-  EXPECT_EQ(levelsWon.size(), 12u) << run.out;
-  EXPECT_THAT(Trace("all"), testing::HasSubstr(R"("to":"PlayLevelWin")"));
+  auto run = Play("level", 1);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string scene = fmt::format("Level{:02}", index + 1);
+  const std::regex won("autoplay: " + scene + R"( won gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
+  const std::regex lost(R"(autoplay: Level\d\d lost cause=(timer|barrier) gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
+  const auto lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty()) << run.err;
+  EXPECT_TRUE(std::regex_match(lines.back(), won)) << lines.back();
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], lost)) << lines[i];
+  const std::string trace = Trace("level");
+  EXPECT_THAT(trace, testing::HasSubstr(R"("to":"PlayLevelWinStarting")"));
+  EXPECT_THAT(trace, testing::HasSubstr(R"("kind":"strike")")) << "the bot struck enemies down";
 }
+
+// Every level file the game ships.
+std::vector<int> ShippedLevels() {
+  std::vector<int> levels;
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(VORRIN_SOURCE_DIR) / "content/data/levels"))
+    if (entry.path().extension() == ".json") ++count;
+  for (int i = 0; i < count; ++i) levels.push_back(i);
+  return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AutoplayLevel, testing::ValuesIn(ShippedLevels()),
+                         [](const testing::TestParamInfo<int>& info) { return fmt::format("Level{:02}", info.param + 1); });
 
 TEST_F(Autoplay, OneSeedPlaysTheSameGame) {
   auto first = Play("one", 2, "--seed 7");
