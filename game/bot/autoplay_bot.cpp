@@ -144,6 +144,7 @@ void AutoplayBot::Observe(State state) {
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) engine::Engine::Current().RequestQuit();
   }
   if (changed && (state == State::LoadingLevel || state == State::LobbyLoading)) run_.reset();
+  if (changed && state == State::Lobby) shopped_ = opened_ = false;
   lastState_ = state;
 }
 
@@ -210,6 +211,32 @@ void AutoplayBot::Steer() {
   if (finger_.x < screen.x * 0.15f || finger_.x > screen.x * 0.85f) Release();
 }
 
+void AutoplayBot::Lobby() {
+  constexpr int kChestPrice = 150;  // the normal chest of content/data/shop.json
+  const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  const bool wantsChest = !shopped_ && inventory != nullptr && inventory->PlayerGold.Value() >= kChestPrice;
+  // Whatever the shopping left open is dealt with first.
+  if (PressWhenReady("ChestRewardCloseButton")) return;
+  if (shopped_ && !opened_ && PressWhenReady("NewChestOpenButton")) {
+    opened_ = true;
+    return;
+  }
+  if (ActiveObject("NewChestOpenButton") || ActiveObject("ChestRewardCloseButton")) return;
+  if (ActiveObject("ShopCloseButton")) {
+    if (wantsChest) {
+      if (PressWhenReady("ShopNormalChestButton")) shopped_ = true;
+    } else {
+      PressWhenReady("ShopCloseButton");
+    }
+    return;
+  }
+  if (wantsChest) {
+    PressWhenReady("LobbyShopButton");
+    return;
+  }
+  PressWhenReady("LobbyPlayButton");
+}
+
 void AutoplayBot::FindLevelObjects() {
   barriers_.clear();
   targets_.clear();
@@ -235,7 +262,7 @@ void AutoplayBot::BeforeFrame() {
   if (PressWhenReady("AdCloseButton")) return;
   switch (state) {
     case State::Lobby:
-      PressWhenReady("LobbyPlayButton");
+      Lobby();
       break;
     case State::PlayLevelWaitUserStart:
     case State::PlayLevelWaitUserStartAfterRespawn:

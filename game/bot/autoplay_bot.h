@@ -1,6 +1,7 @@
 #pragma once
 // The bot: plays the game as a player would, through the same input path (pointer presses on the
-// screens' controls, one finger dragging to steer). It presses Play, taps to start, presses each
+// screens' controls, one finger dragging to steer). In the lobby, with gold for it, it first buys a
+// normal chest in the shop and opens it. It presses Play, taps to start, presses each
 // hint's Continue, steers toward the enemies ahead and away from barriers (it reads the level's
 // tagged objects), continues with gems or an advertisement after a loss, and presses Next after a
 // win. After each level it prints one line on standard output:
@@ -55,6 +56,8 @@ class AutoplayBot {
   // Presses the named control once it has been on screen for kReactionSeconds; true when pressed.
   bool PressWhenReady(const std::string& name);
   void Steer();
+  // The lobby: a chest bought and opened when the gold allows, then Play.
+  void Lobby();
   // The level's barriers and what is worth running into, found once when play (re)starts: walking
   // every object for its tag each frame would cost more than the game's own frame.
   void FindLevelObjects();
@@ -73,6 +76,8 @@ class AutoplayBot {
   bool fingerDown_ = false;      // the steering finger is on the screen
   glm::vec2 finger_{0.f};
   double lostAt_ = 0;
+  bool shopped_ = false;  // a chest was bought in this visit to the lobby
+  bool opened_ = false;   // and opened
   std::vector<engine::Ref<engine::SceneObject>> barriers_, targets_;
   std::vector<std::pair<float, std::pair<float, float>>> barrierSpans_;  // distance ahead, lateral span
   std::vector<std::pair<float, float>> targetPlaces_;                    // distance ahead, lateral
