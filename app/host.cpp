@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/replay_options.h"
 #include "app/startup.h"
@@ -111,8 +112,8 @@ int RunGame(const CommandLine& options) {
     RegisterStartup(engine);
     // --scene names a registered scene; the list is known only once the content is registered.
     if (options.scene && !engine.HasScene(*options.scene)) {
-      std::string known;
-      for (const std::string& name : engine.SceneNames()) known += (known.empty() ? "" : ", ") + name;
+      // fmt::join rather than string additions: g++ 12 at -O2 warns (falsely) on those.
+      const std::string known = fmt::format("{}", fmt::join(engine.SceneNames(), ", "));
       std::fprintf(stderr, "vorrin-dash: --scene: no scene named '%s' (known: %s)\n", options.scene->c_str(),
                    known.c_str());
       unknownScene = true;
