@@ -37,6 +37,65 @@ struct WaitNode {
 };
 using WaitNodePtr = std::shared_ptr<WaitNode>;
 
+// Wait nodes are made for every co_await of a wait; a routine that waits each physics step would
+// otherwise allocate every step. Freed nodes (with their shared_ptr control blocks) are kept in a
+// per-thread free list and reused, so a steady frame allocates nothing.
+template <class T>
+struct WaitNodeAllocator {
+  using value_type = T;
+  WaitNodeAllocator() = default;
+  template <class U>
+  WaitNodeAllocator(const WaitNodeAllocator<U>&) noexcept {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) {
+    if (n == 1 && FreeList() != nullptr) {
+      Block* block = FreeList();
+      FreeList() = block->next;
+      return reinterpret_cast<T*>(block);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(Slot)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n != 1) {
+      ::operator delete(p);
+      return;
+    }
+    Block* block = reinterpret_cast<Block*>(p);
+    block->next = FreeList();
+    FreeList() = block;
+  }
+  template <class U>
+  bool operator==(const WaitNodeAllocator<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  struct Block {
+    Block* next;
+  };
+  // Big enough for a T or a free-list link, aligned for either.
+  union Slot {
+    alignas(T) unsigned char object[sizeof(T)];
+    Block* next;
+  };
+  // The list gives its blocks back when its thread ends.
+  struct FreeListHolder {
+    Block* head = nullptr;
+    ~FreeListHolder() {
+      while (head != nullptr) {
+        Block* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  };
+  static Block*& FreeList() {
+    thread_local FreeListHolder holder;
+    return holder.head;
+  }
+};
+
+inline WaitNodePtr MakeWaitNode() { return std::allocate_shared<WaitNode>(WaitNodeAllocator<WaitNode>{}); }
+
 class Scheduler {
  public:
   Scheduler();

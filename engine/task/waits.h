@@ -51,7 +51,7 @@ class WaitBase {
  protected:
   template <class P>
   std::pair<WaitNodePtr, Lane> Prepare(std::coroutine_handle<P> h) {
-    node_ = std::make_shared<WaitNode>();
+    node_ = MakeWaitNode();
     node_->handle = h;
     node_->token = token_;
     return {node_, LaneOf(h, node_)};
