@@ -2,6 +2,8 @@
 // A notification with ordered subscribers. Subscribing returns an id for unsubscribing; raising
 // walks a snapshot, so a handler may subscribe or unsubscribe (itself included) while it runs.
 // A handler that throws is reported on the error channel and the others still run.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,15 +33,17 @@ class Event {
   }
   void Raise(Args... args) const {
     if (handlers_.empty()) return;
-    auto snapshot = handlers_;
-    for (const auto& entry : snapshot) {
-      if (!IsSubscribed(entry.id)) continue;
-      try {
-        (*entry.handler)(args...);
-      } catch (const std::exception& e) {
-        detail::ReportHandlerFailure(e.what());
-      }
+    // The snapshot of up to kInlineHandlers subscribers lives on the stack, so raising an event
+    // allocates nothing in the common case (pointer and gesture events are raised every frame).
+    if (handlers_.size() <= kInlineHandlers) {
+      std::array<Entry, kInlineHandlers> snapshot;
+      const std::size_t count = handlers_.size();
+      std::copy(handlers_.begin(), handlers_.end(), snapshot.begin());
+      for (std::size_t i = 0; i < count; ++i) Call(snapshot[i], args...);
+      return;
     }
+    auto snapshot = handlers_;
+    for (const auto& entry : snapshot) Call(entry, args...);
   }
   bool IsSubscribed(SubscriptionId id) const {
     for (const auto& e : handlers_)
@@ -50,10 +54,19 @@ class Event {
   void Clear() { handlers_.clear(); }
 
  private:
+  static constexpr std::size_t kInlineHandlers = 8;
   struct Entry {
-    SubscriptionId id;
+    SubscriptionId id = 0;
     std::shared_ptr<Handler> handler;
   };
+  void Call(const Entry& entry, Args... args) const {
+    if (!IsSubscribed(entry.id)) return;
+    try {
+      (*entry.handler)(args...);
+    } catch (const std::exception& e) {
+      detail::ReportHandlerFailure(e.what());
+    }
+  }
   std::vector<Entry> handlers_;
   SubscriptionId nextId_ = 1;
 };
