@@ -1,7 +1,6 @@
 // The bot plays the built game headless through its screens: every shipped level won (one test
 // per level, side by side), one line per level, and the same seed plays the same game.
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::RunProgram;
 using testing_support::Slurp;
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
 
 class Autoplay : public testing::Test {
  protected:
@@ -69,12 +74,15 @@ TEST_P(AutoplayLevel, TheBotWinsTheLevelAndReportsIt) {
   auto run = Play("level", 1);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string scene = fmt::format("Level{:02}", index + 1);
-  const std::regex won("autoplay: " + scene + R"( won gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
-  const std::regex lost(R"(autoplay: Level\d\d lost cause=(timer|barrier) gold=\d+ strikes=\d+ best-combo=\d+ seconds=\d+\.\d)");
+  // gtest's own (POSIX extended) expressions: std::regex trips a false uninitialised-use warning in
+  // GCC 12's optimised sanitizer builds.
+  const std::string tail = " gold=[0-9]+ strikes=[0-9]+ best-combo=[0-9]+ seconds=[0-9]+\\.[0-9]$";
+  const auto won = testing::MatchesRegex("^autoplay: " + scene + " won" + tail);
+  const auto lost = testing::MatchesRegex("^autoplay: Level[0-9][0-9] lost cause=(timer|barrier)" + tail);
   const auto lines = Lines(run.out);
   ASSERT_FALSE(lines.empty()) << run.err;
-  EXPECT_TRUE(std::regex_match(lines.back(), won)) << lines.back();
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], lost)) << lines[i];
+  EXPECT_THAT(lines.back(), won);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_THAT(lines[i], lost);
   const std::string trace = Trace("level");
   EXPECT_THAT(trace, testing::HasSubstr(R"("to":"PlayLevelWinStarting")"));
   EXPECT_THAT(trace, testing::HasSubstr(R"("kind":"strike")")) << "the bot struck enemies down";
@@ -101,8 +109,8 @@ TEST_F(Autoplay, OneSeedPlaysTheSameGame) {
   EXPECT_EQ(Lines(first.out), Lines(second.out));
   std::string a = Trace("one"), b = Trace("two");
   // The two runs differ only in their data folders' names.
-  a = std::regex_replace(a, std::regex("autoplay-[^/\"]*/one"), "DATA");
-  b = std::regex_replace(b, std::regex("autoplay-[^/\"]*/two"), "DATA");
+  a = ReplaceAll(a, (work / "one").string(), "DATA");
+  b = ReplaceAll(b, (work / "two").string(), "DATA");
   EXPECT_EQ(a, b);
 }
 
