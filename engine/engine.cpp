@@ -521,6 +521,7 @@ void Engine::DestroyHierarchy(SceneObject& root) {
   if (Transform* parent = root.transform_->parent_) {
     std::erase(parent->children_, root.transform_);
     root.transform_->parent_ = nullptr;
+    root.transform_->InvalidateWorld();
   } else {
     RemoveRoot(root);
   }

@@ -39,23 +39,19 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 bool Camera::BoxInView(const glm::mat4& vp, const Bounds& world) {
-  // The box's corners against each clip plane: outside when all eight lie beyond one plane.
-  glm::vec4 corners[8];
-  glm::vec3 lo = world.Min(), hi = world.Max();
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-    corners[i] = vp * glm::vec4(p, 1.f);
-  }
+  // A corner p is beyond a clip plane when side * clip[axis] > clip.w, that is when
+  // dot(side * row[axis] - row[3], (p, 1)) > 0. The box is outside when its corner with the
+  // smallest such value (per coordinate the low or the high end, by the sign of the plane's
+  // coefficient) is beyond one plane.
+  const glm::vec3 lo = world.Min(), hi = world.Max();
   for (int axis = 0; axis < 3; ++axis) {
     for (float side : {-1.f, 1.f}) {
-      bool allOut = true;
-      for (const auto& c : corners) {
-        if (side * c[axis] <= c.w) {
-          allOut = false;
-          break;
-        }
+      float d = side * vp[3][axis] - vp[3][3];
+      for (int k = 0; k < 3; ++k) {
+        float a = side * vp[k][axis] - vp[k][3];
+        d += a * (a >= 0.f ? lo[k] : hi[k]);
       }
-      if (allOut) return false;
+      if (d > 0.f) return false;
     }
   }
   return true;

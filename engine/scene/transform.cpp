@@ -77,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   else
     engine.RemoveRoot(owner);
   parent_ = parent;
+  InvalidateWorld();
   if (parent != nullptr)
     parent->children_.push_back(this);
   else
@@ -87,14 +88,24 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetRotation(worldRotation);
     glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.f);
     for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.f ? worldScale[i] / parentScale[i] : worldScale[i];
+    InvalidateWorld();
   }
   engine.Reparented(owner, oldParent);
 }
 
+void Transform::InvalidateWorld() {
+  if (!worldKept_) return;
+  worldKept_ = false;
+  for (Transform* child : children_) child->InvalidateWorld();
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
+  if (worldKept_) return world_;
   glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+  world_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+  worldKept_ = true;
+  return world_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -112,10 +123,12 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(glm::vec3 world) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  InvalidateWorld();
 }
 
 void Transform::SetRotation(glm::quat world) {
   localRotation_ = glm::normalize(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world);
+  InvalidateWorld();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

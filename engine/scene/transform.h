@@ -33,9 +33,18 @@ class Transform : public Component {
   glm::vec3 LocalPosition() const { return localPosition_; }
   glm::quat LocalRotation() const { return localRotation_; }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    InvalidateWorld();
+  }
+  void SetLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    InvalidateWorld();
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    InvalidateWorld();
+  }
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
@@ -61,6 +70,7 @@ class Transform : public Component {
   // Points the forward axis at `target`.
   void LookAt(glm::vec3 target, glm::vec3 up = glm::vec3(0, 1, 0));
 
+  // Kept from the last call until this transform or one above it changes.
   glm::mat4 LocalToWorldMatrix() const;
   glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
   glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -74,11 +84,17 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  // Forgets the kept world matrix here and below. A kept matrix implies kept matrices all the way
+  // up (computing one computes its parent's first), so the walk stops at the first that is not kept.
+  void InvalidateWorld();
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  mutable glm::mat4 world_{1.f};
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 // Device copies and reads, on both devices; visibility notifications; skinned-pose baking.
+#include <random>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/render/graphics.h"
@@ -55,6 +58,54 @@ TEST_P(CaptureTest, ScreenAndCameraCapturesHaveTheirSizes) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, CaptureTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "OpenGL" : "Null"; });
+
+// The view test against its definition: a box is outside when all eight of its corners lie beyond
+// one clip plane. Named boxes first, then random ones (leaving out those a rounding could tip).
+TEST(BoxInViewTest, AgreesWithTheEightCornerDefinition) {
+  const glm::mat4 vp = glm::perspective(glm::radians(60.f), 0.5f, 0.3f, 100.f) *
+                       glm::lookAt(glm::vec3(1, 2, -3), glm::vec3(1, 2, 10), glm::vec3(0, 1, 0));
+  struct Case {
+    const char* what;
+    glm::vec3 center, extents;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"ahead", {1, 2, 10}, {1, 1, 1}, true},
+      {"behind", {1, 2, -10}, {1, 1, 1}, false},
+      {"far off to one side", {40, 2, 10}, {1, 1, 1}, false},
+      {"across the side edge", {4, 2, 10}, {1, 1, 1}, true},
+      {"around the camera", {1, 2, -3}, {5, 5, 5}, true},
+      {"beyond the far plane", {1, 2, 110}, {1, 1, 1}, false},
+      {"between the camera and the near plane", {1, 2, -2.8f}, {0.05f, 0.05f, 0.05f}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::Camera::BoxInView(vp, {c.center, c.extents}), c.seen) << c.what;
+
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> place(-60.f, 60.f), size(0.f, 8.f);
+  int checked = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const engine::Bounds box{{place(rng), place(rng), place(rng)}, {size(rng), size(rng), size(rng)}};
+    bool outside = false, close = false;
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {-1.f, 1.f}) {
+        bool allBeyond = true;
+        for (int k = 0; k < 8; ++k) {
+          const glm::vec3 p{(k & 1) ? box.Max().x : box.Min().x, (k & 2) ? box.Max().y : box.Min().y,
+                            (k & 4) ? box.Max().z : box.Min().z};
+          const glm::vec4 clip = vp * glm::vec4(p, 1.f);
+          const float margin = side * clip[axis] - clip.w;
+          close = close || std::abs(margin) < 1e-3f;
+          allBeyond = allBeyond && margin > 0.f;
+        }
+        outside = outside || allBeyond;
+      }
+    if (close) continue;
+    ++checked;
+    EXPECT_EQ(engine::Camera::BoxInView(vp, box), !outside) << "box " << i;
+  }
+  EXPECT_GT(checked, 4000);
+}
 
 // Counts the notifications its object receives.
 class VisibilityProbe : public engine::Component {

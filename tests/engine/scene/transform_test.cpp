@@ -65,6 +65,35 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
   EXPECT_EQ(b.GetSceneObject().GetScene(), parent.GetSceneObject().GetScene());
 }
 
+// The world matrix is kept between reads; every change above or at an object shows in its next read.
+TEST_F(TransformTest, WorldMatrixFollowsEveryChangeAboveIt) {
+  auto& top = SceneObject::Create("top")->GetTransform();
+  auto& mid = SceneObject::Create("mid")->GetTransform();
+  auto& leaf = SceneObject::Create("leaf")->GetTransform();
+  mid.SetParent(&top, false);
+  leaf.SetParent(&mid, false);
+  leaf.SetLocalPosition({1, 0, 0});
+  const auto at = [&] { return leaf.TransformPoint({0, 0, 0}); };
+  ExpectNear(at(), {1, 0, 0});
+  top.SetLocalPosition({0, 5, 0});
+  ExpectNear(at(), {1, 5, 0});
+  mid.SetLocalScale({3, 3, 3});
+  ExpectNear(at(), {3, 5, 0});
+  top.SetEulerAngles({0, 90, 0});
+  ExpectNear(at(), {0, 5, -3});
+  mid.SetPosition({10, 0, 0});
+  ExpectNear(at(), {10, 0, -3});
+  top.Rotate({0, -90, 0});
+  ExpectNear(at(), {3, 0, 10});  // mid keeps its place under top, which turned back
+  // Away from its old parents, then under another, keeping the local placement.
+  leaf.SetParent(nullptr, false);
+  ExpectNear(at(), {1, 0, 0});
+  auto& other = SceneObject::Create("other")->GetTransform();
+  other.SetLocalPosition({0, 0, 7});
+  leaf.SetParent(&other, false);
+  ExpectNear(at(), {1, 0, 7});
+}
+
 TEST_F(TransformTest, RefusesToMakeAnObjectItsOwnAncestor) {
   auto& a = SceneObject::Create("a")->GetTransform();
   auto& b = SceneObject::Create("b")->GetTransform();
