@@ -98,8 +98,18 @@ bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::stri
     }
   }
   sqlite3_finalize(st);
+  // A kill between the file's creation and the first commit leaves a database without the table:
+  // nothing was stored yet, which is sound as long as nothing was reported saved.
+  bool hasTable = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'save_values'", -1, &st,
+                         nullptr) == SQLITE_OK)
+    hasTable = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  st = nullptr;
   bool ok = true;
-  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &st, nullptr) == SQLITE_OK) {
+  if (!hasTable) {
+    // no rows
+  } else if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &st, nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       auto text = [&](int c) {
         const unsigned char* t = sqlite3_column_text(st, c);
@@ -153,6 +163,7 @@ int main(int argc, char** argv) {
     const fs::path trace = o.work / ("run-" + std::to_string(run) + ".trace");
     // The run's input, so that a failure can be played again: vorrin-dash --replay FILE.
     const fs::path replay = o.work / ("run-" + std::to_string(run) + ".replay");
+    std::fflush(stdout);  // or the child's freopen writes what is buffered a second time
     const pid_t child = fork();
     if (child == 0) {
       std::freopen("/dev/null", "w", stdout);

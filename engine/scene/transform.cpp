@@ -101,8 +101,12 @@ void Transform::InvalidateWorld() {
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
   if (worldKept_) return world_;
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.f), localScale_);
+  // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.f);
   world_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
   worldKept_ = true;
   return world_;
