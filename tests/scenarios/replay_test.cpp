@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ class Replay : public testing::Test {
 
   std::string Dir(const std::string& name) {
     fs::create_directories(work / name);
-    return "'" + (work / name).string() + "'";
+    return fmt::format("'{}'", (work / name).string());
   }
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(work / name, std::ios::binary) << text;
