@@ -121,6 +121,7 @@ engine::ParticleSystem* BuildShield(engine::Transform& parent) {
 //       EnemyController            KoPlayerCollisionsEnemyController: solid capsule, early
 //                                  trigger box reaching 3 units ahead
 //       MoveTrail, ComboEffect0-6  the trail and the seven strike flashes
+//       FollowCameraTarget         7 units ahead: where the follow camera looks
 //     LeftStopZone, RightStopZone  the track's edges at local x -4 and +4
 //     RespawnCleaner               8 x 4 x 6 trigger, inactive but for two steps after a spawn
 //     MissedEnemyCounter           QoStatColliderLogic: a trigger 12 wide just behind the hero
@@ -215,8 +216,11 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   // It follows the steered part, so the hero stays in the middle of the narrow portrait view.
   follow->follow = &touchObject->GetTransform();
   follow->followOffset = {0.f, 5.5f, -9.f};
-  follow->lookAt = &touchObject->GetTransform();
-  follow->lookAtOffset = {0.f, 0.5f, 7.f};
+  // It looks at a point ahead of the hero along its heading, which turns with the track's corners
+  // (a look-at offset is in world units, so an offset along +z would look sideways after a turn).
+  auto* aheadObject = Child("FollowCameraTarget", touchObject->GetTransform(), {0.f, 0.5f, 7.f});
+  follow->lookAt = &aheadObject->GetTransform();
+  follow->lookAtOffset = {0.f, 0.f, 0.f};
   follow->fieldOfView = 58.f;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
 #include "engine/ui/text.h"
@@ -110,6 +111,32 @@ TEST_F(KoPlayerControllerTest, EachKillOfACombaAppliesItsRow) {
   hero->CollideWithEnemy(Enemy(1));
   EXPECT_FLOAT_EQ(hero->psMoveParticle->rateOverTime, 10.f);
   EXPECT_EQ(Alert(), "");
+}
+
+// The follow camera looks along the hero's heading, so after a corner the hero is still in the
+// middle of the view and the track runs ahead.
+TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
+  Play();
+  KoPlayerController* hero = Hero();
+  engine::Transform& body = hero->collisionsController->GetTransform();
+  for (float heading : {0.f, 90.f, 180.f}) {
+    SCOPED_TRACE(heading);
+    hero->playerMove->GetTransform().SetEulerAngles({0.f, heading, 0.f});
+    harness->RunFrames(120);  // past the blend from the start view
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 along = hero->playerMove->GetTransform().Forward();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(camera->GetTransform().Forward().x, 0.f,
+                                                camera->GetTransform().Forward().z)),
+                       along),
+              0.99f);
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(body.Position() + glm::vec3(0.f, 1.f, 0.f));
+    const glm::vec2 size = camera->PixelSize();
+    EXPECT_NEAR(onScreen.x, size.x * 0.5f, size.x * 0.1f);
+    EXPECT_GT(onScreen.y, 0.f);
+    EXPECT_LT(onScreen.y, size.y * 0.5f);
+    EXPECT_GT(onScreen.z, 0.f);
+  }
 }
 
 TEST_F(KoPlayerControllerTest, TheHitPoseEnds250MsAfterTheLastCall) {
