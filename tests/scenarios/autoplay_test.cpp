@@ -28,10 +28,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 class Autoplay : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() / ("vorrin-autoplay-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = testing_support::FreshTestFolder("vorrin-autoplay");
   }
   void TearDown() override { fs::remove_all(work); }
 

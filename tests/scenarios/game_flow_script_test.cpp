@@ -25,9 +25,7 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 class GameFlowScript : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() / ("vorrin-flow-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
+    work = testing_support::FreshTestFolder("vorrin-flow");
     fs::create_directories(work / "data");
   }
   void TearDown() override { fs::remove_all(work); }

@@ -1,8 +1,6 @@
 // Input recording and replay with the built program: a scripted headless run recorded with
 // --record and played back with --replay (no script) gives the same trace; damaged recordings and
 // options that contradict the recording are refused before the game starts.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +27,7 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 class Replay : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() / ("vorrin-replay-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = testing_support::FreshTestFolder("vorrin-replay");
   }
   void TearDown() override { fs::remove_all(work); }
 
