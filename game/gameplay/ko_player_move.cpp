@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
 
@@ -15,19 +16,38 @@ void KoPlayerMove::OnUpdate() {
     case State::Idle:
       return;
     case State::Formward:
-      GetTransform().Translate({0.f, 0.f, speed * engine::Time::smoothDeltaTime()}, engine::Space::Self);
+      MoveForward(speed * engine::Time::smoothDeltaTime());
       return;
     case State::Rotate:
-      TurnStep();
+      TurnStep(speed * engine::Time::deltaTime());
       return;
   }
   throw std::out_of_range("KoPlayerMove.state holds " + std::to_string(static_cast<int>(state)) +
                           ", which is not a movement state");
 }
 
-void KoPlayerMove::TurnStep() {
+void KoPlayerMove::MoveForward(float distance) {
   engine::Transform& t = GetTransform();
-  float degrees = speed * engine::Time::deltaTime() * 180.f / kTurnArcPerHalfTurn;
+  if (distance > 0.f) {
+    // The sweep: the nearest corner trigger ahead within this move, other than the last turn's.
+    // A ray that starts inside a trigger does not meet it, so the corner the sensor stands in is
+    // left to the trigger notification.
+    const glm::vec3 origin = t.Position() + t.Up() * cornerSweepHeight;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(origin, t.Forward(), distance)) {
+      if (!hit.collider->CompareTag("Road_Rotator")) continue;
+      if (rotateAround && rotateAround.Get() == &hit.collider->GetTransform()) continue;
+      t.Translate({0.f, 0.f, hit.distance}, engine::Space::Self);
+      BeginTurn(*hit.collider);
+      TurnStep(distance - hit.distance);
+      return;
+    }
+  }
+  t.Translate({0.f, 0.f, distance}, engine::Space::Self);
+}
+
+void KoPlayerMove::TurnStep(float arc) {
+  engine::Transform& t = GetTransform();
+  float degrees = arc * 180.f / kTurnArcPerHalfTurn;
   // The last step stops on the new heading, so the hero leaves the arc on the new centre line
   // (at boost speed one frame is over 30 degrees of arc).
   if (degrees > 0.f && _turned + degrees > 90.f) degrees = 90.f - _turned;
@@ -38,6 +58,15 @@ void KoPlayerMove::TurnStep() {
   // more and so never read back from the transform.
   if (_turned < 90.f) return;
   state = State::Formward;
+  FinishTurn();
+}
+
+void KoPlayerMove::FinishTurn() {
+  engine::Transform& t = GetTransform();
+  if (_turned < 90.f) {
+    if (engine::Transform* centre = rotateAround.Get()) t.RotateAround(centre->Position(), rotateAroundAxis, 90.f - _turned);
+    _turned = 90.f;
+  }
   glm::vec3 euler = t.EulerAngles();
   euler.y = std::fmod(endRotateAngle, 360.f);
   t.SetEulerAngles(euler);
@@ -45,6 +74,26 @@ void KoPlayerMove::TurnStep() {
 
 void KoPlayerMove::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Road_Rotator")) return;
+  BeginTurn(other);
+}
+
+KoPlayerMove::Placement KoPlayerMove::CurrentPlacement() const {
+  const engine::Transform& t = GetTransform();
+  return {t.Position(), t.Rotation(), rotateAround, startRotateAngle, endRotateAngle, _turned};
+}
+
+void KoPlayerMove::StandAt(const Placement& p) {
+  engine::Transform& t = GetTransform();
+  t.SetPosition(p.position);
+  t.SetRotation(p.rotation);
+  rotateAround = p.corner;
+  startRotateAngle = p.startRotateAngle;
+  endRotateAngle = p.endRotateAngle;
+  _turned = p.turned;
+  if (rotateAround && _turned < 90.f) FinishTurn();
+}
+
+void KoPlayerMove::BeginTurn(engine::Collider& other) {
   engine::Log::Info("Rotate! " + other.GetSceneObject().Name() + " (" + other.TypeName() + ")");
   engine::Transform& trigger = other.GetTransform();
   if (rotateAround && rotateAround.Get() == &trigger) return;  // the corner of the last turn

@@ -117,6 +117,35 @@ TEST_F(KoPlayerMoveTest, TheSameCornerTwiceTurnsOnce) {
   EXPECT_NEAR(move->GetTransform().EulerAngles().y, 0.f, 0.01f);
 }
 
+// At a boost with a combo the hero covers 1.7 units a frame, more than the trigger is deep: the
+// path between steps is tested, so every corner turns, whatever the phase of the frames and the
+// physics steps as the hero reaches it, and also across a long frame.
+TEST_F(KoPlayerMoveTest, EveryCornerTurnsAtTheFastestSpeeds) {
+  struct Case {
+    float speed;         // units per second
+    double frameSeconds;
+  };
+  const Case cases[] = {{32.f, 1.0 / 60}, {60.f, 1.0 / 60}, {100.f, 1.0 / 60}, {100.f, 1.0 / 30}, {100.f, 0.1}};
+  for (const Case& c : cases) {
+    for (float start : {0.f, 0.37f, 0.81f, 1.26f, 1.59f}) {
+      SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", frame " << c.frameSeconds << " s, start " << start);
+      KoPlayerMove* move = MakeMover();
+      move->GetTransform().SetPosition({0.f, 0.f, start});
+      engine::SceneObject* corner = MakeCorner({0.f, 0.f, 20.f}, 0.f);
+      move->state = KoPlayerMove::State::Formward;
+      move->speed = c.speed;
+      for (int i = 0; i < 120 && move->TurnedDegrees() < 90.f; ++i) RunFrame(c.frameSeconds);
+      EXPECT_EQ(move->rotateAround.Get(), &corner->GetTransform());
+      EXPECT_NEAR(move->GetTransform().EulerAngles().y, 90.f, 0.01f);
+      // It left the turn on the new centre line (z 22.5), not out on the ground beyond it.
+      EXPECT_NEAR(move->GetTransform().Position().z, 22.5f, 0.05f);
+      engine::Destroy(&move->GetSceneObject());
+      engine::Destroy(corner);
+      RunFrame();
+    }
+  }
+}
+
 TEST_F(KoPlayerMoveTest, AStateOutsideTheEnumerationIsReported) {
   KoPlayerMove* move = MakeMover();
   move->state = static_cast<KoPlayerMove::State>(7);
