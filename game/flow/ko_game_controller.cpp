@@ -262,14 +262,15 @@ engine::Task<void> KoGameController::SpawnPlayer() {
 engine::Task<void> KoGameController::RespawnEntry() {
   Ui()->OpenTopPanelUI();
   Ui()->OpenStartLevelUi();
-  // Where the run ended: the new hero stands there, not at the spawn point.
-  std::optional<glm::vec3> endedAt;
+  // Where the run ended: the new hero stands there, not at the spawn point, and faces the way
+  // the track runs there (after a corner that is not the spawn point's heading).
+  std::optional<KoPlayerMove::Placement> endedAt;
   if (KoPlayerController* old = InGamePlayerController(); old && old->playerMove)
-    endedAt = old->playerMove->GetTransform().Position();
+    endedAt = old->playerMove->CurrentPlacement();
   co_await SpawnPlayer();
   if (_destroyed) co_return;
   KoPlayerController* hero = InGamePlayerController();
-  if (hero && endedAt && hero->playerMove) hero->playerMove->GetTransform().SetPosition(*endedAt);
+  if (hero && endedAt && hero->playerMove) hero->playerMove->StandAt(*endedAt);
   KOTimer::Instance()->Reset();
   if (hero) {
     hero->FollowCamera();

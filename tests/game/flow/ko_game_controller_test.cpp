@@ -163,6 +163,58 @@ TEST_F(GameFlow, ARespawnedHeroStandsWhereTheRunEndedNotAtTheSpawnPoint) {
   EXPECT_FLOAT_EQ(KOTimer::Instance()->timer, KOTimer::Instance()->maxTime) << "the countdown was refilled";
 }
 
+// A continue after a corner must run on along the track, not off it with the spawn point's
+// heading. On every shipped level with corners the hero dies just after each corner (and, at
+// every other corner, in the middle of its turn), continues for gems, and still reaches the
+// finish. The barriers are taken away so that running straight ahead is all the hero does.
+TEST_F(GameFlow, AContinueAfterEachCornerRunsOnToTheFinish) {
+  StartToLobby();
+  const int levelCount = static_cast<int>(Controller()->Levels.levels.size());
+  int levelsWithCorners = 0;
+  for (int level = 0; level < levelCount; ++level) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    engine::SaveStore::Current().SetInt("CurrentLevel", level);
+    Controller()->SetCurrentState(level == 0 ? State::LoadingLevel : State::UnLoadingLevel);  // as after a win
+    ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
+    ASSERT_EQ(Controller()->Levels.CurrentLevel(), level);
+    const auto corners = engine::FindObjectsWithTag("Road_Rotator");
+    if (corners.empty()) continue;
+    ++levelsWithCorners;
+    for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
+    for (engine::SceneObject* marker : engine::FindObjectsWithTag("onboarding")) engine::Destroy(marker);
+    Inventory()->PlayerGems.Set(100);
+    ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+    Press("StartTapArea");
+    ASSERT_TRUE(RunUntilState(State::PlayLevel));
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+      SCOPED_TRACE("corner " + std::to_string(corner));
+      const engine::Transform* previous = Controller()->InGamePlayerController()->playerMove->rotateAround.Get();
+      const bool midTurn = corner % 2 == 1;
+      // Into the next corner's turn; then to its middle, or on for a few units past its end.
+      ASSERT_TRUE(harness->RunUntil([previous, midTurn] {
+        KoPlayerMove* move = Controller()->InGamePlayerController()->playerMove.Get();
+        if (move->rotateAround.Get() == previous) return false;
+        return midTurn ? move->TurnedDegrees() > 30.f : move->state == KoPlayerMove::State::Formward;
+      }, 1800));
+      if (!midTurn) harness->RunSeconds(0.2);
+      ASSERT_EQ(Current(), State::PlayLevel);
+      const float heading = std::fmod(Controller()->InGamePlayerController()->playerMove->endRotateAngle, 360.f);
+      ASSERT_TRUE(Controller()->Lose());
+      harness->RunSeconds(2.2);
+      Controller()->RespawnOnRoadAndContinue();
+      ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn));
+      ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+      EXPECT_NEAR(Controller()->InGamePlayerController()->playerMove->GetTransform().EulerAngles().y, heading, 0.01f);
+      Press("StartTapArea");
+      ASSERT_TRUE(RunUntilState(State::PlayLevel));
+    }
+    EXPECT_TRUE(harness->RunUntil([] { return Current() != State::PlayLevel; }, 3000));
+    EXPECT_EQ(Current(), State::PlayLevelWinStarting) << "the hero never reached the finish";
+    ASSERT_TRUE(RunUntilState(State::PlayLevelWin));
+  }
+  EXPECT_GT(levelsWithCorners, 0);
+}
+
 TEST_F(GameFlow, WinningTheLastLevelMakesTheSecondCurrentAndNamesItInTheLog) {
   StartToLobby(11);  // the last of twelve levels
   ASSERT_EQ(static_cast<int>(Controller()->Levels.levels.size()), 12);
