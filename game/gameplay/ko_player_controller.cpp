@@ -96,6 +96,9 @@ void KoPlayerController::OnStart() {
     anim->SetFloat(CurrentHeroMeleeOneHandedSpeedFAnimationVar(), kSwingsPerSecond);
     anim->SetInteger(CurrentHeroWeaponTypeAnimation(), kPlainPose);
   }
+  // A new hero (a level's start, a restart, a continue) starts without a combo: the last one
+  // ended with the run it belonged to, and its text must not come back at the next strike.
+  KoInventoryAndStatsManager::Instance()->skeletonsKilledComboSequence = 0;
   Idle();
   ClearAllNearPlayer().Forget();
 }
@@ -174,6 +177,8 @@ void KoPlayerController::Die() {
   ChangePlayerSpeed(0.f);
   if (playerTouch) playerTouch->isMoveAllowed = false;
   if (anim) anim->SetBool("Death_b", true);
+  KoInventoryAndStatsManager::Instance()->skeletonsKilledComboSequence = 0;  // the run's combo is lost
+  ClearAlert();
   if (engine::Trace::Enabled()) engine::Trace::Write("run-end", {{"result", "lose"}, {"cause", loseCause}});
 }
 

@@ -113,6 +113,45 @@ TEST_F(KoPlayerControllerTest, EachKillOfACombaAppliesItsRow) {
   EXPECT_EQ(Alert(), "");
 }
 
+// A combo ends when an enemy slips past, and also when the run it belongs to ends: the combo
+// text clears, and the next strike is the first of a new combo, not "Combo X4" again.
+TEST_F(KoPlayerControllerTest, AnEndedComboShowsNoMore) {
+  enum class End { Missed, DiedAndContinued, Restarted };
+  for (End end : {End::Missed, End::DiedAndContinued, End::Restarted}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Play();
+    Inventory()->PlayerGems.Set(10);
+    for (int i = 0; i < 4; ++i) Hero()->CollideWithEnemy(Enemy(1));
+    ASSERT_EQ(Alert(), "Combo X3");
+    switch (end) {
+      case End::Missed:
+        Inventory()->skeletonsKilledComboSequence = 0;  // what the missed-enemy counter does
+        break;
+      case End::DiedAndContinued:
+        ASSERT_TRUE(Controller()->Lose());
+        harness->RunSeconds(2.2);
+        Controller()->RespawnOnRoadAndContinue();
+        ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+        Press("StartTapArea");
+        ASSERT_TRUE(RunUntilState(State::PlayLevel));
+        break;
+      case End::Restarted:
+        ASSERT_TRUE(Controller()->Lose());
+        harness->RunSeconds(2.2);
+        Controller()->Restart();
+        ASSERT_TRUE(harness->RunUntil([] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
+        Press("StartTapArea");
+        ASSERT_TRUE(RunUntilState(State::PlayLevel));
+        break;
+    }
+    harness->RunFrames(3);
+    EXPECT_EQ(Alert(), "");
+    Hero()->CollideWithEnemy(Enemy(1));
+    EXPECT_EQ(Inventory()->skeletonsKilledComboSequence, 1);
+    EXPECT_EQ(Alert(), "");
+  }
+}
+
 // The follow camera looks along the hero's heading, so after a corner the hero is still in the
 // middle of the view and the track runs ahead.
 TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
