@@ -19,6 +19,7 @@
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/economy/ko_reward_manager.h"
 #include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -59,6 +60,8 @@ void KoGameController::SetCurrentState(GameControllerState value) {
 void KoGameController::Exit(GameControllerState state) {
   switch (state) {
     case State::Lobby:
+      // A chest's reward show belongs to the lobby; its cameras must not show the level.
+      if (auto* stage = KO::Scripts::Shop::KoRewardManager::Existing()) stage->EndShow();
       Ui()->CloseLoadLevelSplashScreen();
       Ui()->CloseLobbyUi();
       VexaSceneManager::Unload(LobbySceneName, nullptr);

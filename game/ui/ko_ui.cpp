@@ -215,25 +215,14 @@ engine::Routine KoUi::ChestSequence() {
   if (KoGameController* controller = KoGameController::Existing()) controller->CloseShopUi();
   Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
   if (stage == nullptr) co_return;  // a scene without a reward stage shows no show
-  // Held by reference: the stage may go with its scene while this waits.
-  engine::Ref<engine::VirtualCamera> step1 = stage->rewardCameraStep1;
-  engine::Ref<engine::VirtualCamera> step2 = stage->rewardCameraStep2;
+  // The lobby's idle view gives way to the show while it runs.
   engine::Ref<engine::VirtualCamera> idle;
   if (auto* cameraSwitch = engine::FindFirstObjectOfType<KOCameraSwitch>()) {
     for (engine::Transform* child : cameraSwitch->GetTransform().Children())
       if (child->GetSceneObject().Name() == "CM vcam PlayerIdle")
         idle = child->GetSceneObject().GetComponent<engine::VirtualCamera>();
   }
-  if (idle) idle->SetEnabled(false);
-  if (step1) step1->SetEnabled(true);
-  if (stage->audioSource) stage->audioSource->Play();
-  co_await engine::WaitForSeconds(0.5);
-  if (step1) step1->SetEnabled(false);
-  if (step2) step2->SetEnabled(true);
-  co_await engine::WaitForSeconds(5.0);
-  if (idle) idle->SetEnabled(true);
-  if (step1) step1->SetEnabled(false);
-  if (step2) step2->SetEnabled(false);
+  stage->PlayShow(idle);
 }
 
 // ---- level HUD
