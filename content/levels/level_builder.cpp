@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/levels/level_sky.h"
+#include "content/models/model_kit.h"
 #include "content/models/models.h"
 #include "content/player/box_figure.h"
 #include "engine/audio/audio_clip.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_builder.h"
+#include "game/flow/ko_level_settings.h"
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
 #include "game/gameplay/ko_mesh_optimization.h"
@@ -41,16 +44,49 @@ constexpr int kOnboardingSortingOrder = 50;  // above the level screens
 constexpr float kEnemyPieceMass = 30.f;  // kilograms
 constexpr float kBarrierPieceMass = 4.f;  // kilograms: a push of up to 20 N·s, 5 units a second
 
-// Shared by every object of one level, so a level has a handful of materials.
+// Shared by every object of one level, so a level has a handful of materials; the colours are its
+// chapter's.
 struct Palette {
-  std::shared_ptr<engine::Material> ground = Paint("Ground", {0.42f, 0.36f, 0.3f, 1});
-  std::shared_ptr<engine::Material> sand = Paint("Sand", {0.92f, 0.79f, 0.56f, 1});
-  std::shared_ptr<engine::Material> curb = Paint("Curb", {0.66f, 0.6f, 0.52f, 1});
-  std::shared_ptr<engine::Material> stone = Paint("Stone", {0.72f, 0.69f, 0.64f, 1});
-  std::shared_ptr<engine::Material> darkStone = Paint("DarkStone", {0.55f, 0.52f, 0.5f, 1});
+  explicit Palette(const Chapter& chapter)
+      : look(chapter),
+        ground(Paint("Ground", chapter.ground)),
+        sand(Paint("Sand", chapter.track)),
+        curb(Paint("Curb", chapter.curb)),
+        stone(chapter.props == Chapter::Props::Crystals ? models::GlowPaint("Stone", chapter.propMain, 0.35f)
+                                                        : Paint("Stone", chapter.propMain)),
+        darkStone(Paint("DarkStone", chapter.propSecond)) {}
+  const Chapter& look;
+  std::shared_ptr<engine::Material> ground, sand, curb;
+  std::shared_ptr<engine::Material> stone;      // the props' main colour
+  std::shared_ptr<engine::Material> darkStone;  // and their second
   std::shared_ptr<engine::Material> finishPost = Paint("FinishPost", {0.95f, 0.95f, 0.95f, 1});
   std::shared_ptr<engine::Material> finishBanner = Paint("FinishBanner", {0.2f, 0.75f, 0.35f, 1});
 };
+
+// One prop beside the track, its foot at `at` in the straight's frame; `n` varies its size.
+void Prop(const Palette& p, glm::vec3 at, int n, engine::Transform* t) {
+  switch (p.look.props) {
+    case Chapter::Props::Pillars: {
+      const float height = n % 3 == 2 ? 3.5f : 2.4f;
+      Block("Pillar", at + glm::vec3(0.f, height * 0.5f, 0.f), {1.2f, height, 1.2f}, n % 2 == 0 ? p.stone : p.darkStone, t);
+      break;
+    }
+    case Chapter::Props::Pines: {
+      const float grow = n % 3 == 2 ? 1.35f : 1.f;
+      Block("PineTrunk", at + glm::vec3(0.f, 0.6f * grow, 0.f), glm::vec3(0.45f, 1.2f, 0.45f) * grow, p.darkStone, t);
+      Block("PineCrown", at + glm::vec3(0.f, 1.7f * grow, 0.f), glm::vec3(2.2f, 1.1f, 2.2f) * grow, p.stone, t);
+      Block("PineCrown", at + glm::vec3(0.f, 2.6f * grow, 0.f), glm::vec3(1.5f, 0.9f, 1.5f) * grow, p.stone, t);
+      Block("PineCrown", at + glm::vec3(0.f, 3.35f * grow, 0.f), glm::vec3(0.8f, 0.7f, 0.8f) * grow, p.stone, t);
+      break;
+    }
+    case Chapter::Props::Crystals: {
+      const float height = n % 3 == 2 ? 4.2f : 2.8f;
+      Block("Crystal", at + glm::vec3(0.f, height * 0.5f, 0.f), {0.8f, height, 0.8f}, n % 2 == 0 ? p.stone : p.darkStone, t);
+      Block("Crystal", at + glm::vec3(0.55f, height * 0.3f, 0.3f), {0.5f, height * 0.6f, 0.5f}, p.stone, t);
+      break;
+    }
+  }
+}
 
 std::shared_ptr<engine::AudioClip> Clip(const char* name, const char* fallback) {
   if (auto clip = engine::AudioClip::Find(name)) return clip;
@@ -84,18 +120,15 @@ void BuildStraight(const LevelFile& level, std::size_t index, const Palette& p) 
   Block("Track", {0, -0.05f, middle}, {2.f * kTrackHalfWidth, 0.1f, span}, p.sand, t);
   Block("LeftCurb", {-kTrackHalfWidth - 0.15f, 0.f, middle}, {0.3f, 0.2f, span}, p.curb, t);
   Block("RightCurb", {kTrackHalfWidth + 0.15f, 0.f, middle}, {0.3f, 0.2f, span}, p.curb, t);
-  // Pillars beside the track give the eye something to pass: the speed shows.
+  // Props beside the track give the eye something to pass: the speed shows.
   const float clearFrom = first ? -std::numeric_limits<float>::infinity() : kPillarCornerGap;
   const float clearTo = last ? std::numeric_limits<float>::infinity() : span - kPillarCornerGap;
-  int n = 0;
-  for (float z = 0.f; z <= span; z += kPillarSpacing, ++n) {
-    const float height = n % 3 == 2 ? 3.5f : 2.4f;
-    const auto& paint = n % 2 == 0 ? p.stone : p.darkStone;
-    if (z >= clearFrom && z <= clearTo)
-      Block("Pillar", {-kPillarOffset, height * 0.5f, z}, {1.2f, height, 1.2f}, paint, t);
+  // Counted, not summed: a float sum stops growing on a long enough straight.
+  for (int n = 0; static_cast<float>(n) * kPillarSpacing <= span; ++n) {
+    const float z = static_cast<float>(n) * kPillarSpacing;
+    if (z >= clearFrom && z <= clearTo) Prop(p, {-kPillarOffset, 0.f, z}, n, t);
     const float zr = z + kPillarSpacing * 0.5f;
-    if (zr >= clearFrom && zr <= clearTo && zr <= span)
-      Block("Pillar", {kPillarOffset, height * 0.5f, zr}, {1.2f, height, 1.2f}, paint, t);
+    if (zr >= clearFrom && zr <= clearTo && zr <= span) Prop(p, {kPillarOffset, 0.f, zr}, n + 1, t);
   }
 }
 
@@ -113,7 +146,7 @@ void BuildCorner(const LevelFile& level, const LevelSegment& s, const Palette& p
   Block("CornerCurb", {-kCornerRadius - kTrackHalfWidth - 0.15f, 0.f, kTrackHalfWidth - 1.f}, {0.3f, 0.2f, w + 0.3f},
         p.curb, t);
   Block("CornerCurb", {-kCornerRadius, 0.f, 2.f * kTrackHalfWidth - 1.f + 0.15f}, {w + 0.3f, 0.2f, 0.3f}, p.curb, t);
-  Block("Pillar", {-kCornerRadius - kPillarOffset, 1.75f, 2.f * kTrackHalfWidth + 0.5f}, {1.6f, 3.5f, 1.6f}, p.darkStone, t);
+  Prop(p, {-kCornerRadius - kPillarOffset, 0.f, 2.f * kTrackHalfWidth + 0.5f}, 2, t);
   auto* trigger = o->AddComponent<engine::BoxCollider>();
   trigger->SetTrigger(true);
   trigger->SetSize({w, 3.f, 1.f});
@@ -123,8 +156,8 @@ void BuildCorner(const LevelFile& level, const LevelSegment& s, const Palette& p
 
 void BuildGround(const LevelFile& level, const Palette& p) {
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (float at = -kTrackBefore; at <= level.length + kTrackAfter; at += 5.f) {
-    glm::vec3 q = level.PoseAt(at).position;
+  for (int n = 0; static_cast<float>(n) * 5.f <= level.length + kTrackBefore + kTrackAfter; ++n) {
+    glm::vec3 q = level.PoseAt(static_cast<float>(n) * 5.f - kTrackBefore).position;
     lo = glm::min(lo, q);
     hi = glm::max(hi, q);
   }
@@ -289,8 +322,16 @@ void BuildEnemy(const LevelFile& level, const LevelItem& item) {
 
 }  // namespace
 
-void BuildLevel(const LevelFile& level) {
-  Palette palette;
+void BuildLevel(const LevelFile& level, const Chapter& chapter) {
+  Palette palette(chapter);
+  // The chapter's sky, and the level's countdown, for as long as the level is open.
+  auto* settings = engine::SceneObject::Create("LevelSettings");
+  auto* sky = settings->AddComponent<LevelSky>();
+  sky->skyTop = chapter.skyTop;
+  sky->skyHorizon = chapter.skyHorizon;
+  auto* run = settings->AddComponent<KoLevelSettings>();
+  run->maxTime = level.timeBudget;
+  run->chapterName = chapter.name;
   BuildTrack(level, palette);
   engine::SceneObject::Create("StartLevelSpawnPoint")->AddComponent<KoStartLevelSpawnPoint>();
   for (const LevelItem& item : level.items) {

@@ -49,6 +49,8 @@ std::vector<LevelSegment> ParseSegments(const nlohmann::json& data, float* lengt
   auto it = data.find("segments");
   if (it == data.end()) throw Broken{"segments", "is missing"};
   if (!it->is_array() || it->empty()) throw Broken{"segments", "must be a list of at least one segment"};
+  if (it->size() > kMaxSegments)
+    throw Broken{"segments", fmt::format("{} segments; a level has at most {}", it->size(), kMaxSegments)};
   std::vector<LevelSegment> out;
   float at = 0.f;
   for (std::size_t i = 0; i < it->size(); ++i) {
@@ -70,6 +72,9 @@ std::vector<LevelSegment> ParseSegments(const nlohmann::json& data, float* lengt
       s.length = Number(segment, "straight", field + ".straight");
       if (s.length <= 0.f) throw Broken{field + ".straight", fmt::format("{:g} must be greater than 0", s.length)};
     }
+    // Checked before the sum: a huge straight would make it infinite, or stop it growing.
+    if (s.length > kMaxTrackLength - at)
+      throw Broken{field, fmt::format("the track reaches beyond {:g} units, the longest a level may be", kMaxTrackLength)};
     at += s.length;
     out.push_back(s);
   }
@@ -113,11 +118,21 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
     case LevelItem::Type::Enemy: {
       auto loot = item.find("loot");
       if (loot == item.end()) throw Broken{field + ".loot", "is missing"};
-      if (!loot->is_array() || loot->size() != 2 || !(*loot)[0].is_number_integer() || !(*loot)[1].is_number_integer())
-        throw Broken{field + ".loot", "must be two whole numbers [min, max]"};
-      out.lootMin = (*loot)[0].get<int>();
-      out.lootMax = (*loot)[1].get<int>();
-      if (out.lootMin < 0 || out.lootMax < out.lootMin)
+      if (!loot->is_array() || loot->size() != 2) throw Broken{field + ".loot", "must be two whole numbers [min, max]"};
+      // Checked on the JSON number itself, before any narrowing: 4294967297 must not become 1.
+      long long bounds[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        const auto& v = (*loot)[static_cast<std::size_t>(k)];
+        const std::string at = fmt::format("{}.loot[{}]", field, k);
+        if (!v.is_number_integer()) throw Broken{at, fmt::format("{} must be a whole number", v.dump())};
+        if (v.is_number_unsigned() ? v.get<unsigned long long>() > static_cast<unsigned long long>(kMaxLoot)
+                                   : (v.get<long long>() < 0 || v.get<long long>() > kMaxLoot))
+          throw Broken{at, fmt::format("{} is outside 0 to {} (gold a strike may pay)", v.dump(), kMaxLoot)};
+        bounds[k] = v.get<long long>();
+      }
+      out.lootMin = static_cast<int>(bounds[0]);
+      out.lootMax = static_cast<int>(bounds[1]);
+      if (out.lootMax < out.lootMin)
         throw Broken{field + ".loot", fmt::format("[{}, {}] must have 0 <= min <= max", out.lootMin, out.lootMax)};
       break;
     }
@@ -142,11 +157,20 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     if (name == data.end()) throw Broken{"name", "is missing"};
     if (!name->is_string() || name->get_ref<const std::string&>().empty()) throw Broken{"name", "must be a non-empty string"};
     level.name = name->get<std::string>();
+    if (auto chapter = data.find("chapter"); chapter != data.end()) {
+      if (!chapter->is_string() || chapter->get_ref<const std::string&>().empty())
+        throw Broken{"chapter", "must be a non-empty string (a chapter id of chapters.json)"};
+      level.chapter = chapter->get<std::string>();
+    }
+    level.timeBudget = NumberOr(data, "timeBudget", "timeBudget", kDefaultTimeBudget);
+    Within(level.timeBudget, kMinTimeBudget, kMaxTimeBudget, "timeBudget", "the countdowns a level may give");
     level.segments = ParseSegments(data, &level.length);
 
     auto items = data.find("items");
     if (items == data.end()) throw Broken{"items", "is missing"};
     if (!items->is_array()) throw Broken{"items", "must be a list"};
+    if (items->size() > kMaxItems)
+      throw Broken{"items", fmt::format("{} items; a level has at most {}", items->size(), kMaxItems)};
     int finish = -1;
     for (std::size_t i = 0; i < items->size(); ++i) {
       std::string field = fmt::format("items[{}]", i);

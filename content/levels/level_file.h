@@ -2,6 +2,7 @@
 // A level as its designer wrote it (content/data/levels/NN.json): the track's segments and what
 // stands on it, in track coordinates (distance along the track from the spawn point, sideways
 // offset from the centre line). See docs/level-format.md.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@ inline constexpr float kTrackHalfWidth = 3.5f;  // units; the track is 7 wide
 inline constexpr float kCornerRadius = 2.5f;  // units
 // Track length a corner takes: a quarter of that circle.
 inline constexpr float kCornerLength = kCornerRadius * 1.5707963f;  // about 3.93 units
+
+// Limits a level file must keep, so that every level builds in bounded time and memory and float
+// positions along the track stay exact to a few thousandths of a unit.
+inline constexpr float kMaxTrackLength = 10000.f;  // units: over eight minutes at the base speed
+inline constexpr std::size_t kMaxSegments = 200;
+inline constexpr std::size_t kMaxItems = 2000;
+// Gold one strike may pay (max exclusive), so no strike can carry the purse past its 32-bit top.
+inline constexpr long long kMaxLoot = 100000;
+// The countdown a level gives when its file names no "timeBudget", and the range a file may give.
+inline constexpr float kDefaultTimeBudget = 30.f;  // seconds
+inline constexpr float kMinTimeBudget = 5.f;
+inline constexpr float kMaxTimeBudget = 600.f;
 
 struct LevelSegment {
   enum class Kind { Straight, Corner };
@@ -44,6 +57,8 @@ struct LevelItem {
 
 struct LevelFile {
   std::string name;            // shown to the player, e.g. "Level 3"
+  std::string chapter;         // the id of its chapter in chapters.json; empty: the first chapter
+  float timeBudget = kDefaultTimeBudget;  // seconds on the countdown of a run
   float length = 0.f;          // units of track: the straights plus kCornerLength per corner
   std::vector<LevelSegment> segments;  // in track order
   std::vector<LevelItem> items;  // in file order

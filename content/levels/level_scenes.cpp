@@ -40,16 +40,56 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) {
-    if (folderError) *folderError = ec.message();
+    if (folderError) *folderError = "cannot be read: " + ec.message();
+    return {};
+  }
+  if (files.empty()) {
+    if (folderError) *folderError = "holds no level files (*.json)";
     return {};
   }
   std::sort(files.begin(), files.end());
+
+  // The chapters beside the folder. Without the file every level takes the default look, and a
+  // level that names a chapter is refused.
+  std::vector<Chapter> chapters;
+  std::string chaptersError;
+  const std::filesystem::path chaptersFile = folder.parent_path() / "chapters.json";
+  if (std::filesystem::exists(chaptersFile, ec)) {
+    std::ifstream in(chaptersFile);
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded()) chaptersError = "not valid JSON";
+    else if (auto parsed = ParseChapters(data, &chaptersError)) chapters = std::move(*parsed);
+  } else {
+    chaptersError = "there is no such file";
+  }
+  const auto chapterOf = [&](LevelFileResult& r) {
+    if (chapters.empty() && r.level->chapter.empty()) return;
+    if (!chaptersError.empty()) {
+      r.error = fmt::format("chapter: '{}' cannot be read: {}", chaptersFile.string(), chaptersError);
+      r.level.reset();
+      return;
+    }
+    if (r.level->chapter.empty()) {
+      r.chapter = chapters.front();
+      return;
+    }
+    for (const Chapter& c : chapters)
+      if (c.id == r.level->chapter) {
+        r.chapter = c;
+        return;
+      }
+    std::string known;
+    for (const Chapter& c : chapters) known += (known.empty() ? "" : ", ") + c.id;
+    r.error = fmt::format("chapter: '{}' is not a chapter of chapters.json ({})", r.level->chapter, known);
+    r.level.reset();
+  };
 
   std::vector<LevelFileResult> out;
   std::set<int> numbers;
   for (const auto& file : files) {
     LevelFileResult r;
     r.file = file;
+    r.chapter = DefaultChapter();
     const std::string stem = file.stem().string();
     r.number = LevelNumber(stem);
     if (r.number < 0) {
@@ -63,6 +103,7 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
       if (!in.good() && !in.eof()) r.error = "(file): cannot be read";
       else if (data.is_discarded()) r.error = "(file): not valid JSON";
       else r.level = ParseLevelFile(data, &r.error);
+      if (r.level) chapterOf(r);
     }
     out.push_back(std::move(r));
   }
@@ -75,7 +116,7 @@ void RegisterLevelScenes(engine::Engine& engine) {
   std::string folderError;
   std::vector<LevelFileResult> files = ReadLevelFolder(folder, &folderError);
   if (!folderError.empty()) {
-    engine::Log::Errorf("level folder '{}' cannot be read: {}; no levels", folder.string(), folderError);
+    engine::Log::Errorf("level folder '{}': {}; there are no levels to play", folder.string(), folderError);
     return;
   }
   std::vector<std::pair<int, std::string>> good;
@@ -85,7 +126,9 @@ void RegisterLevelScenes(engine::Engine& engine) {
       continue;
     }
     good.emplace_back(r.number, r.scene);
-    engine.RegisterScene(r.scene, -1, [built = std::move(*r.level)](engine::Scene) { BuildLevel(built); });
+    engine.RegisterScene(r.scene, -1, [built = std::move(*r.level), look = r.chapter](engine::Scene) {
+      BuildLevel(built, look);
+    });
   }
   std::sort(good.begin(), good.end());
   for (const auto& [number, scene] : good) Registered().push_back(scene);
@@ -98,7 +141,7 @@ int CheckLevelFiles(const std::filesystem::path& contentRoot) {
   std::string folderError;
   std::vector<LevelFileResult> files = ReadLevelFolder(folder, &folderError);
   if (!folderError.empty()) {
-    std::fprintf(stderr, "vorrin-dash: level folder '%s' cannot be read: %s\n", folder.string().c_str(),
+    std::fprintf(stderr, "vorrin-dash: level folder '%s': %s\n", folder.string().c_str(),
                  folderError.c_str());
     return 1;
   }

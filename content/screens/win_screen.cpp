@@ -5,6 +5,7 @@
 #include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_ui.h"
 #include "game/ui/ko_win_gold_text.h"
+#include "game/ui/ko_win_title_text.h"
 
 namespace content::screens {
 
@@ -13,7 +14,9 @@ using engine::UiNode;
 void BuildWinPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   FadedPanel faded = MakeFadedPanel(canvas, "Win");
   TopLabel(faded.panel, "WinStars", "★ ★ ★", 96, 330, kCoin);
-  TopLabel(faded.panel, "WinTitle", "Level complete!", 80, 460, kWhite);
+  TopLabel(faded.panel, "WinTitle", KO::Scripts::Ui::KoWinTitleText::kLevelDone, 80, 460, kWhite)
+      .Object()
+      .AddComponent<KO::Scripts::Ui::KoWinTitleText>();
 
   UiNode gold = faded.panel.Empty("WinGold").Size(400, 120).At(0, 60);
   Icon(gold, "WinGoldIcon", kCoin, 64).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/vexa_scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/save/save_store.h"
 
@@ -20,10 +21,26 @@ std::string KoGameLevels::GetCurrentSceneName() const {
   return levels[static_cast<std::size_t>(current)].sceneName;
 }
 
-void KoGameLevels::LvlUp() const {
+void KoGameLevels::LvlUp() {
   SetCurrentLevel(CurrentLevel() + 1);
   // The first level teaches; after the last one play goes on from the second.
-  if (CurrentLevel() >= static_cast<int>(levels.size())) SetCurrentLevel(1);
+  _finishedAll = CurrentLevel() >= static_cast<int>(levels.size());
+  if (_finishedAll) SetCurrentLevel(1);
+}
+
+bool KoGameLevels::MendCurrentLevel() const {
+  if (levels.empty()) {
+    engine::Log::Error("the level catalogue is empty: there are no levels to play");
+    return false;
+  }
+  const int stored = CurrentLevel();
+  const int count = static_cast<int>(levels.size());
+  if (stored >= 0 && stored < count) return true;
+  const int mended = stored < 0 ? 0 : count - 1;
+  engine::Log::Errorf("the stored current level {} is not in the catalogue of {} levels; playing level {} instead",
+                      stored, count, mended + 1);
+  SetCurrentLevel(mended);
+  return true;
 }
 
 void KoGameLevels::LoadCurrentLevel(std::function<void(engine::Scene)> callback) {
@@ -34,6 +51,7 @@ void KoGameLevels::LoadCurrentLevel(std::function<void(engine::Scene)> callback)
     VexaSceneManager::Unload(levels[i].sceneName, [this, callback] { LoadCurrentLevel(callback); });
     return;
   }
+  if (!MendCurrentLevel()) return;
   _openedSceneName = GetCurrentSceneName();
   VexaSceneManager::LoadAdditively(_openedSceneName, std::move(callback), false);
 }

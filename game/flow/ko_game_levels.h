@@ -24,9 +24,14 @@ class KoGameLevels {
   // levels[CurrentLevel].sceneName; std::out_of_range when the stored index is past the list.
   std::string GetCurrentSceneName() const;
   // The next level becomes current; past the last one play goes on from the second level.
-  void LvlUp() const;
+  void LvlUp();
+  // True when the last LvlUp went past the last level: every level has been played through.
+  bool LastLvlUpFinishedAll() const { return _finishedAll; }
   // Loads the current level's scene afresh (an open level scene is unloaded first and decides
-  // which level is current); `callback` receives the loaded scene.
+  // which level is current); `callback` receives the loaded scene. A stored index past the list
+  // (levels removed by an update, a damaged value) loads the last level, stores that index and
+  // writes one error line naming the stored value; with no levels at all it writes one error line
+  // and loads nothing.
   void LoadCurrentLevel(std::function<void(engine::Scene)> callback);
   // Unloads the scene this catalogue last asked to load; `callback` (may be empty) runs when done,
   // at once when that scene is not open.
@@ -37,5 +42,10 @@ class KoGameLevels {
   const std::string& OpenedSceneName() const { return _openedSceneName; }
 
  private:
+  // A stored index outside the list is brought back into it (see LoadCurrentLevel); false when
+  // there are no levels.
+  bool MendCurrentLevel() const;
+
   std::string _openedSceneName;
+  bool _finishedAll = false;
 };

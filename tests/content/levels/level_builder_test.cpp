@@ -15,8 +15,11 @@
 #include "engine/physics/rigid_body.h"
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
+#include "engine/render/renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
+#include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_start_level_spawn_point.h"
 #include "game/gameplay/qo_explosive_item.h"
 #include "game/ui/ko_on_boarding.h"
@@ -55,6 +58,11 @@ class LevelFolder {
   }
   void Write(const std::string& fileName, const std::string& text) const {
     std::ofstream(root_ / "levels" / fileName) << text;
+  }
+  void WriteChapters(const std::string& text) const { std::ofstream(root_ / "chapters.json") << text; }
+  void Clear() const {
+    fs::remove_all(root_ / "levels");
+    fs::create_directories(root_ / "levels");
   }
 
  private:
@@ -187,6 +195,12 @@ struct BadFile {
   const char* reason;
 };
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string WithItems(const std::string& items) {
   return R"({"name": "Bad", "segments": [{"straight": 100}], "items": [)" + items + "]}";
 }
@@ -227,6 +241,25 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
        "items[0].at", "stands on the corner"},
       {"21.json", WithItems(R"({"at": 10, "type": "boost", "buffTime": 0}, )" + finish), "items[0].buffTime",
        "greater than 0"},
+      // Loot is checked as written: a value past 32 bits must not wrap into a small one.
+      {"22.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1, 4294967297]}, )" + finish), "items[0].loot[1]",
+       "4294967297 is outside 0 to 100000"},
+      {"23.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [-3, 2]}, )" + finish), "items[0].loot[0]",
+       "-3 is outside"},
+      {"24.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1.5, 2]}, )" + finish), "items[0].loot[0]",
+       "1.5 must be a whole number"},
+      {"25.json", R"({"name": "Bad", "timeBudget": 2, "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
+       "timeBudget", "outside the countdowns"},
+      // A straight so long that float positions along it stop growing, and a track summed past the limit.
+      {"26.json", R"({"name": "Bad", "segments": [{"straight": 1e9}], "items": []})", "segments[0]", "beyond 10000 units"},
+      {"27.json", R"({"name": "Bad", "segments": [{"straight": 6000}, {"corner": "right"}, {"straight": 6000}], "items": []})",
+       "segments[2]", "beyond 10000 units"},
+      {"28.json", WithItems(Repeated(R"({"at": 10, "type": "enemy", "loot": [1, 2]}, )", 2001) + finish), "items",
+       "2002 items; a level has at most 2000"},
+      {"29.json", R"({"name": "Bad", "segments": [)" + Repeated(R"({"straight": 1}, )", 200) + R"({"straight": 1}], "items": []})",
+       "segments", "201 segments; a level has at most 200"},
+      {"30.json", R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
+       "chapter", "chapters.json' cannot be read"},
   };
   LevelFolder folder;
   folder.Write("01.json", kGoodLevel);
@@ -286,12 +319,80 @@ TEST(LevelBuilderTest, TheShippedLevelsAllRegisterAndFitTheRun) {
 
 TEST(LevelBuilderTest, TheCheckNamesEveryBadFileAndFailsOnlyThen) {
   LevelFolder folder;
+  EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 1) << "a folder without levels";
   folder.Write("01.json", kGoodLevel);
   EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 0);
   folder.Write("02.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 9}, {"at": 100, "type": "finish"})"));
   folder.Write("03.json", "[");
   EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 1);
   EXPECT_EQ(content::CheckLevelFiles("/nonexistent/vorrin"), 1);
+}
+
+// Without a level the game has nothing to play: it says so once, for an empty folder as for a
+// missing one.
+TEST(LevelBuilderTest, AnEmptyOrMissingFolderSaysThereAreNoLevels) {
+  LevelFolder folder;
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing" : "empty");
+    if (missing) fs::remove_all(engine::Resources::ContentRoot() / "levels");
+    auto harness = BootWithLevels();
+    EXPECT_TRUE(content::LevelSceneNames().empty());
+    const auto errors = harness->Log().Texts(engine::LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("there are no levels to play"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(missing ? "cannot be read" : "holds no level files"), std::string::npos) << errors[0];
+  }
+}
+
+constexpr const char* kTwoChapters = R"({"chapters": [
+  {"id": "sand", "name": "Sand", "ground": [0.4, 0.3, 0.2], "track": [0.9, 0.8, 0.5], "curb": [0.6, 0.6, 0.5],
+   "skyTop": [0.5, 0.7, 0.9], "skyHorizon": [0.8, 0.9, 1], "props": "pillars", "propColors": [[0.7, 0.7, 0.6], [0.5, 0.5, 0.5]]},
+  {"id": "woods", "name": "Woods", "ground": [0.1, 0.4, 0.1], "track": [0.6, 0.5, 0.3], "curb": [0.4, 0.3, 0.2],
+   "skyTop": [0.2, 0.5, 0.6], "skyHorizon": [0.7, 0.8, 0.7], "props": "pines", "propColors": [[0.1, 0.5, 0.2], [0.4, 0.2, 0.1]]}]})";
+
+// A level takes its chapter's look and its own countdown while it is open, and gives both back
+// when it goes; a level naming no chapter takes the first, one naming an unknown chapter is left out.
+TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
+  LevelFolder folder;
+  folder.WriteChapters(kTwoChapters);
+  folder.Write("01.json", R"({"name": "In the woods", "chapter": "woods", "timeBudget": 42,
+      "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  folder.Write("02.json", R"({"name": "Plain", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  folder.Write("03.json", R"({"name": "Lost", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  auto harness = BootWithLevels();
+  EXPECT_EQ(content::LevelSceneNames(), (std::vector<std::string>{"Level01", "Level02"}));
+  const auto errors = harness->Log().Texts(engine::LogChannel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("chapter: 'moon' is not a chapter of chapters.json (sand, woods)"), std::string::npos) << errors[0];
+
+  auto* timer = engine::SceneObject::Create("KOTimer")->AddComponent<KOTimer>();
+  const engine::RenderSettings before = engine::RenderSettings::Current();
+  const auto groundColour = [] {
+    engine::SceneObject* ground = engine::FindObjectByName("Ground");
+    return ground ? ground->GetComponent<engine::MeshRenderer>()->SharedMaterial()->BaseColor() : engine::Color{};
+  };
+
+  engine::Scenes::LoadAsync("Level01");
+  harness->RunFrames(2);
+  EXPECT_EQ(groundColour(), (engine::Color{0.1f, 0.4f, 0.1f, 1.f}));
+  EXPECT_NE(engine::FindObjectByName("PineCrown"), nullptr);
+  EXPECT_EQ(engine::FindObjectByName("Pillar"), nullptr);
+  EXPECT_EQ(engine::RenderSettings::Current().skyTop, (engine::Color{0.2f, 0.5f, 0.6f, 1.f}));
+  EXPECT_EQ(engine::RenderSettings::Current().fogColor, (engine::Color{0.7f, 0.8f, 0.7f, 1.f}));
+  EXPECT_FLOAT_EQ(timer->maxTime, 42.f);
+  EXPECT_FLOAT_EQ(timer->timer, 42.f) << "a full bar for the level";
+
+  engine::Scenes::UnloadAsync("Level01");
+  harness->RunFrames(2);
+  EXPECT_EQ(engine::RenderSettings::Current().skyTop, before.skyTop);
+  EXPECT_EQ(engine::RenderSettings::Current().fogColor, before.fogColor);
+  EXPECT_FLOAT_EQ(timer->maxTime, 30.f);
+
+  engine::Scenes::LoadAsync("Level02");
+  harness->RunFrames(2);
+  EXPECT_EQ(groundColour(), (engine::Color{0.4f, 0.3f, 0.2f, 1.f})) << "the first chapter";
+  EXPECT_NE(engine::FindObjectByName("Pillar"), nullptr);
+  EXPECT_FLOAT_EQ(timer->maxTime, 30.f) << "the default budget";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The game controller's flow through the real scenes, headless: states, waits, continues, the
 // respawn, the win and the level catalogue around it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/vexa_analytics.h"
 #include "engine/save/save_store.h"
 #include "engine/time/time.h"
+#include "engine/ui/text.h"
 #include "game/flow/ko_stat_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -215,23 +217,56 @@ TEST_F(GameFlow, AContinueAfterEachCornerRunsOnToTheFinish) {
   EXPECT_GT(levelsWithCorners, 0);
 }
 
+std::string WinTitle() {
+  engine::SceneObject* title = engine::FindObjectByName("WinTitle");
+  return title ? title->GetComponent<engine::Text>()->text : "";
+}
+
 TEST_F(GameFlow, WinningTheLastLevelMakesTheSecondCurrentAndNamesItInTheLog) {
-  StartToLobby(11);  // the last of twelve levels
-  ASSERT_EQ(static_cast<int>(Controller()->Levels.levels.size()), 12);
+  StartToLobby(0);
+  const int count = static_cast<int>(Controller()->Levels.levels.size());
+  const std::string last = Controller()->Levels.levels.back().sceneName;
+  ASSERT_GE(count, 2);
+  // An ordinary win first: the panel's title is the usual one.
   PlayFromLobby();
-  EXPECT_TRUE(engine::Scenes::GetByName("Level12").IsValid());
+  Controller()->CollideWithWin(nullptr);
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWin));
+  harness->RunSeconds(0.3);
+  EXPECT_EQ(WinTitle(), "Level complete!");
+  Controller()->Levels.SetCurrentLevel(count - 1);
+  Controller()->OpenLobby();
+  ASSERT_TRUE(harness->RunUntil([] { return Current() == State::Lobby && Active("LobbyPlayButton"); }, 3000));
+
+  PlayFromLobby();
+  EXPECT_TRUE(engine::Scenes::GetByName(last).IsValid());
   Controller()->CollideWithWin(nullptr);
   ASSERT_TRUE(RunUntilState(State::PlayLevelWin));
   EXPECT_EQ(Controller()->Levels.CurrentLevel(), 1);
   harness->RunSeconds(0.3);
+  EXPECT_EQ(WinTitle(), "Every chapter complete!") << "the last level ends the last chapter";
   Press("WinNextButton");
   EXPECT_TRUE(harness->Log().Contains("Current Level has finishedLevel02"));
   ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
   EXPECT_TRUE(engine::Scenes::GetByName("Level02").IsValid());
-  EXPECT_FALSE(engine::Scenes::GetByName("Level12").IsValid());
+  EXPECT_FALSE(engine::Scenes::GetByName(last).IsValid());
   const int gems = Inventory()->PlayerGems.Value();
   EXPECT_GE(gems, 3) << "the bonus after a win is 3 to 7 gems";
   EXPECT_LE(gems, 7);
+}
+
+// A stored level past the catalogue (an update removed levels, a damaged value) plays the last
+// level instead of leaving the player behind the loading cover, says so once and mends the store.
+TEST_F(GameFlow, AStoredLevelPastTheCatalogueLoadsTheLastLevelAndMendsTheStore) {
+  StartToLobby(40);
+  const int count = static_cast<int>(Controller()->Levels.levels.size());
+  Press("LobbyPlayButton");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart)) << "stuck in " << static_cast<int>(Current());
+  EXPECT_TRUE(engine::Scenes::GetByName(Controller()->Levels.levels.back().sceneName).IsValid());
+  EXPECT_EQ(engine::SaveStore::Current().GetInt("CurrentLevel", -1), count - 1);
+  const auto errors = harness->Log().Texts(engine::LogChannel::Error);
+  ASSERT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("stored current level 40") != std::string::npos; }),
+            1);
 }
 
 TEST_F(GameFlow, TheWinRecordsCarryTheTimeTheDeathsAndTheShareOfEnemiesMissed) {
