@@ -1,8 +1,8 @@
 #include "content/prototype/prototype_props.h"
 
 #include <algorithm>
+#include <string>
 
-#include "engine/camera/virtual_camera.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +14,7 @@
 #include "game/gameplay/qo_win.h"
 #include "game/prototype/cam_controller.h"
 #include "game/prototype/game_manager.h"
+#include "game/prototype/ko_player_camera_controller.h"
 
 namespace content::prototype {
 
@@ -35,21 +36,20 @@ void ProtoFloatUp::OnUpdate() {
   if (_age >= seconds) engine::Destroy(&GetSceneObject());
 }
 
-void ProtoExplosivesText::OnUpdate() {
+void ProtoExplosivesNeeded::OnUpdate() {
   auto* text = GetComponent<engine::Text>();
-  if (text == nullptr || !GameManager::HasInstance()) return;
-  const int carried = GameManager::Instance()->explosiveAmount;
+  if (text == nullptr) return;
   const QoWin* finish = engine::FindFirstObjectOfType<QoWin>(true);
   // The finish wants more than its winCondition.
-  text->text = finish ? std::to_string(carried) + " / " + std::to_string(finish->winCondition + 1)
-                      : std::to_string(carried);
+  text->text = finish ? "/ " + std::to_string(finish->winCondition + 1) : std::string();
 }
 
 void ProtoCameraStates::OnLateUpdate() {
   const CamController* holder = GetComponent<CamController>();
-  const bool game = holder && holder->camState == CameraState::Game;
-  if (gameView) gameView->priority = game ? 20 : 5;
-  if (idleView) idleView->priority = game ? 5 : 20;
+  auto* switcher = GetComponent<KoPlayerCameraController>();
+  if (holder == nullptr || switcher == nullptr || _wanted == holder->camState) return;
+  _wanted = holder->camState;
+  switcher->SetCamState(*_wanted);
 }
 
 }  // namespace content::prototype

@@ -1,12 +1,14 @@
 #pragma once
 // Small scene scripts of the prototype's levels, the glue a designer adds around the prototype's
-// components: coins that score, a popup that floats away, the explosives counter, and the switch
-// between the camera holder's two views.
+// components: coins that score, a popup that floats away, what the finish wants beside the
+// explosives counter, and what tells the camera switch which view the run wants.
+#include <optional>
+
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
+#include "game/prototype/cam_controller.h"
 
 namespace engine {
-class VirtualCamera;
 class Text;
 }  // namespace engine
 
@@ -35,21 +37,22 @@ class ProtoFloatUp : public engine::Component {
   float _age = 0.f;
 };
 
-// On a label: the explosives carried and the number the finish wants ("3 / 4").
-class ProtoExplosivesText : public engine::Component {
+// On a label beside the explosives counter: how many the level's finish wants ("/ 4"; it wants
+// more than its winCondition). Empty when the level has no finish.
+class ProtoExplosivesNeeded : public engine::Component {
  protected:
   void OnUpdate() override;
 };
 
-// Beside the camera holder: makes the holder's game view live while it says Game, its idle view
-// otherwise.
+// Beside the camera holder and its camera switch (KoPlayerCameraController): whenever the view the
+// run wants changes (the holder's camState, which the hero writes every frame), the switch is told.
+// In between, the switch's own key may show the other view until the run wants a new one.
 class ProtoCameraStates : public engine::Component {
- public:
-  engine::Ref<engine::VirtualCamera> gameView;
-  engine::Ref<engine::VirtualCamera> idleView;
-
  protected:
   void OnLateUpdate() override;
+
+ private:
+  std::optional<CameraState> _wanted;  // what the holder said last
 };
 
 }  // namespace content::prototype

@@ -29,6 +29,7 @@
 #include "game/prototype/cam_controller.h"
 #include "game/prototype/charactere_controller.h"
 #include "game/prototype/game_manager.h"
+#include "game/prototype/ko_player_camera_controller.h"
 #include "game/prototype/player.h"
 #include "game/prototype/proto_anim_states.h"
 #include "game/prototype/qo_draw_gizmo.h"
@@ -332,9 +333,13 @@ CharactereController& BuildHero(const Palette& p) {
   idleView->fieldOfView = 50.f;
   cam->cameraGame = &gameView->GetSceneObject();
   cam->cameraIdle = &idleView->GetSceneObject();
-  auto* states = holder->AddComponent<prototype::ProtoCameraStates>();
-  states->gameView = gameView;
-  states->idleView = idleView;
+  // The switch brings one of the two to the front, so they share a priority. It follows what the
+  // run wants (ProtoCameraStates), and space flips to the other view in between.
+  gameView->priority = idleView->priority = 10;
+  auto* switcher = holder->AddComponent<KoPlayerCameraController>();
+  switcher->vcam1 = idleView;
+  switcher->vcam2 = gameView;
+  holder->AddComponent<prototype::ProtoCameraStates>();
 
   auto* main = engine::SceneObject::Create("Main Camera");
   main->SetTag("MainCamera");

@@ -7,6 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "game/gameplay/qo_dynamite_counter.h"
+#include "game/gameplay/qo_explosive_text.h"
 #include "game/prototype/game_manager.h"
 
 namespace content::prototype {
@@ -20,6 +22,7 @@ constexpr int kSortingOrder = 10;
 constexpr glm::vec4 kBar{0.08f, 0.12f, 0.22f, 0.55f};      // behind the in-game counters
 constexpr glm::vec4 kBomb{0.88f, 0.22f, 0.16f, 1.f};       // the explosives icon
 constexpr glm::vec4 kSunny{1.f, 0.86f, 0.35f, 1.f};        // titles on the dim panels
+constexpr glm::vec4 kNeeded{1.f, 1.f, 1.f, 0.7f};          // what the finish wants, beside the count
 
 // Fills the horizontal span x0..x1 (fractions) of the parent, full height.
 UiNode& Span(UiNode& node, float x0, float x1) {
@@ -56,9 +59,14 @@ void BuildInGame(GameManager& manager, UiNode& canvas) {
   UiNode bombs = bar.Empty("ProtoBombs");
   Span(bombs, 0.66f, 1.f);
   Icon(bombs, "ProtoBombIcon", kBomb, 48).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(10, 0);
-  UiNode carried = bombs.Label("ProtoExplosivesText", "0", 56, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
-  carried.Rect().offsetMin.x = 74;
-  carried.Object().AddComponent<ProtoExplosivesText>();
+  // The number carried, right-aligned against what the finish wants ("3 / 4").
+  UiNode carried = bombs.Label("ProtoExplosivesText", "0", 56, kWhite).Stretch().Align(engine::TextAlign::MiddleRight);
+  carried.Rect().offsetMin.x = 64;
+  carried.Rect().offsetMax.x = -104;
+  carried.Object().AddComponent<QoDynamiteCounter>()->textCounter = carried.Get<engine::Text>();
+  UiNode needed = bombs.Label("ProtoExplosivesNeededText", "", 44, kNeeded).Stretch().Align(engine::TextAlign::MiddleLeft);
+  needed.Rect().offsetMin.x = 150;
+  needed.Object().AddComponent<ProtoExplosivesNeeded>();
 
   manager.ingame = &panel.Object();
 }
@@ -95,6 +103,8 @@ void BuildWin(GameManager& manager, UiNode& canvas) {
   UiNode panel = canvas.Panel("ProtoWinPanel", {0.f, 0.f, 0.f, 0.2f}).Stretch();
   TopLabel(panel, "ProtoWinTitle", "BOOM!", 130, 250, kSunny);
   TopLabel(panel, "ProtoWinSubtitle", "Level cleared", 64, 380, kWhite);
+  // What the bag held (QoExplosiveText takes the label's text at start).
+  TopLabel(panel, "ProtoWinExplosivesText", "", 52, 480, kSunny).Object().AddComponent<QoExplosiveText>();
   // Next banks the level's score, moves the level number on and opens that level.
   UiNode next = MakeButton(panel, "ProtoNextButton", "Next", kPositive, kWhite, {}, 500, 160)
                     .Anchors({0.5f, 0}, {0.5f, 0})
