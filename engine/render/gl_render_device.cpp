@@ -36,26 +36,37 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vLocalNormal;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
+  vLocalNormal = aNormal;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Base colour (times texture and a procedural surface pattern), lit by the sky/ground hemisphere,
+// the sun (darkened by the shadow map), point lights and a rim light, plus emission, then fogged.
+// Patterns work in the object's own units, so a track's tiles run along the track at any heading;
+// the ground's variation works in world units, so neighbouring ground pieces match.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
+in vec3 vLocal;
+in vec3 vLocalNormal;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
 uniform float uUnlit;
 uniform sampler2D uTexture;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform int uPointCount;
@@ -65,12 +76,84 @@ uniform float uPointRange[8];
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
+uniform vec4 uPattern;       // kind, units per tile, strength, unused
+uniform vec3 uPatternColor;  // second colour of kerb stripes
+uniform vec4 uRim;           // colour, strength (0: none)
+uniform float uRimPower;
+uniform mediump sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadow;  // on for this draw, strength, distance where it has faded out
+uniform float uShadowTexel;
 out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+// A brightness factor around 1 (or, for kerbs, a blend to the second colour in .y).
+vec2 Pattern(float kind, float scale, vec3 p, vec3 n) {
+  if (kind < 0.5) return vec2(1.0, 0.0);
+  bool top = abs(n.y) > 0.5;
+  if (kind < 1.5) {  // tiles: slabs along z in staggered rows, grout between, each slab its own shade
+    if (!top) return vec2(1.0, 0.0);
+    vec2 q = vec2(p.x / scale, p.z / (scale * 1.5));
+    q.x += mod(floor(q.y), 2.0) * 0.5;
+    vec2 cell = floor(q), f = fract(q);
+    float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 1.5);
+    float grout = smoothstep(0.03, 0.08, edge);
+    float shade = 0.93 + 0.1 * Hash(cell) + 0.04 * Noise(p.xz * 2.3);
+    return vec2(mix(0.72, shade, grout), 0.0);
+  }
+  if (kind < 2.5) {  // stone courses: rows of blocks round every face
+    float along = top ? p.x + p.z : (abs(n.x) > 0.5 ? p.z : p.x);
+    vec2 q = vec2(along / scale, (top ? p.z : p.y) / (scale * 0.5));
+    q.x += mod(floor(q.y), 2.0) * 0.5;
+    vec2 f = fract(q);
+    float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 0.5);
+    return vec2(mix(0.7, 0.92 + 0.14 * Hash(floor(q)), smoothstep(0.02, 0.06, edge)), 0.0);
+  }
+  if (kind < 3.5) {  // sand ripples: soft waves across the way, bent by noise
+    float w = sin((p.z + 0.8 * Noise(p.xz * 0.35)) * 6.2831 / scale);
+    return vec2(0.95 + 0.05 * w + 0.05 * (Noise(p.xz * 3.0) - 0.5), 0.0);
+  }
+  if (kind < 4.5) {  // kerb stripes: blocks of the two colours along z
+    float stripe = step(0.5, fract(p.z / (2.0 * scale)));
+    return vec2(1.0, stripe);
+  }
+  // ground: large patches and a fine speckle, in world units
+  float patches = Noise(vWorld.xz / (scale * 6.0)) * 0.6 + Noise(vWorld.xz / scale) * 0.4;
+  return vec2(0.84 + 0.3 * patches + 0.06 * (Hash(floor(vWorld.xz * 4.0)) - 0.5), 0.0);
+}
+
+float SunShadow() {
+  if (uShadow.x < 0.5) return 0.0;
+  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 q = s.xyz / s.w * 0.5 + 0.5;
+  if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 0.0;
+  // Four filtered taps (each a 2 x 2 comparison): a soft edge about two texels wide.
+  float t = uShadowTexel;
+  float lit = texture(uShadowMap, vec3(q.xy + vec2(-0.5, -0.5) * t, q.z)) +
+              texture(uShadowMap, vec3(q.xy + vec2(0.5, -0.5) * t, q.z)) +
+              texture(uShadowMap, vec3(q.xy + vec2(-0.5, 0.5) * t, q.z)) +
+              texture(uShadowMap, vec3(q.xy + vec2(0.5, 0.5) * t, q.z));
+  float fade = 1.0 - smoothstep(uShadow.z * 0.8, uShadow.z, length(vWorld - uCameraPosition));
+  return (1.0 - lit * 0.25) * fade;
+}
+
 void main() {
   vec4 base = uBaseColor * texture(uTexture, vUv);
+  vec2 pattern = Pattern(uPattern.x, max(uPattern.y, 0.01), vLocal, vLocalNormal);
+  base.rgb = mix(base.rgb, uPatternColor, pattern.y);
+  base.rgb *= mix(1.0, pattern.x, uPattern.z);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float sun = max(dot(n, -uSunDirection), 0.0);
+  if (sun > 0.0) sun *= 1.0 - uShadow.y * SunShadow();
+  light += uSunColor * sun;
   for (int i = 0; i < 8; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPosition[i] - vWorld;
@@ -79,12 +162,28 @@ void main() {
     light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = mix(base.rgb * light, base.rgb, uUnlit) + uEmission;
+  if (uRim.w > 0.0) {
+    vec3 v = normalize(uCameraPosition - vWorld);
+    c += uRim.rgb * uRim.w * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+  }
   if (uFog.z > 0.5) {
     float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f);
   }
   fragColor = vec4(c, base.a);
 }
+)";
+
+// The shadow map's depth pass: positions only.
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
 )";
 
 // A triangle covering the view; vY runs 0 at the bottom to 1 at the top.
@@ -279,8 +378,11 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 struct GlRenderDevice::Impl {
   bool gles = false;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  Program lit, sky, particle, overlay;
+  Program lit, sky, particle, overlay, depth;
   GLuint emptyVao = 0;
+  // The sun's shadow map: a depth texture compared in the lit shader (hardware 2 x 2 filtering).
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
   GLuint white = 0;
   GlTarget screen;
   // Streamed geometry: rebuilt each frame into buffers that only grow.
@@ -440,6 +542,92 @@ struct GlRenderDevice::Impl {
     imgui = true;
   }
 
+  // (Re)makes the shadow map at `size` texels; 1 makes a placeholder the shader may sample.
+  void MakeShadowMap(int size) {
+    if (size == shadowSize) return;
+    if (shadowTexture == 0) glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (shadowFbo == 0) glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error(fmt::format("a {} x {} shadow map is not complete", size, size));
+    shadowSize = size;
+  }
+
+  // Draws the casters' depth as the sun sees them. Back faces only: the front faces of closed
+  // meshes then sit in front of the stored depth, so lit surfaces do not shadow themselves.
+  void DrawShadowMap(const ShadowMapPass& pass, int size) {
+    MakeShadowMap(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depth.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pass.lightViewProjection));
+    GLint uModel = depth.U("uModel");
+    for (const DrawItem& item : pass.casters) {
+      GlMesh& mesh = MeshOf(*item.mesh);
+      glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+      // The light's view has no turned-over z, so front faces wind counter-clockwise here.
+      glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CW : GL_CCW);
+      glBindVertexArray(mesh.vao);
+      auto [offset, count] = mesh.ranges[static_cast<std::size_t>(item.submesh)];
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+  }
+
+  // Blob shadows: flat soft discs just above the ground, blended over the opaque scene (the
+  // particle program's soft round quad, in black).
+  void DrawBlobs(const std::vector<BlobShadowItem>& blobs, const glm::mat4& viewProjection) {
+    particleVertices.clear();
+    for (const BlobShadowItem& b : blobs) {
+      glm::vec3 c = b.position + glm::vec3(0.f, 0.02f, 0.f);
+      glm::vec4 col{0.f, 0.f, 0.f, b.opacity};
+      glm::vec3 r{b.radius, 0.f, 0.f}, u{0.f, 0.f, b.radius};
+      particleVertices.push_back({c - r - u, {0, 0}, col});
+      particleVertices.push_back({c - r + u, {0, 1}, col});
+      particleVertices.push_back({c + r + u, {1, 1}, col});
+      particleVertices.push_back({c + r - u, {1, 0}, col});
+    }
+    std::size_t quads = blobs.size();
+    glBindVertexArray(particleVao);
+    if (quads > particleCapacity) {
+      particleCapacity = std::max<std::size_t>(quads, particleCapacity * 2);
+      QuadIndices(particleIbo, particleCapacity);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    glUseProgram(particle.id);
+    glUniformMatrix4fv(particle.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
   void StopImGui() {
     if (!imgui) return;
     ImGui_ImplOpenGL3_Shutdown();
@@ -456,6 +644,8 @@ GlRenderDevice::GlRenderDevice(GlWindow& window) : window_(window), impl_(std::m
   d.sky = Link(d.gles, kSkyVertex, kSkyFragment);
   d.particle = Link(d.gles, kParticleVertex, kParticleFragment);
   d.overlay = Link(d.gles, kOverlayVertex, kOverlayFragment);
+  d.depth = Link(d.gles, kDepthVertex, kDepthFragment);
+  d.MakeShadowMap(1);
   glGenVertexArrays(1, &d.emptyVao);
   glGenTextures(1, &d.white);
   glBindTexture(GL_TEXTURE_2D, d.white);
@@ -483,7 +673,9 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteVertexArrays(3, vaos);
   GLuint buffers[] = {d.particleVbo, d.particleIbo, d.overlayVbo, d.overlayIbo};
   glDeleteBuffers(4, buffers);
-  for (Program* p : {&d.lit, &d.sky, &d.particle, &d.overlay}) glDeleteProgram(p->id);
+  for (Program* p : {&d.lit, &d.sky, &d.particle, &d.overlay, &d.depth}) glDeleteProgram(p->id);
+  glDeleteFramebuffers(1, &d.shadowFbo);
+  glDeleteTextures(1, &d.shadowTexture);
   glDeleteFramebuffers(1, &d.screen.fbo);
   glDeleteTextures(1, &d.screen.color);
   glDeleteRenderbuffers(1, &d.screen.depth);
@@ -522,11 +714,14 @@ void GlRenderDevice::Clear(RenderTexture* target, const Color& color) {
 
 void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, const FrameLights& lights) {
   Impl& d = *impl_;
+  const RenderSettings& rs = RenderSettings::Current();
+  const bool shadowed = lists.shadow.enabled;
+  const int mapSize = std::clamp(rs.shadowMapSize, 64, 4096);
+  if (shadowed) d.DrawShadowMap(lists.shadow, mapSize);
   GlTarget& target = d.TargetOf(view.target);
   d.Bind(target);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const RenderSettings& rs = RenderSettings::Current();
   switch (view.clear) {
     case Camera::ClearFlags::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
@@ -558,7 +753,16 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   Program& p = d.lit;
   glUseProgram(p.id);
   glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Rgb(rs.ambient)));
+  glUniform3fv(p.U("uAmbientSky"), 1, glm::value_ptr(Rgb(rs.ambient)));
+  glUniform3fv(p.U("uAmbientGround"), 1, glm::value_ptr(Rgb(rs.ambientGround)));
+  glUniform1f(p.U("uRimPower"), std::max(rs.rimPower, 0.5f));
+  // The map (or the 1-texel placeholder) stays on unit 1 for the whole view.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
+  glUniform1i(p.U("uShadowMap"), 1);
+  glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lists.shadow.lightViewProjection));
+  glUniform1f(p.U("uShadowTexel"), 1.f / static_cast<float>(mapSize));
+  glActiveTexture(GL_TEXTURE0);
   glUniform3fv(p.U("uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
   glUniform3fv(p.U("uSunColor"), 1, glm::value_ptr(lights.sunColor));
   glUniform1i(p.U("uPointCount"), lights.pointCount);
@@ -573,7 +777,10 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Rgb(rs.fogColor)));
   glUniform1i(p.U("uTexture"), 0);
   GLint uModel = p.U("uModel"), uNormal = p.U("uNormalMatrix"), uBase = p.U("uBaseColor"),
-        uEmission = p.U("uEmission"), uUnlit = p.U("uUnlit");
+        uEmission = p.U("uEmission"), uUnlit = p.U("uUnlit"), uPattern = p.U("uPattern"),
+        uPatternColor = p.U("uPatternColor"), uRim = p.U("uRim"), uShadow = p.U("uShadow");
+  const glm::vec3 rim = Rgb(rs.rimColor);
+  const float shadowStrength = std::clamp(rs.shadowStrength, 0.f, 1.f);
 
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
@@ -587,6 +794,21 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
     glUniform4f(uBase, base.r, base.g, base.b, base.a);
     glUniform3f(uEmission, emission.r, emission.g, emission.b);
     glUniform1f(uUnlit, item.material && item.material->unlit ? 1.f : 0.f);
+    const Material* m = item.material;
+    glm::vec4 pattern{0.f};
+    Color second{0, 0, 0, 1};
+    float rimStrength = 0.f;
+    if (m != nullptr) {
+      pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
+                 m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
+      if (pattern.x > 0.f && m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
+      else second = base;
+      rimStrength = m->GetFloat(Material::kRimLight);
+    }
+    glUniform4fv(uPattern, 1, glm::value_ptr(pattern));
+    glUniform3f(uPatternColor, second.r, second.g, second.b);
+    glUniform4f(uRim, rim.r, rim.g, rim.b, rimStrength);
+    glUniform3f(uShadow, shadowed && item.receiveShadows ? 1.f : 0.f, shadowStrength, lists.shadow.distance);
     d.BindTexture(item.material ? item.material->MainTexture() : nullptr);
     // A mirrored placement (negative scale) turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
@@ -600,6 +822,11 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  if (!lists.blobs.empty()) {
+    d.DrawBlobs(lists.blobs, viewProjection);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(p.id);
+  }
   for (const DrawItem& item : lists.transparent) draw(item);
 
   // Particles: camera-facing quads, blended, depth-tested against the scene but not written.

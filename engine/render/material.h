@@ -16,10 +16,29 @@
 
 namespace engine {
 
+// The lit shader's procedural patterns, by the value of the "_Pattern" float.
+enum class SurfacePattern {
+  None = 0,
+  Tiles = 1,    // staggered slabs with grout on the top faces (a paved track)
+  Stones = 2,   // courses of stone blocks round every face (pillars, walls)
+  Ripples = 3,  // soft waves across the way (sand)
+  Stripes = 4,  // blocks of the base and the second colour along the length (kerbs)
+  Ground = 5,   // large light and dark patches and a speckle, in world units (open ground)
+};
+
 class Material : public Asset {
  public:
   static constexpr std::string_view kBaseColor = "_BaseColor";
   static constexpr std::string_view kEmission = "_EmissionColor";  // added after lighting, alpha unused
+  // A procedural surface pattern the lit shader draws over the base colour (see SurfacePattern),
+  // its size in units (one tile, stone, ripple or stripe), its strength (0 flat .. 1 full) and,
+  // for kerb stripes, the second colour.
+  static constexpr std::string_view kPattern = "_Pattern";
+  static constexpr std::string_view kPatternScale = "_PatternScale";
+  static constexpr std::string_view kPatternStrength = "_PatternStrength";
+  static constexpr std::string_view kPatternColor = "_PatternColor";
+  // The rim light's strength on this material (0 none, about 0.5 on characters).
+  static constexpr std::string_view kRimLight = "_RimLight";
 
   explicit Material(std::string name = "Material");
   // A copy with the same properties, named "<name> (Instance)": what a renderer's own material is.
@@ -31,6 +50,11 @@ class Material : public Asset {
   void SetColor(std::string_view name, const Color& color);
   float GetFloat(std::string_view name, float fallback = 0.f) const;
   void SetFloat(std::string_view name, float value);
+  void SetPattern(SurfacePattern pattern, float unitsPerTile, float strength = 1.f) {
+    SetFloat(kPattern, static_cast<float>(pattern));
+    SetFloat(kPatternScale, unitsPerTile);
+    SetFloat(kPatternStrength, strength);
+  }
 
   // Shorthands for the base colour.
   Color BaseColor() const { return GetColor(kBaseColor); }

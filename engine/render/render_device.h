@@ -30,6 +30,24 @@ struct DrawItem {
   const Material* material = nullptr;
   glm::mat4 model{1.f};
   float distance = 0.f;  // from the camera, for sorting transparent items
+  bool receiveShadows = true;  // the sun's shadow map darkens it
+};
+
+// The sun's shadow map for one view: the light's projection fitted around the part of the view
+// within the shadow distance, and what casts into it (culled to that light volume, not to the view:
+// a pillar behind the camera still throws its shadow forward).
+struct ShadowMapPass {
+  bool enabled = false;
+  glm::mat4 lightViewProjection{1.f};  // world to the map's clip space
+  float distance = 0.f;                // units from the camera where the shadows have faded out
+  std::vector<DrawItem> casters;
+};
+
+// A soft dark disc on the ground under a character (the cheap fallback for the shadow map).
+struct BlobShadowItem {
+  glm::vec3 position{0.f};  // centre, on the ground
+  float radius = 0.5f;      // units
+  float opacity = 0.5f;     // darkness at the centre, 0..1
 };
 
 struct FrameLights {
@@ -54,10 +72,15 @@ struct DrawLists {
   std::vector<DrawItem> opaque;       // in any order
   std::vector<DrawItem> transparent;  // far to near
   std::vector<const ParticleSystem*> particles;
+  ShadowMapPass shadow;                // drawn first when enabled
+  std::vector<BlobShadowItem> blobs;   // drawn over the opaque items
   void Clear() {
     opaque.clear();
     transparent.clear();
     particles.clear();
+    shadow.enabled = false;
+    shadow.casters.clear();
+    blobs.clear();
   }
 };
 

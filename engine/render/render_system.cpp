@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow_pass.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -105,7 +106,7 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
       if (mesh->GetTriangles(s).empty()) continue;
       const Material* m = materials.empty() ? nullptr
                           : materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)].get();
-      DrawItem item{mesh, s, m, model, distance};
+      DrawItem item{mesh, s, m, model, distance, r->receiveShadows};
       if (m != nullptr && m->IsTransparent())
         lists_.transparent.push_back(item);
       else
@@ -116,6 +117,7 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   for (const ParticleSystem* p : RenderWorld::ParticleSystems())
     if (p->ParticleCount() > 0 && InMask(camera, *p)) lists_.particles.push_back(p);
+  PrepareShadows(camera, view, lights_, renderers_, lists_);
   drawnItems_ += static_cast<int>(lists_.opaque.size() + lists_.transparent.size());
 }
 

@@ -35,7 +35,10 @@ class Renderer : public Component {
   Bounds WorldBounds() const;
 
   bool IsVisible() const { return visible_; }
-  bool castShadows = false;  // kept for content; the renderer draws no shadows
+  // The sun's shadow map: whether this renderer's opaque submeshes cast into it and whether its
+  // surfaces are darkened by it. Unlit and transparent materials never cast.
+  bool castShadows = true;
+  bool receiveShadows = true;
 
   // Called by the renderer once per frame with whether some camera sees it.
   void UpdateVisibility(bool seen);

@@ -35,21 +35,24 @@ TEST_F(RendererTest, LightingAddsAmbientSunAndPointLights) {
   // A box face looking straight at the camera (normal -z) under each light set-up.
   struct Case {
     const char* name;
-    Color ambient;
+    Color ambient;        // from the sky (a face looking up)
+    Color ambientGround;  // from the ground (a face looking down); a side face gets half of each
     bool sun;           // a white sun shining along +z, straight onto the face
     bool point;         // a white point light between camera and face
     float expectedRed;  // base colour red 0.5
   };
   const Case cases[] = {
-      {"ambient only", {0.4f, 0.4f, 0.4f, 1}, false, false, 0.2f},
-      {"ambient and sun", {0.4f, 0.4f, 0.4f, 1}, true, false, 0.7f},
-      {"no light", {0, 0, 0, 1}, false, false, 0.f},
+      {"ambient only", {0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}, false, false, 0.2f},
+      {"sky and ground ambient meet on a side face", {0.6f, 0.6f, 0.6f, 1}, {0.2f, 0.2f, 0.2f, 1}, false, false, 0.2f},
+      {"ambient and sun", {0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}, true, false, 0.7f},
+      {"no light", {0, 0, 0, 1}, {0, 0, 0, 1}, false, false, 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start();
     auto& rs = engine::RenderSettings::Current();
     rs.ambient = c.ambient;
+    rs.ambientGround = c.ambientGround;
     rs.fog = false;
     AddCamera({0, 0, 0, 1});
     AddBox(5, Colored({0.5f, 0.5f, 0.5f, 1}, false), glm::vec3(4, 4, 1));
@@ -66,6 +69,7 @@ TEST_F(RendererTest, LightingAddsAmbientSunAndPointLights) {
   // A point light adds light that fades with distance: some, but less than at its own position.
   Start();
   engine::RenderSettings::Current().ambient = {0, 0, 0, 1};
+  engine::RenderSettings::Current().ambientGround = {0, 0, 0, 1};
   engine::RenderSettings::Current().fog = false;
   AddCamera({0, 0, 0, 1});
   AddBox(5, Colored({1, 1, 1, 1}, false), glm::vec3(4, 4, 1));
