@@ -366,19 +366,27 @@ void KoGameController::RespawnOnRoadAndContinue() {
 }
 
 engine::Task<void> KoGameController::RespawnShowAd() {
+  if (_waitingForAd) co_return;  // a second press while the first request waits
+  _waitingForAd = true;
   engine::Ref<KoGameController> self(this);
-  co_await VexaAdController::Instance()->ShowReward([self](bool ok) {
-    if (ok && self) self->SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
-  });
+  VexaAdController::DoAfter doAfter = [self](bool ok) {
+    if (!self) return;
+    self->_waitingForAd = false;
+    if (ok) self->SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
+  };
+  co_await VexaAdController::Instance()->ShowReward(std::move(doAfter));
 }
 
 void KoGameController::LoadNextLevelOnWin() {
+  if (_waitingForAd) return;  // a second press while the first request waits
+  _waitingForAd = true;
   engine::Log::Info("Current Level has finished" + Levels.GetCurrentSceneName());
   engine::Ref<KoGameController> self(this);
   VexaAdController::Instance()
       ->ShowInterstitialAd([self](bool ok) {
         engine::Log::Info(std::string("Current Level has finished ShowInterstitialAd ") + (ok ? "True" : "False"));
         if (!self) return;
+        self->_waitingForAd = false;
         const int bonus = engine::Random::Range(3, 8);  // 3 to 7 gems
         KoNotification::Instance()->PushLocalNotifications(self->Levels.CurrentLevel());
         auto& gems = Inventory()->PlayerGems;
