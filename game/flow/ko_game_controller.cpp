@@ -10,6 +10,7 @@
 #include "core/vexa_game_core.h"
 #include "core/vexa_log.h"
 #include "core/vexa_scene_manager.h"
+#include "engine/camera/camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
@@ -124,6 +125,8 @@ void KoGameController::Enter(GameControllerState state) {
         hero->IdleCamera();
         hero->Idle();
       }
+      // The level's first view is the hero's, at once: no swing from the lobby or the last level.
+      engine::CameraRig::Cut();
       break;
     case State::PlayLevelWaitUserStartAfterRespawn:
       RespawnEntry().Forget();
@@ -279,6 +282,9 @@ engine::Task<void> KoGameController::RespawnEntry() {
     hero->FollowCamera();
     hero->Idle();
   }
+  // The new hero's view at once, from the first frame of "Tap to start": no swing from the
+  // fallen hero's view.
+  engine::CameraRig::Cut();
 }
 
 engine::Task<void> KoGameController::WaitStartingEntry() {
