@@ -31,6 +31,8 @@ void CameraRig::OnLateUpdate() {
     const bool blend = hadLive_ && live != nullptr && static_cast<bool>(live_);
     from_ = {t.Position(), t.Rotation(), camera ? camera->fieldOfView : 60.f};
     blendLeft_ = blend ? blendSeconds : 0.f;
+    orbitSide_ = 0;
+    if (live != nullptr && live->follow) fromPivot_ = live->follow->Position();
     live_ = live;
     hadLive_ = hadLive_ || live != nullptr;
   }
@@ -55,19 +57,26 @@ void CameraRig::OnLateUpdate() {
   if (camera) camera->fieldOfView = pose.fieldOfView;
 }
 
-bool CameraRig::OrbitBlend(const VirtualCamera& live, float s, CameraPose& pose) const {
+bool CameraRig::OrbitBlend(const VirtualCamera& live, float s, CameraPose& pose) {
   // Round the followed target, in the ground plane: from the front of a hero to behind it the
   // camera passes beside it, not through it, and it keeps looking where the two views look.
+  // The view blended from travels with the target: a running hero does not run into it.
   const glm::vec3 pivot = live.follow->Position();
-  const glm::vec3 a = from_.position - pivot, b = pose.position - pivot;
+  const glm::vec3 a = from_.position - fromPivot_, b = pose.position - pivot;
   const float ra = glm::length(glm::vec2(a.x, a.z)), rb = glm::length(glm::vec2(b.x, b.z));
   if (ra < 0.05f || rb < 0.05f) return false;  // straight above: no way round to speak of
   const float angleA = std::atan2(a.x, a.z), angleB = std::atan2(b.x, b.z);
-  const float angle = angleA + std::remainder(angleB - angleA, 2.f * glm::pi<float>()) * s;
+  // The way round is chosen once per blend: a target that moves across the line behind it must
+  // not flip the camera to the other side (near half a turn the shorter way changes sides).
+  float gap = std::remainder(angleB - angleA, 2.f * glm::pi<float>());
+  if (orbitSide_ == 0) orbitSide_ = gap < 0.f ? -1 : 1;
+  if (gap * static_cast<float>(orbitSide_) < 0.f && std::abs(gap) > glm::half_pi<float>())
+    gap += static_cast<float>(orbitSide_) * 2.f * glm::pi<float>();
+  const float angle = angleA + gap * s;
   const float r = ra + (rb - ra) * s;
   const glm::vec3 position = pivot + glm::vec3(std::sin(angle) * r, a.y + (b.y - a.y) * s, std::cos(angle) * r);
   // Each view's aim, a point as far ahead of it as the target is.
-  const glm::vec3 lookFrom = from_.position + from_.rotation * glm::vec3(0, 0, 1) * glm::length(a);
+  const glm::vec3 lookFrom = pivot + a + from_.rotation * glm::vec3(0, 0, 1) * glm::length(a);
   const glm::vec3 lookTo = pose.position + pose.rotation * glm::vec3(0, 0, 1) * glm::length(b);
   const glm::vec3 direction = glm::mix(lookFrom, lookTo, s) - position;
   if (glm::length(direction) < 1e-4f) return false;

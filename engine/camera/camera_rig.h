@@ -30,13 +30,15 @@ class CameraRig : public Component {
  private:
   // The blend towards a camera that follows a target: `pose` at `s` (0 to 1) of the way round.
   // False when there is no way round (then the blend is a straight one).
-  bool OrbitBlend(const VirtualCamera& live, float s, CameraPose& pose) const;
+  bool OrbitBlend(const VirtualCamera& live, float s, CameraPose& pose);
 
   Ref<VirtualCamera> live_;
   CameraPose from_;
+  glm::vec3 fromPivot_{0.f};  // where the followed target was when the blend began
   float blendLeft_ = 0.f;  // seconds
   bool hadLive_ = false;
   std::uint64_t cutsSeen_ = 0;
+  int orbitSide_ = 0;  // the way round of the current blend: +1, -1, or 0 before it is chosen
 };
 
 }  // namespace engine
