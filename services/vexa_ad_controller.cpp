@@ -60,7 +60,13 @@ engine::Task<void> VexaAdController::ShowReward(DoAfter doAfter) {
 }
 
 engine::Task<void> VexaAdController::ShowRequest(const RequestKind* request, DoAfter doAfter) {
-  if (showAdStarted) co_return;  // refused: this callback is never called
+  if (showAdStarted) {
+    // Refused, and answered at once as not shown: every request gets exactly one answer, so a
+    // caller never waits for a callback that would never come.
+    Log("Another advertisement request is in progress: refused");
+    if (doAfter) doAfter(false);
+    co_return;
+  }
   showAdStarted = true;
   int counter = 0;
   for (;;) {

@@ -6,12 +6,13 @@
 //
 //   VexaAdController::Instance()->ShowReward([](bool watched) { if (watched) Continue(); });
 //
-// Only one request runs at a time, across both kinds; a request made while one runs is refused
-// silently (its task ends at once and its callback is never called). An advertisement that is not
+// Only one request runs at a time, across both kinds; a request made while one runs is refused:
+// its task ends at once and its callback gets false at once. An advertisement that is not
 // ready yet is waited for in steps of one second of game time (frozen while the time scale is 0):
 // at most 4 waits for an interstitial, 16 for a rewarded one, then the request ends with false.
 //
-// The callback of every accepted request is called exactly once:
+// The callback of every request is called exactly once:
+//  - refused (another request in progress): false, at once;
 //  - given up (never ready), or the network refused the show: false, at once;
 //  - the network's end notification: true (interstitial closed, rewarded completed) or false
 //    (rewarded skipped);
@@ -19,7 +20,7 @@
 //    idle again; an end notification that comes later (or at any time no shown advertisement is
 //    waiting for its end) is ignored.
 // The callback runs before the controller is idle again, so a request made from inside it is
-// refused.
+// refused (and answered false).
 //
 // It starts itself as one of the staged loader's start-up actions (StartAd), a frame after the
 // mobile-services runtime, and grants the ad networks the data-privacy consent; the user is not

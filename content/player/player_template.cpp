@@ -30,6 +30,9 @@ namespace content {
 
 namespace {
 
+// Seconds of game time in which the follow camera makes up two thirds of a turn of the hero.
+constexpr float kFollowCameraHeadingDamping = 0.3f;
+
 engine::SceneObject* Child(const char* name, engine::Transform& parent, glm::vec3 localPosition = glm::vec3(0.f)) {
   auto* o = engine::SceneObject::Create(name);
   o->GetTransform().SetParent(&parent, false);
@@ -222,6 +225,9 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   follow->lookAt = &aheadObject->GetTransform();
   follow->lookAtOffset = {0.f, 0.f, 0.f};
   follow->fieldOfView = 58.f;
+  // A corner turns the hero through 90 degrees in a fifth of a second; the camera comes round
+  // behind it more slowly, still aimed ahead of the hero, so the new track stays in view.
+  follow->headingDamping = kFollowCameraHeadingDamping;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/ui/ko_ad_waiting_button.h"
 #include "game/ui/ko_ui.h"
 #include "game/ui/ko_ui_play_lose.h"
 
@@ -26,6 +27,7 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
               }, 520, 140).At(0, 60);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
+  ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>()->label = adLabel;
   ad.Label("LoseAdIcon", "▶", 44, kWhite)
       .Size(60, 60)
       .At(-135, 0)

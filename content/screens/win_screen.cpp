@@ -3,6 +3,7 @@
 #include "content/screens/screens.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/ui/ko_ad_waiting_button.h"
 #include "game/ui/ko_ui.h"
 #include "game/ui/ko_win_gold_text.h"
 #include "game/ui/ko_win_title_text.h"
@@ -29,6 +30,7 @@ void BuildWinPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                     .Anchors({0.5f, 0}, {0.5f, 0})
                     .At(0, 330);
   next.Object().GetComponentInChildren<engine::Text>(true)->style.size = 64;
+  next.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>();
 
   ui.winLevelUi.background = &faded.background.Object();
   ui.winLevelUi.ui = &faded.panel.Rect();

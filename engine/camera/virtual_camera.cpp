@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/camera_noise.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/time/time.h"
 
 namespace engine {
 
@@ -43,9 +45,23 @@ void VirtualCamera::OnDisable() { std::erase(List(), this); }
 
 CameraPose VirtualCamera::UpdatePose() {
   Transform& t = GetTransform();
+  // A camera that was not live last frame starts its damping afresh.
+  const std::int64_t frame = Time::frameCount();
+  if (lastPoseFrame_ + 1 != frame && lastPoseFrame_ != frame) dampedValid_ = false;
+  lastPoseFrame_ = frame;
   if (follow) {
     glm::vec3 forward = follow->Forward();
     float heading = std::atan2(forward.x, forward.z);  // about +y, 0 along +z
+    if (headingDamping > 0.f && dampedValid_) {
+      // The shortest way round, so a turn through 180 degrees of atan2's range does not spin.
+      const float gap = std::remainder(heading - dampedHeading_, 2.f * glm::pi<float>());
+      const float k = 1.f - std::exp(-Time::deltaTime() / headingDamping);
+      dampedHeading_ = std::remainder(dampedHeading_ + gap * k, 2.f * glm::pi<float>());
+      heading = dampedHeading_;
+    } else {
+      dampedHeading_ = heading;
+      dampedValid_ = true;
+    }
     glm::quat yaw = glm::angleAxis(heading, glm::vec3(0, 1, 0));
     t.SetPosition(follow->Position() + yaw * followOffset);
   }

@@ -33,6 +33,14 @@ class VirtualCamera : public Component {
   // stays where its object is.
   Ref<Transform> follow;
   glm::vec3 followOffset{0.f, 3.f, -6.f};  // units, in the target's heading frame
+  // How slowly the offset swings round when the target turns: the heading the offset is taken in
+  // closes on the target's heading with this time constant, in seconds of game time (after one
+  // constant about two thirds of a turn is made up). 0 swings with the target at once. The
+  // camera's aim (lookAt) is not damped, so what it looks at stays in view while the camera
+  // comes round; a hero rig uses about 0.3 so a right-angle corner does not sweep the view
+  // across bare ground. The damping starts afresh (at the target's heading) whenever the camera
+  // becomes live and at a cut (CameraRig::Cut).
+  float headingDamping = 0.f;  // seconds
   // Look-at: the camera faces the target's position plus lookAtOffset (world units). Without a
   // target it keeps its object's rotation.
   Ref<Transform> lookAt;
@@ -46,7 +54,10 @@ class VirtualCamera : public Component {
   bool IsLive() const;
 
   // Moves the object to the wanted place and returns the view, with the noise (if any) on top.
+  // Called once a frame for the live camera.
   CameraPose UpdatePose();
+  // Forgets the damped heading: the next pose takes the target's heading as it is.
+  void ResetDamping() { dampedValid_ = false; }
 
   // The live camera among the enabled ones, or null.
   static VirtualCamera* Live();
@@ -58,6 +69,9 @@ class VirtualCamera : public Component {
 
  private:
   std::uint64_t stamp_ = 0;  // when enabled or brought to front, for ties
+  float dampedHeading_ = 0.f;  // radians about +y, 0 along +z
+  bool dampedValid_ = false;
+  std::int64_t lastPoseFrame_ = -2;  // the frame of the last UpdatePose
 };
 
 }  // namespace engine

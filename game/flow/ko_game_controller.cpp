@@ -10,6 +10,7 @@
 #include "core/vexa_game_core.h"
 #include "core/vexa_log.h"
 #include "core/vexa_scene_manager.h"
+#include "engine/camera/camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
@@ -124,6 +125,8 @@ void KoGameController::Enter(GameControllerState state) {
         hero->IdleCamera();
         hero->Idle();
       }
+      // The level's first view is the hero's, at once: no swing from the lobby or the last level.
+      engine::CameraRig::Cut();
       break;
     case State::PlayLevelWaitUserStartAfterRespawn:
       RespawnEntry().Forget();
@@ -279,6 +282,9 @@ engine::Task<void> KoGameController::RespawnEntry() {
     hero->FollowCamera();
     hero->Idle();
   }
+  // The new hero's view at once, from the first frame of "Tap to start": no swing from the
+  // fallen hero's view.
+  engine::CameraRig::Cut();
 }
 
 engine::Task<void> KoGameController::WaitStartingEntry() {
@@ -366,19 +372,27 @@ void KoGameController::RespawnOnRoadAndContinue() {
 }
 
 engine::Task<void> KoGameController::RespawnShowAd() {
+  if (_waitingForAd) co_return;  // a second press while the first request waits
+  _waitingForAd = true;
   engine::Ref<KoGameController> self(this);
-  co_await VexaAdController::Instance()->ShowReward([self](bool ok) {
-    if (ok && self) self->SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
-  });
+  VexaAdController::DoAfter doAfter = [self](bool ok) {
+    if (!self) return;
+    self->_waitingForAd = false;
+    if (ok) self->SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
+  };
+  co_await VexaAdController::Instance()->ShowReward(std::move(doAfter));
 }
 
 void KoGameController::LoadNextLevelOnWin() {
+  if (_waitingForAd) return;  // a second press while the first request waits
+  _waitingForAd = true;
   engine::Log::Info("Current Level has finished" + Levels.GetCurrentSceneName());
   engine::Ref<KoGameController> self(this);
   VexaAdController::Instance()
       ->ShowInterstitialAd([self](bool ok) {
         engine::Log::Info(std::string("Current Level has finished ShowInterstitialAd ") + (ok ? "True" : "False"));
         if (!self) return;
+        self->_waitingForAd = false;
         const int bonus = engine::Random::Range(3, 8);  // 3 to 7 gems
         KoNotification::Instance()->PushLocalNotifications(self->Levels.CurrentLevel());
         auto& gems = Inventory()->PlayerGems;

@@ -78,6 +78,11 @@ class KoGameController : public VexaSingleton<KoGameController> {
   int AddEnemyLootToTally(int goldPaid);
   const KoLevelRewards& LevelRewards() const { return _levelRewards; }
 
+  // An advertisement this controller asked for (the continue's or the next level's) has not
+  // answered yet. While it waits, a second press of either button sends no second request, and
+  // the buttons say that it waits.
+  bool WaitingForAd() const { return _waitingForAd; }
+
   // The spawned hero, or null.
   KoPlayerController* InGamePlayerController() const;
   bool InGamePlayerControllerSpawned() const { return _inGamePlayerControllerSpawned; }
@@ -125,4 +130,5 @@ class KoGameController : public VexaSingleton<KoGameController> {
   // Set when a level is (re)loaded: the next entry into play starts a fresh tally. Pauses, hints
   // and continues keep it, so the win panel shows everything the level paid.
   bool _levelRewardsFresh = true;
+  bool _waitingForAd = false;
 };

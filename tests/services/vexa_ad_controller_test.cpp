@@ -128,7 +128,9 @@ TEST_F(AdController, ARewardedAdvertisementReportsTrueWhenWatchedAndFalseWhenSki
   EXPECT_FALSE(controller->ShowAdStarted());
 }
 
-TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndItsCallbackNeverCalled) {
+// A request while another runs is refused and answered false at once, so every request gets
+// exactly one answer; the first request goes on and its own answer alone decides.
+TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndAnsweredFalseAtOnce) {
   std::vector<std::string> calls;
   auto named = [&](std::string name) {
     return [&calls, name](bool ok) { calls.push_back(name + (ok ? " true" : " false")); };
@@ -139,7 +141,9 @@ TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndItsCallbackNeverCalled)
   engine::Task<void> whileWaiting = Request(engine::AdKind::Interstitial, named("second"));
   engine::Task<void> sameKind = Request(engine::AdKind::Rewarded, named("third"));
   EXPECT_TRUE(whileWaiting.IsSucceeded() && sameKind.IsSucceeded()) << "refused requests end at once";
+  EXPECT_EQ(calls, (std::vector<std::string>{"second false", "third false"}));
   EXPECT_FALSE(first.IsDone());
+  EXPECT_TRUE(controller->ShowAdStarted()) << "the first request still runs";
   RunSeconds(1.5);
   EXPECT_EQ(Checks(engine::AdKind::Interstitial), 0);
 
@@ -149,13 +153,13 @@ TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndItsCallbackNeverCalled)
   RunSeconds(1);
   ASSERT_EQ(Shows(engine::AdKind::Rewarded), 1);
   engine::Task<void> whileShowing = Request(engine::AdKind::Interstitial, named("fourth"));
-  engine::Task<void> sameKindWhileShowing = Request(engine::AdKind::Rewarded);
-  ads->RaiseRewardedSkipped();
-  EXPECT_EQ(calls, std::vector<std::string>{"first false"});
+  EXPECT_EQ(calls.back(), "fourth false");
+  ads->RaiseRewardedCompleted();
+  EXPECT_EQ(calls, (std::vector<std::string>{"second false", "third false", "fourth false", "first true"}));
   EXPECT_EQ(Shows(engine::AdKind::Interstitial), 0);
-  EXPECT_TRUE(outcomes.empty());
   RunSeconds(20);
-  EXPECT_EQ(calls, std::vector<std::string>{"first false"}) << "the first request's callback alone decides";
+  EXPECT_EQ(calls.size(), 4u) << "one answer per request";
+  EXPECT_FALSE(controller->ShowAdStarted());
 }
 
 TEST_F(AdController, ARequestMadeFromInsideTheCallbackIsRefused) {
@@ -166,9 +170,10 @@ TEST_F(AdController, ARequestMadeFromInsideTheCallbackIsRefused) {
   ads->RaiseInterstitialCompleted();
   ASSERT_TRUE(inner.has_value());
   EXPECT_TRUE(inner->IsSucceeded());
+  EXPECT_EQ(outcomes, std::vector<bool>{false}) << "refused, and told so";
   EXPECT_EQ(Shows(engine::AdKind::Interstitial), 1);
   ads->RaiseInterstitialCompleted();
-  EXPECT_TRUE(outcomes.empty());
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
   EXPECT_FALSE(controller->ShowAdStarted());
 }
 

@@ -10,6 +10,8 @@
 
 #include "core/vexa_analytics.h"
 #include "engine/save/save_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_stat_timer.h"
@@ -103,6 +105,62 @@ TEST_F(GameFlow, TheLosePanelOpensTwoSecondsAfterTheLossAndTheWinPanelAfterOnePo
   EXPECT_EQ(Current(), State::PlayLevelWin);
   harness->RunSeconds(0.2);
   EXPECT_TRUE(Active("WinNextButton"));
+}
+
+// With no advertisement ready, the advertisement continue and Next each send one request: a
+// second press while it waits sends none, the button says that it waits, and the one answer
+// (not shown, once the waits run out) decides: no continue; Next pays its bonus once and goes on.
+TEST_F(GameFlow, WithNoAdvertisementReadyOnePressMakesOneRequestAndTheButtonSaysItWaits) {
+  engine::DesktopAdNetwork::SetRunMode(engine::AdMode::Never);
+  StartToLobby();
+  PlayFromLobby();
+  auto label = [](const char* button) {
+    return engine::FindObjectByName(button)->GetComponentInChildren<engine::Text>(true)->text;
+  };
+  auto interactable = [](const char* button) {
+    return engine::FindObjectByName(button)->GetComponent<engine::Button>()->interactable;
+  };
+
+  ASSERT_TRUE(Controller()->Lose());
+  ASSERT_TRUE(harness->RunUntil([] { return Active("LoseAdContinueButton"); }, 300));
+  Press("LoseAdContinueButton");
+  harness->RunFrame();
+  EXPECT_TRUE(Controller()->WaitingForAd());
+  EXPECT_EQ(label("LoseAdContinueButton"), "Loading advertisement…");
+  EXPECT_FALSE(interactable("LoseAdContinueButton"));
+  harness->RunSeconds(3.0);
+  Press("LoseAdContinueButton");  // a script's click, past the button's own guard
+  harness->RunFrame();
+  EXPECT_TRUE(Controller()->WaitingForAd()) << "the first request still waits";
+  EXPECT_EQ(label("LoseAdContinueButton"), "Loading advertisement…");
+  ASSERT_TRUE(harness->RunUntil([] { return !Controller()->WaitingForAd(); }, 20 * 60));
+  harness->RunFrame();
+  EXPECT_EQ(Current(), State::PlayLevelLose) << "not shown: no continue";
+  EXPECT_EQ(label("LoseAdContinueButton"), "Continue");
+  EXPECT_TRUE(interactable("LoseAdContinueButton"));
+
+  Controller()->Restart();
+  ASSERT_TRUE(harness->RunUntil([] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
+  Press("StartTapArea");
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  Controller()->CollideWithWin(nullptr);
+  ASSERT_TRUE(harness->RunUntil([] { return Active("WinNextButton"); }, 300));
+  const int gems = Inventory()->PlayerGems.Value();
+  Press("WinNextButton");
+  harness->RunFrame();
+  EXPECT_EQ(label("WinNextButton"), "Loading advertisement…");
+  EXPECT_FALSE(interactable("WinNextButton"));
+  Press("WinNextButton");
+  harness->RunFrame();
+  EXPECT_EQ(Inventory()->PlayerGems.Value(), gems) << "no answer yet, so no bonus yet";
+  EXPECT_EQ(Current(), State::PlayLevelWin);
+  ASSERT_TRUE(RunUntilState(State::UnLoadingLevel, 10 * 60));
+  const int bonus = Inventory()->PlayerGems.Value() - gems;
+  EXPECT_GE(bonus, 3);
+  EXPECT_LE(bonus, 7);
+  harness->RunSeconds(5.0);
+  EXPECT_EQ(Inventory()->PlayerGems.Value() - gems, bonus) << "one answer, one bonus";
+  EXPECT_FALSE(Controller()->WaitingForAd());
 }
 
 TEST_F(GameFlow, AWinAndALossInTheSameFrameLeaveOnlyOnce) {

@@ -178,6 +178,45 @@ TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
   }
 }
 
+// Whether the hero's middle is on screen, in front of the lens and not at its very edge.
+static bool HeroOnScreen(KoPlayerController* hero) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (camera == nullptr || hero == nullptr) return false;
+  const glm::vec3 p =
+      camera->WorldToScreenPoint(hero->collisionsController->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f));
+  const glm::vec2 size = camera->PixelSize();
+  return p.z > 0.f && p.x > size.x * 0.1f && p.x < size.x * 0.9f && p.y > size.y * 0.1f && p.y < size.y * 0.9f;
+}
+
+// The moments a view changes under the player: the first frame of a level's "Tap to start", the
+// first frame of "Tap to start" after a continue (the hero now stands somewhere else entirely),
+// and every frame of the swing from the start view to the running view. The hero is on screen in
+// each.
+TEST_F(KoPlayerControllerTest, TheHeroIsOnScreenWheneverTheViewChanges) {
+  StartToLobby();
+  Inventory()->PlayerGems.Set(10);
+  Press("LobbyPlayButton");
+  ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 3000));
+  EXPECT_TRUE(HeroOnScreen(Hero())) << "the level's first view";
+  harness->RunFrames(5);
+  Press("StartTapArea");
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  for (int i = 0; i < 45; ++i) {
+    harness->RunFrame();
+    EXPECT_TRUE(HeroOnScreen(Hero())) << "frame " << i << " of the swing to the running view";
+  }
+  harness->RunSeconds(3.0);
+  ASSERT_TRUE(Controller()->Lose());
+  harness->RunSeconds(2.2);
+  Controller()->RespawnOnRoadAndContinue();
+  ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+  EXPECT_TRUE(HeroOnScreen(Hero())) << "the first frame after the continue";
+  for (int i = 0; i < 30; ++i) {
+    harness->RunFrame();
+    EXPECT_TRUE(HeroOnScreen(Hero())) << "frame " << i << " after the continue";
+  }
+}
+
 TEST_F(KoPlayerControllerTest, TheHitPoseEnds250MsAfterTheLastCall) {
   Play();
   KoPlayerController* hero = Hero();
