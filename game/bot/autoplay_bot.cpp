@@ -18,6 +18,7 @@
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/flow/ko_timer.h"
+#include "game/gameplay/ko_player_collisions_controller.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
 #include "game/gameplay/ko_player_touch_move.h"
@@ -159,18 +160,26 @@ void AutoplayBot::Steer() {
   f.right = mover.Right();
   f.heroX = glm::dot(hero->playerTouch->GetTransform().Position() - f.origin, f.right);
 
-  // Score lanes across the track: barriers ahead forbid theirs, enemies ahead draw the hero in.
+  // Score lanes across the track: barriers ahead forbid theirs, enemies and boosts ahead draw the
+  // hero in. A barrier counts only once it is about to matter (the time a lane change takes at
+  // the present speed, with room to spare), so the hero strikes a whole row before it moves over
+  // for the wall behind it and keeps its combo; a shielded hero breaks walls and ignores them.
   constexpr float kHalfHero = 0.5f, kMargin = 0.35f, kLookAhead = 38.f;
+  const float speed = std::max(hero->playerMove->speed, 1.f);  // units a second
+  const float reach = 4.f + speed * 0.55f;                     // units: 15 at the base speed, 59 boosted
+  const bool shielded = hero->collisionsController && hero->collisionsController->shieldActive;
   float best = f.heroX, bestCost = std::numeric_limits<float>::max();
   auto& barriers = barrierSpans_;
   barriers.clear();
-  for (const auto& ref : barriers_) {
+  for (const auto& ref : shielded ? decltype(barriers_){} : barriers_) {
     engine::SceneObject* b = ref.Get();
     if (b == nullptr || b->IsDestroyed() || !b->ActiveInHierarchy() || !b->CompareTag("Barriere")) continue;
     float ahead = glm::dot(b->GetTransform().Position() - f.origin, f.forward);
-    if (ahead < -1.f || ahead > kLookAhead) continue;
+    if (ahead < -1.f || ahead > reach) continue;
     if (auto span = LateralSpan(*b, f)) barriers.push_back({ahead, *span});
   }
+  float nearestBarrier = std::numeric_limits<float>::max();
+  for (const auto& [ahead, span] : barriers) nearestBarrier = std::min(nearestBarrier, ahead);
   auto& targets = targetPlaces_;
   targets.clear();
   for (const auto& ref : targets_) {
@@ -178,16 +187,19 @@ void AutoplayBot::Steer() {
     if (e == nullptr || e->IsDestroyed() || !e->ActiveInHierarchy()) continue;
     glm::vec3 rel = e->GetTransform().Position() - f.origin;
     float ahead = glm::dot(rel, f.forward);
-    if (ahead < 1.5f || ahead > kLookAhead) continue;
-    targets.push_back({ahead, glm::dot(rel, f.right)});
+    // A boost counts until the hero is on it; an enemy this close is struck already.
+    if (ahead < (e->CompareTag("SpeedUp") ? -0.3f : 1.5f) || ahead > kLookAhead) continue;
+    targets.push_back({std::max(ahead, 0.f), glm::dot(rel, f.right)});
   }
   for (float lane = -3.2f; lane <= 3.2f + 1e-3f; lane += 0.1f) {
     float cost = 0.08f * std::abs(lane - f.heroX);
     for (const auto& [ahead, span] : barriers)
       if (lane + kHalfHero + kMargin > span.first && lane - kHalfHero - kMargin < span.second)
         cost += 1000.f / (std::max(ahead, 0.f) + 1.f);
+    // What stands before the nearest barrier is struck first: the hero moves over for the wall
+    // once the row in front of it is down (the levels leave room for that).
     for (const auto& [ahead, x] : targets)
-      if (std::abs(lane - x) < 0.6f) cost -= 12.f / (ahead + 4.f);
+      if (std::abs(lane - x) < 0.6f) cost -= (ahead < nearestBarrier - 2.f ? 5000.f : 12.f) / (ahead + 4.f);
     if (cost < bestCost) {
       bestCost = cost;
       best = lane;

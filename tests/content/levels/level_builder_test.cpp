@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,34 +286,55 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
   }
 }
 
-// The shipped levels: all twelve register, each takes 20-25 s at the base speed of 20 units per
-// second, and level 1 can be won without steering (no barrier touches the centre line).
-TEST(LevelBuilderTest, TheShippedLevelsAllRegisterAndFitTheRun) {
+// The shipped levels, as a designer would check them on paper: sixteen or more in three chapters
+// or more (each chapter one run of levels), a track that never crosses itself, every boost
+// followed by a row of enemies before the next corner (the row's first strike ends the boost's
+// speed, so corners are taken at combo speed), and countdowns that the later levels cannot be
+// beaten in without combos. Whether a player must steer is the hands-off scenario's to show.
+TEST(LevelBuilderTest, TheShippedLevelsRegisterInChaptersAndAskForCombos) {
   auto harness = BootWithLevels();
   EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 0);
-  std::vector<std::string> expected;
-  for (int n = 1; n <= 12; ++n) expected.push_back(fmt::format("Level{:02}", n));
-  EXPECT_EQ(content::LevelSceneNames(), expected);
-
-  for (int n = 1; n <= 12; ++n) {
-    SCOPED_TRACE(n);
+  const std::vector<std::string> names = content::LevelSceneNames();
+  ASSERT_GE(names.size(), 16u);
+  std::vector<content::LevelFile> levels;
+  for (std::size_t n = 1; n <= names.size(); ++n) {
+    ASSERT_EQ(names[n - 1], fmt::format("Level{:02}", n));
     auto asset = engine::Resources::Load<engine::DataAsset>(fmt::format("levels/{:02}", n));
     ASSERT_TRUE(asset);
     std::string error;
     auto level = content::ParseLevelFile(asset->Data(), &error);
     ASSERT_TRUE(level) << error;
-    float finishAt = 0;
-    for (const auto& item : level->items)
-      if (item.type == content::LevelItem::Type::Finish) finishAt = item.at;
-    EXPECT_GE(finishAt / 20.f, 20.f);
-    EXPECT_LE(finishAt / 20.f, 25.f);
-    if (n >= 3) {
-      EXPECT_GE(level->CornerCount(), 1) << "corners from level 3 on";
+    levels.push_back(std::move(*level));
+  }
+  std::vector<std::string> chapters;
+  for (const auto& level : levels)
+    if (chapters.empty() || chapters.back() != level.chapter) chapters.push_back(level.chapter);
+  EXPECT_GE(chapters.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(chapters.begin(), chapters.end()).size(), chapters.size())
+      << "a chapter is one run of levels";
+
+  constexpr float kBaseSpeed = 20.f;  // units a second, the hero's speed without a combo
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const content::LevelFile& level = levels[i];
+    SCOPED_TRACE(level.name);
+    // Two stretches of track far apart along it stay apart on the ground (the ends included).
+    std::vector<glm::vec3> samples;
+    for (float at = -40.f; at <= level.length + 30.f; at += 5.f) samples.push_back(level.PoseAt(at).position);
+    for (std::size_t a = 0; a < samples.size(); ++a)
+      for (std::size_t b = a + 16; b < samples.size(); ++b)
+        ASSERT_GT(glm::distance(samples[a], samples[b]), 14.f) << "the track crosses itself near " << a * 5 - 40.f;
+
+    for (const auto& boost : level.items) {
+      if (boost.type != content::LevelItem::Type::Boost) continue;
+      float corner = level.length;
+      for (const auto& s : level.segments)
+        if (s.kind == content::LevelSegment::Kind::Corner && s.start > boost.at) corner = std::min(corner, s.start);
+      bool row = false;
+      for (const auto& e : level.items) row |= e.type == content::LevelItem::Type::Enemy && e.at > boost.at && e.at < corner;
+      EXPECT_TRUE(row) << "the boost at " << boost.at << " runs into the corner at " << corner;
     }
-    if (n != 1) continue;
-    for (const auto& item : level->items) {
-      if (item.type != content::LevelItem::Type::Barrier) continue;
-      EXPECT_GE(std::abs(item.x) - item.width / 2, 0.5f) << "barrier at " << item.at << " blocks the centre line";
+    if (i + 1 > levels.size() / 3) {
+      EXPECT_LT(level.timeBudget, level.length / kBaseSpeed) << "a run without combos is too slow for the countdown";
     }
   }
 }

@@ -284,7 +284,7 @@ TEST_F(GameFlow, WinningTheLastLevelMakesTheSecondCurrentAndNamesItInTheLog) {
   StartToLobby(0);
   const int count = static_cast<int>(Controller()->Levels.levels.size());
   const std::string last = Controller()->Levels.levels.back().sceneName;
-  ASSERT_GE(count, 2);
+  ASSERT_GE(count, 16);
   // An ordinary win first: the panel's title is the usual one.
   PlayFromLobby();
   Controller()->CollideWithWin(nullptr);
