@@ -426,7 +426,10 @@ bool SaveStore::Exec(std::string_view sql, std::string_view what) {
 std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::string_view kind) {
   std::optional<KeyValueTable::Row> row;
   std::string error;
-  if (auto held = heldBack_.find(key); held != heldBack_.end()) {
+  const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+  if (queued != grouped_.end()) {
+    row = queued->second;  // written in the open group
+  } else if (auto held = heldBack_.find(key); held != heldBack_.end()) {
     row = held->second;  // newer than the file
   } else if (values_) {
     row = values_->Get(key, error);
@@ -447,36 +450,59 @@ std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::str
 
 bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_view text,
                       const nlohmann::json& traced) {
-  ReopenIfWritable();
-  if (readOnly_) {
-    HoldBack(key, kind, text, readOnlyReason_);
-    return false;
+  if (groupDepth_ > 0) {
+    KeyValueTable::Row row{std::string(kind), std::string(text)};
+    const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+    if (queued != grouped_.end())
+      queued->second = std::move(row);
+    else
+      grouped_.emplace_back(std::string(key), std::move(row));
+    return true;
   }
+  const Rows rows{{std::string(key), KeyValueTable::Row{std::string(kind), std::string(text)}}};
+  return WriteRows(rows, {traced});
+}
+
+void SaveStore::BeginGroup() { ++groupDepth_; }
+
+bool SaveStore::EndGroup() {
+  if (groupDepth_ == 0) throw std::logic_error("SaveStore::EndGroup() without a BeginGroup()");
+  if (--groupDepth_ > 0) return true;
+  Rows rows = std::move(grouped_);
+  grouped_.clear();
+  if (rows.empty()) return true;
+  return WriteRows(rows, {});
+}
+
+bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& traced) {
+  auto holdAll = [&](const std::string& reason) {
+    for (const auto& [key, row] : rows) HoldBack(key, row.kind, row.value, reason);
+    return false;
+  };
+  ReopenIfWritable();
+  if (readOnly_) return holdAll(readOnlyReason_);
   if (!values_) {
-    Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
+    for (const auto& [key, row] : rows) Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
     return false;
   }
   std::string error;
-  if (std::chrono::steady_clock::now() < busyUntil_) {
-    HoldBack(key, kind, text, "the save file is locked by another connection");
-    return false;
-  }
+  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll("the save file is locked by another connection");
   // Held-back values first; one that still does not fit (a large list on a full disk) does not
   // keep a smaller write from being tried.
   SaveHeldBack(error);
-  if (std::chrono::steady_clock::now() < busyUntil_) {
-    HoldBack(key, kind, text, error);
-    return false;
-  }
+  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll(error);
   error.clear();
-  if (!values_->Put(key, kind, text, error)) {
+  if (!values_->PutAll(rows, error)) {
     if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
       busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
-    HoldBack(key, kind, text, error);
-    return false;
+    return holdAll(error);
   }
-  heldBack_.erase(std::string(key));
-  if (Trace::Enabled()) TraceWrite(key, kind, traced);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& [key, row] = rows[i];
+    heldBack_.erase(key);
+    if (Trace::Enabled())
+      TraceWrite(key, row.kind, i < traced.size() && !traced[i].is_null() ? traced[i] : TracedValue(row.kind, row.value));
+  }
   return true;
 }
 
@@ -493,18 +519,17 @@ bool SaveStore::SaveHeldBack(std::string& reason) {
     reason = "the save file is locked by another connection";
     return false;
   }
-  const std::size_t count = heldBack_.size();
-  while (!heldBack_.empty()) {
-    auto it = heldBack_.begin();
-    if (!values_->Put(it->first, it->second.kind, it->second.value, reason)) {
-      if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
-        busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
-      return false;
-    }
-    if (Trace::Enabled()) TraceWrite(it->first, it->second.kind, TracedValue(it->second.kind, it->second.value));
-    heldBack_.erase(it);
+  // All of them in one transaction: a group held back together is saved together.
+  const Rows rows(heldBack_.begin(), heldBack_.end());
+  if (!values_->PutAll(rows, reason)) {
+    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
+      busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
+    return false;
   }
-  Log::Infof("save store: {} value(s) held back by a storage fault are saved now", count);
+  for (const auto& [key, row] : rows)
+    if (Trace::Enabled()) TraceWrite(key, row.kind, TracedValue(row.kind, row.value));
+  heldBack_.clear();
+  Log::Infof("save store: {} value(s) held back by a storage fault are saved now", rows.size());
   return true;
 }
 
@@ -588,6 +613,7 @@ bool SaveStore::SetList(std::string_view key, const nlohmann::json& array) {
 
 bool SaveStore::HasKey(std::string_view key) {
   if (heldBack_.find(key) != heldBack_.end()) return true;
+  if (std::any_of(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; })) return true;
   if (!values_) return false;
   std::string error;
   const bool has = values_->Has(key, error);
@@ -598,6 +624,7 @@ bool SaveStore::HasKey(std::string_view key) {
 bool SaveStore::DeleteKey(std::string_view key) {
   // A held-back value goes with the delete; the delete itself is not held back.
   if (auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
+  std::erase_if(grouped_, [key](const auto& e) { return e.first == key; });
   ReopenIfWritable();
   if (readOnly_) {
     Log::Errorf("save store: \"{}\" was not deleted: {}", key, readOnlyReason_);

@@ -18,6 +18,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/slider.h"
 #include "engine/anim/animator.h"
+#include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_object.h"
@@ -318,6 +319,8 @@ void KoInventoryAndStatsManager::OnCreate() {
   }
 
   VexaSingleton::OnCreate();  // registers the instance
+  // What the save store gave, as the starting point of the run's economy records.
+  if (engine::Trace::Enabled()) engine::Trace::Write("inventory", {{"state", EconomyState()}});
 }
 
 std::vector<PlayerItem> KoInventoryAndStatsManager::LoadOwned(std::string_view key, const ItemsPrefabs& table,
@@ -543,6 +546,8 @@ int Draw(int min, int max) { return engine::Random::Range(min, max + 1); }
 
 void KoInventoryAndStatsManager::OpenChestGold() {
   if (ChestGold.Value() <= 0) return;
+  // The chest, the lists and the current hero or weapon reach the file together or not at all.
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   ChestGold.Set(ChestGold.Value() - 1);
   TraceEconomy("open gold chest", 1, "ChestGold", ChestGold.Value());
 
@@ -574,6 +579,7 @@ void KoInventoryAndStatsManager::OpenChestGold() {
                  {{"key", pair.first}, {"amount", 1}});
   }
   SaveItems();
+  transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenChestRewards(rewards, true);
 }
 
@@ -591,10 +597,14 @@ void KoInventoryAndStatsManager::ShowGrantedHero(const ItemPair& pair) {
 void KoInventoryAndStatsManager::OpenChestNormal() {
   if (ChestNormal.Value() <= 0) return;
   const int gems = Draw(5, 14);
-  PlayerGems.Set(PlayerGems.Value() + gems);
-  ChestNormal.Set(ChestNormal.Value() - 1);
-  TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
-  TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});
+  {
+    // The gems and the chest used up reach the file together or not at all.
+    engine::SaveTransaction transaction(engine::SaveStore::Current());
+    PlayerGems.Set(PlayerGems.Value() + gems);
+    ChestNormal.Set(ChestNormal.Value() - 1);
+    TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
+    TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});
+  }
   if (Shop::KoShopChestRewards* panel = Shop::KoShopChestRewards::Existing(); panel && panel->numberOfItems)
     panel->numberOfItems->text = std::to_string(gems);
   StartRoutine(StartRewardSequence());

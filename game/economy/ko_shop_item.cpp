@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_economy_trace.h"
@@ -78,6 +79,8 @@ void KoShopItem::BuyNormal(int count) {
   // Normal chests are sold for gold only; an offer in gems does nothing.
   if (saleType != SaleType::GOLD) return;
   if (inventory->PlayerGold.Value() < itemPrice) return Refuse(what, "gold", inventory->PlayerGold.Value());
+  // The chests and the price reach the file together or not at all.
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->chestNormalBoughForAllTime += count;
   inventory->ChestNormal.Set(inventory->ChestNormal.Value() + count);
   OpenShowNewChest(false, count);
@@ -85,6 +88,7 @@ void KoShopItem::BuyNormal(int count) {
   ShowMessage("");
   TraceEconomy(what, itemPrice, "gold", inventory->PlayerGold.Value(),
                {{"chests", inventory->ChestNormal.Value()}, {"amount", count}});
+  transaction.Commit();
 }
 
 void KoShopItem::BuyChestGold() {
@@ -93,6 +97,7 @@ void KoShopItem::BuyChestGold() {
   KO::Scripts::ObservableValue<std::int32_t>& purse =
       saleType == SaleType::GOLD ? inventory->PlayerGold : inventory->PlayerGems;
   if (purse.Value() < itemPrice) return Refuse("buy gold chest", CurrencyName(saleType), purse.Value());
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
   inventory->ChestGoldBoughForAllTime += 1;
   OpenShowNewChest(true, 1);
@@ -100,6 +105,7 @@ void KoShopItem::BuyChestGold() {
   ShowMessage("");
   TraceEconomy("buy gold chest", itemPrice, CurrencyName(saleType), purse.Value(),
                {{"chests", inventory->ChestGold.Value()}, {"amount", 1}});
+  transaction.Commit();
 }
 
 void KoShopItem::Refuse(std::string_view what, std::string_view currency, int balance) {

@@ -21,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store_fixture.h"
+#include "engine/save/save_write_gate.h"
 #include "engine/save/sqlite_faults.h"
 #include "support/fixed_zone.h"
 
@@ -575,6 +576,59 @@ TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
     sqlite3_close(db);
   }
   engine::SqliteFaults::Clear();
+}
+
+// A group of writes is one transaction: reads see it at once, the file only once it ends, and a
+// stop (a kill) at any of its writes leaves none of it; a failed write holds the whole group back,
+// and the group is saved together with the next write that gets through.
+TEST_F(SaveStoreTest, AGroupOfWritesReachesTheFileWholeOrNotAtAll) {
+  {
+    SaveStore store(file_);
+    ASSERT_TRUE(store.SetInt("ChestNormal", 0));
+    ASSERT_TRUE(store.SetInt("PlayerGold", 500));
+  }
+  auto group = [this](SaveStore& store) {
+    engine::SaveTransaction outer(store);
+    store.SetInt("ChestNormal", 1);
+    {
+      engine::SaveTransaction inner(store);  // joins the outer one
+      store.SetInt("PlayerGold", 350);
+      EXPECT_TRUE(inner.Commit());
+    }
+    store.SetList("PlayerHeroes", nlohmann::json::array({{{"itemKey", 2}}}));
+    EXPECT_EQ(store.GetInt("PlayerGold"), 350) << "reads see the open group";
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "500") << "the file does not, yet";
+    return outer.Commit();
+  };
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    {
+      SaveStore store(file_);
+      engine::SaveWriteGate::Arm(stopAt, engine::SaveWriteGate::Mode::Stop);
+      EXPECT_FALSE(group(store));
+    }  // the "killed" store: what it held back dies with it
+    engine::SaveWriteGate::Disarm();
+    EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "0");
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "500");
+    EXPECT_FALSE(RawRow(file_, "save_values", "PlayerHeroes"));
+  }
+  SaveStore store(file_);
+  engine::SaveWriteGate::Arm(2, engine::SaveWriteGate::Mode::Fail);
+  log_.Clear();
+  EXPECT_FALSE(group(store));
+  EXPECT_EQ(store.HeldBackCount(), 3u) << "held back together";
+  EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "0");
+  engine::SaveWriteGate::Disarm();
+  const std::filesystem::path tracePath = folder_ / "trace.jsonl";
+  ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
+  EXPECT_TRUE(store.SetInt("PlayerGems", 1));
+  engine::Trace::Close();
+  const std::string traced = ReadBytes(tracePath);
+  EXPECT_EQ(store.HeldBackCount(), 0u);
+  EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "1");
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "350");
+  EXPECT_THAT(traced, HasSubstr("\"key\":\"PlayerHeroes\""));
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerHeroes")->second, R"([{"itemKey":2}])");
 }
 
 // A value held back by a fault that is still there when the store closes is named in an error line.
