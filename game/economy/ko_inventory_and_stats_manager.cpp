@@ -252,6 +252,21 @@ void KoInventoryAndStatsManager::UseItemTables(std::optional<ItemTables> tables)
   TablesInUse() = std::move(tables);
 }
 
+std::int32_t KoInventoryAndStatsManager::SaturatingAdd(std::int32_t value, std::int64_t amount) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  // Both fit in 64 bits with room: |amount| is clamped first.
+  const std::int64_t sum = std::int64_t{value} + std::clamp<std::int64_t>(amount, -2 * kMax, 2 * kMax);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, kMax));
+}
+
+void KoInventoryAndStatsManager::AddSaturating(ObservableValue<std::int32_t>& value, std::int64_t amount) {
+  const std::int32_t result = SaturatingAdd(value.Value(), amount);
+  if (amount > 0 && result - std::int64_t{value.Value()} < amount)
+    Error(fmt::format("\"{}\" is at its largest value ({}); {} of the gain of {} is not added", value.Name(),
+                      result, amount - (result - std::int64_t{value.Value()}), amount));
+  value.Set(result);
+}
+
 float KoInventoryAndStatsManager::Map(float value, float inMin, float inMax, float outMin, float outMax) {
   return (value - inMin) * (outMax - outMin) / (inMax - inMin) + outMin;
 }
@@ -600,7 +615,7 @@ void KoInventoryAndStatsManager::OpenChestNormal() {
   {
     // The gems and the chest used up reach the file together or not at all.
     engine::SaveTransaction transaction(engine::SaveStore::Current());
-    PlayerGems.Set(PlayerGems.Value() + gems);
+    AddSaturating(PlayerGems, gems);
     ChestNormal.Set(ChestNormal.Value() - 1);
     TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
     TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});

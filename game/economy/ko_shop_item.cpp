@@ -1,5 +1,6 @@
 #include "game/economy/ko_shop_item.h"
 
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -79,6 +80,9 @@ void KoShopItem::BuyNormal(int count) {
   // Normal chests are sold for gold only; an offer in gems does nothing.
   if (saleType != SaleType::GOLD) return;
   if (inventory->PlayerGold.Value() < itemPrice) return Refuse(what, "gold", inventory->PlayerGold.Value());
+  // Never a price paid for a chest the count cannot hold.
+  if (inventory->ChestNormal.Value() > std::numeric_limits<std::int32_t>::max() - count)
+    return RefuseFull(what, inventory->ChestNormal.Value());
   // The chests and the price reach the file together or not at all.
   engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->chestNormalBoughForAllTime += count;
@@ -97,6 +101,8 @@ void KoShopItem::BuyChestGold() {
   KO::Scripts::ObservableValue<std::int32_t>& purse =
       saleType == SaleType::GOLD ? inventory->PlayerGold : inventory->PlayerGems;
   if (purse.Value() < itemPrice) return Refuse("buy gold chest", CurrencyName(saleType), purse.Value());
+  if (inventory->ChestGold.Value() == std::numeric_limits<std::int32_t>::max())
+    return RefuseFull("buy gold chest", inventory->ChestGold.Value());
   engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
   inventory->ChestGoldBoughForAllTime += 1;
@@ -111,6 +117,11 @@ void KoShopItem::BuyChestGold() {
 void KoShopItem::Refuse(std::string_view what, std::string_view currency, int balance) {
   ShowMessage(fmt::format("Not enough {}: {} needed, you have {}", currency, itemPrice, balance));
   TraceEconomy(what, itemPrice, currency, balance, {{"refused", fmt::format("not enough {}", currency)}});
+}
+
+void KoShopItem::RefuseFull(std::string_view what, int chests) {
+  ShowMessage(fmt::format("You cannot hold more chests: you have {}", chests));
+  TraceEconomy(what, itemPrice, "chests", chests, {{"refused", "the chest count is at its largest value"}});
 }
 
 void KoShopItem::ShowMessage(std::string message) {

@@ -21,7 +21,7 @@ void KoSop::BuyChestX3Normal() {
   if (!KoInventoryAndStatsManager::HasInstance()) return;
   KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
   engine::SaveTransaction transaction(engine::SaveStore::Current());
-  inventory->ChestNormal.Set(inventory->ChestNormal.Value() + 3);
+  KoInventoryAndStatsManager::AddSaturating(inventory->ChestNormal, 3);
   TraceEconomy("grant 3 normal chests", 0, "ChestNormal", inventory->ChestNormal.Value(), {{"amount", 3}});
   transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenShowNewChest(false, 3);
@@ -31,7 +31,7 @@ void KoSop::BuyChestGold() {
   if (!KoInventoryAndStatsManager::HasInstance()) return;
   KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
   engine::SaveTransaction transaction(engine::SaveStore::Current());
-  inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
+  KoInventoryAndStatsManager::AddSaturating(inventory->ChestGold, 1);
   TraceEconomy("grant gold chest", 0, "ChestGold", inventory->ChestGold.Value(), {{"amount", 1}});
   transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenShowNewChest(true, 1);

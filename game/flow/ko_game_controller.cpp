@@ -387,7 +387,7 @@ void KoGameController::LoadNextLevelOnWin() {
         auto& gems = Inventory()->PlayerGems;
         {
           engine::SaveTransaction transaction(engine::SaveStore::Current());
-          gems.Set(gems.Value() + bonus);
+          KoInventoryAndStatsManager::AddSaturating(gems, bonus);
           KO::Scripts::TraceEconomy("win bonus", 0, "gems", gems.Value(), {{"amount", bonus}});
         }
         if (self->_currentState == State::PlayLevelWin) self->SetCurrentState(State::UnLoadingLevel);

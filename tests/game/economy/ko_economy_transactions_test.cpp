@@ -3,7 +3,9 @@
 // economy from before the operation or from after it, never a mix.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -125,6 +127,49 @@ TEST_F(EconomyTransactionTest, AKillAtAnyWriteOfAnOperationLeavesTheStateBeforeO
     }
     EXPECT_GE(writes, 1) << operation.name << " writes something";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Balances and counts stop at the largest 32-bit value instead of wrapping to a negative one; a
+// chest the count cannot hold is not sold.
+TEST_F(EconomyTransactionTest, CountsNeverWrapAndAFullChestCountIsNotSold) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Sum {
+    std::int32_t value;
+    std::int64_t amount;
+    std::int32_t expected;
+  };
+  for (const Sum& c : {Sum{kMax - 5, 10, kMax}, Sum{kMax, 1, kMax}, Sum{5, -10, 0}, Sum{0, std::int64_t{1} << 40, kMax},
+                       Sum{kMax, -(std::int64_t{1} << 40), 0}, Sum{7, 3, 10}})
+    EXPECT_EQ(Manager::SaturatingAdd(c.value, c.amount), c.expected) << c.value << " + " << c.amount;
+
+  Manager* inventory = Start();
+  inventory->PlayerGems.Set(kMax - 2);
+  Log().Clear();
+  inventory->OpenChestNormal();  // 5 to 14 gems
+  EXPECT_EQ(inventory->PlayerGems.Value(), kMax);
+  EXPECT_EQ(Store().GetInt("PlayerGems"), kMax);
+  EXPECT_EQ(inventory->ChestNormal.Value(), 1);
+  EXPECT_EQ(ErrorsWith({"\"PlayerGems\" is at its largest value"}), 1);
+
+  inventory->ChestNormal.Set(kMax);
+  inventory->PlayerGold.Set(1000);
+  auto* offer = engine::SceneObject::Create("Offer");
+  offer->AddComponent<engine::Button>();
+  auto* item = offer->AddComponent<KoShopItem>();
+  item->itemPrice = 150;
+  item->BuyChestNormal();
+  EXPECT_EQ(inventory->PlayerGold.Value(), 1000) << "no price taken for a chest that cannot be held";
+  EXPECT_EQ(Store().GetInt("PlayerGold"), 1000);
+  EXPECT_EQ(inventory->ChestNormal.Value(), kMax);
+  inventory->ChestGold.Set(kMax);
+  item->chestType = ChestType::GOLD;
+  item->BuyChestGold();
+  EXPECT_EQ(inventory->PlayerGold.Value(), 1000);
+  EXPECT_EQ(inventory->ChestGold.Value(), kMax);
 }
 
 }  // namespace
