@@ -300,6 +300,29 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          return ReadBytes(file_);
        },
        false},
+      {"store with the column names but no key",
+       [&] {
+         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key TEXT, kind TEXT, value TEXT);"
+                            "CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         return ReadBytes(file_);
+       },
+       false},
+      {"store with the column names but other types",
+       [&] {
+         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key INTEGER PRIMARY KEY, kind "
+                            "TEXT, value BLOB); CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         return ReadBytes(file_);
+       },
+       false},
+      {"a half-finished move aside: the log went ahead, the file stayed",
+       [&] {
+         WriteBytes(file_, std::string(8192, '\x5a'));
+         WriteBytes(folder_ / "save.sqlite.damaged-20260101T000000Z-wal", "the latest progress");
+         return ReadBytes(file_);
+       },
+       false},
       {"store of a newer format",
        [&] {
          MakeStoreBytes(file_);
@@ -337,6 +360,30 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store.GetInt("PlayerGold", -1), -1);
     EXPECT_TRUE(store.SetInt("PlayerGold", 5));
     EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold"), (std::pair<std::string, std::string>{"int", "5"}));
+  }
+}
+
+// A symbolic link at the save file's name (or a companion's) is moved aside with one line and a
+// fresh store made; what it named is never written.
+TEST_F(SaveStoreTest, ALinkAtTheSaveFilesNameIsMovedAsideAndNeverWrittenThrough) {
+  for (const char* name : {"save.sqlite", "save.sqlite-wal"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const auto outside = folder_ / "outside.db";
+    MakeStoreBytes(outside);
+    const std::string bytes = ReadBytes(outside);
+    std::filesystem::create_symlink(outside, folder_ / name);
+    log_.Clear();
+    {
+      SaveStore store(file_);
+      ASSERT_TRUE(store.IsOpen());
+      EXPECT_TRUE(store.SetInt("PlayerGold", 5));
+    }
+    EXPECT_EQ(ReadBytes(outside), bytes);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder_ / name));
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "5");
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("was a symbolic link; it was moved to")));
   }
 }
 
