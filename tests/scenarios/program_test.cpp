@@ -178,6 +178,17 @@ TEST_F(Program, OneGamePerDataFolderAndTermEndsARunAtOnce) {
   EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
+// A script or a recording that is a device (or too large) is refused before the game starts.
+TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
+  for (const char* option : {"--script", "--replay"}) {
+    auto run = RunProgram(std::string("--headless ") + option + " /dev/zero " + DataArg());
+    EXPECT_EQ(run.exitCode, 2) << option;
+    EXPECT_THAT(run.err, testing::StartsWith("vorrin-dash: /dev/zero: the ")) << option;
+    EXPECT_THAT(run.err, testing::HasSubstr("is not a regular file")) << option;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {
   auto run = RunProgram("--headless --frames abc");
   EXPECT_EQ(run.exitCode, 2);
