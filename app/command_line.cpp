@@ -75,6 +75,10 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
     return fmt::format("vorrin-dash: --data-dir names '{}', which is a file, not a folder (see --help)\n",
                        folder.string());
   }
+  // A loop of symbolic links, a name too long for the system: the folder cannot be reached.
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n", folder.string(),
+                       ec.message());
   std::filesystem::path parent = std::filesystem::absolute(folder, ec);
   while (parent.has_relative_path() && !std::filesystem::exists(parent, ec)) parent = parent.parent_path();
   std::string why;
@@ -87,6 +91,43 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
                      why);
 }
 }  // namespace
+
+std::string EscapeForMessage(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f)
+      out += fmt::format("\\x{:02x}", byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string RefusalLine(std::string_view message) {
+  while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  return EscapeForMessage(message) + "\n";
+}
+
+std::optional<std::string> OutputFileProblem(std::string_view option, const std::filesystem::path& file,
+                                             const std::filesystem::path& dataFolder) {
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+  for (const char* name : {"save.sqlite", "save.sqlite-wal", "save.sqlite-shm", "save.sqlite-journal",
+                           "vorrin-dash.lock"}) {
+    const std::filesystem::path own = dataFolder / name;
+    std::error_code ownEc;
+    const std::filesystem::path ownTarget = std::filesystem::weakly_canonical(own, ownEc);
+    // The same path, or another name for the same file (a link to it).
+    const bool same = (!ec && !ownEc && target == ownTarget) || std::filesystem::equivalent(file, own, ownEc);
+    if (same)
+      return fmt::format("vorrin-dash: {} would write over '{}', one of the save data's own files; name another "
+                         "file (see --help)\n",
+                         option, own.string());
+  }
+  return std::nullopt;
+}
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine options;
@@ -189,6 +230,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!options.seed) return refuse(Wants("--seed", "a whole number from 0 to 4294967295", seed));
   }
   if (*dataOpt) {
+    if (dataDir.empty()) return refuse("vorrin-dash: --data-dir is empty: name a folder (see --help)\n");
     if (auto problem = DataFolderProblem(dataDir)) return refuse(*problem);
     options.dataDir = dataDir;
   }
@@ -225,6 +267,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 request->file.string()));
     options.screenshots.push_back(*request);
   }
+  // Outputs never land on the save data (a trace opened onto save.sqlite would empty it before
+  // the store opens).
+  const std::filesystem::path dataFolder =
+      options.dataDir ? *options.dataDir : engine::Application::DefaultPersistentDataPath();
+  if (options.trace && *options.trace != "-")
+    if (auto problem = OutputFileProblem("--trace", *options.trace, dataFolder)) return refuse(*problem);
+  if (options.record)
+    if (auto problem = OutputFileProblem("--record", *options.record, dataFolder)) return refuse(*problem);
+  for (const ScreenshotRequest& shot : options.screenshots)
+    if (auto problem = OutputFileProblem("--screenshot", shot.file, dataFolder)) return refuse(*problem);
   if (!options.screenshots.empty() && options.headless && !options.render) {
     result.exitCode = 2;
     result.output = "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";

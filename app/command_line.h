@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/desktop_ad_network.h"
@@ -57,5 +58,16 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// `text` made safe for one line on a terminal: control bytes (a NUL, a newline, an escape
+// sequence's ESC) and DEL become \xNN, a backslash stays as it is; all else is kept.
+std::string EscapeForMessage(std::string_view text);
+// A refusal as printed: "vorrin-dash: ..." with its one trailing newline, the rest escaped.
+std::string RefusalLine(std::string_view message);
+
+// Why `file` may not be written by --trace, --record or --screenshot (`option`): it is one of the
+// save store's files or the data folder's lock file in `dataFolder`; nothing when it may.
+std::optional<std::string> OutputFileProblem(std::string_view option, const std::filesystem::path& file,
+                                             const std::filesystem::path& dataFolder);
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -22,6 +24,7 @@
 #include "engine/save/save_store.h"
 #include "engine/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/notification_store.h"
 #include "engine/platform/random.h"
@@ -33,9 +36,22 @@ namespace app {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the simulated clock's step and the window's pace
-volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_interrupted = 0;  // the signal that asked the run to end, or 0
 
-void OnInterrupt(int) { g_interrupted = 1; }
+// SIGTERM / SIGINT: the frame loop ends at the next frame. Work inside one frame (a long level
+// build or load) does not look at the flag, so the run is also ended for it a second later: every
+// save is on disk when its write returns (WAL), so leaving then loses nothing a kill would not.
+void OnInterrupt(int signal) {
+  if (g_interrupted == 0) {
+    g_interrupted = signal;
+    ::alarm(1);
+  }
+}
+void OnInterruptOverdue(int) { ::_exit(128 + g_interrupted); }
+
+void InstallInterruptHandlers() {
+  std::signal(SIGALRM, OnInterruptOverdue);
+}
 
 // Frames to run for --frames / --seconds, or -1 for "until the game quits".
 std::int64_t FrameBudget(const CommandLine& options) {
@@ -50,6 +66,16 @@ std::int64_t FrameBudget(const CommandLine& options) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+  InstallInterruptHandlers();
+  // One game per data folder, settled before anything is written there (a trace or a recording
+  // may be in it too).
+  std::string lockError;
+  const std::optional<engine::DataFolderLock> lock = engine::DataFolderLock::Take(
+      options.dataDir ? *options.dataDir : engine::Application::DefaultPersistentDataPath(), lockError);
+  if (!lock) {
+    std::fputs(RefusalLine(fmt::format("vorrin-dash: {}", lockError)).c_str(), stderr);
+    return 2;
+  }
   engine::ConsoleLogSink console;
   engine::Log::AddSink(&console);
   engine::Log::SetDebugEnabled(options.verbose);
@@ -63,7 +89,7 @@ int RunGame(const CommandLine& options) {
   if (options.script) {
     engine::ScriptParse parsed = engine::LoadScript(options.script->string());
     if (!parsed.script) {
-      std::fprintf(stderr, "vorrin-dash: %s\n", parsed.error.c_str());
+      std::fputs(RefusalLine(fmt::format("vorrin-dash: {}", parsed.error)).c_str(), stderr);
       engine::Trace::Close();
       engine::Log::RemoveSink(&console);
       return 2;

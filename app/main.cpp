@@ -1,6 +1,8 @@
 // vorrin-dash: the game.
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "app/command_line.h"
 #include "app/host.h"
 #include "app/replay_options.h"
@@ -10,7 +12,9 @@
 int main(int argc, char** argv) {
   auto parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) {
-    std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    // Help and version text as it is; a refusal as one escaped line.
+    const std::string text = parsed.exitCode == 0 ? parsed.output : app::RefusalLine(parsed.output);
+    std::fwrite(text.data(), 1, text.size(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
   if (parsed.options->notifications) return app::ListNotifications(*parsed.options);
@@ -19,7 +23,7 @@ int main(int argc, char** argv) {
   if (parsed.options->replay) {
     app::ReplayPreparation replay = app::PrepareReplay(*parsed.options);
     if (!replay.ok) {
-      std::fprintf(stderr, "vorrin-dash: %s\n", replay.error.c_str());
+      std::fputs(app::RefusalLine(fmt::format("vorrin-dash: {}", replay.error)).c_str(), stderr);
       return 2;
     }
     std::fputs(replay.note.c_str(), stderr);

@@ -1,3 +1,4 @@
+#include "engine/platform/whole_file.h"
 #include "engine/automation/script.h"
 
 #include <cmath>
@@ -113,11 +114,9 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, fmt::format("{}: cannot open the script", path)};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseScript(buffer.str(), path);
+  WholeFile file = ReadWholeFile(path);
+  if (!file.bytes) return {std::nullopt, fmt::format("{}: the script {}", path, file.error)};
+  return ParseScript(*file.bytes, path);
 }
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/platform/whole_file.h"
 #include "engine/input/input_replay.h"
 
 #include <cfloat>
@@ -189,11 +190,9 @@ InputRecordingParse ParseInputRecording(std::string_view text, const std::string
 }
 
 InputRecordingParse LoadInputRecording(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, fmt::format("{}: cannot open the input recording", path)};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseInputRecording(buffer.str(), path);
+  WholeFile file = ReadWholeFile(path);
+  if (!file.bytes) return {std::nullopt, fmt::format("{}: the input recording {}", path, file.error)};
+  return ParseInputRecording(*file.bytes, path);
 }
 
 InputReplay::InputReplay(InputRecording recording) : recording_(std::move(recording)) {

@@ -1,6 +1,11 @@
 #include "engine/platform/analytics_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include <fmt/format.h>
@@ -9,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/date_time.h"
+#include "engine/platform/link_guard.h"
 
 namespace engine {
 
@@ -57,6 +63,20 @@ bool AnalyticsFile::Open() {
   if (file_.empty()) file_ = Application::PersistentDataPath() / "analytics.jsonl";
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  // Never written through a link: one standing at its name is moved aside.
+  if (!MoveLinkAside(file_, "analytics")) {
+    Fault("it is a symbolic link that cannot be moved aside");
+    return false;
+  }
+  {
+    // Made here without following a link, so the stream below opens a real file.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      Fault(fmt::format("cannot open it for appending ({})", std::strerror(errno)));
+      return false;
+    }
+    ::close(fd);
+  }
   // A line cut short by an earlier failure is ended, so every later record is a line of its own.
   bool endLine = false;
   if (mayEndMidLine_) {

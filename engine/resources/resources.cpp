@@ -1,3 +1,4 @@
+#include "engine/platform/whole_file.h"
 #include "engine/resources/resources.h"
 
 #include <fstream>
@@ -38,11 +39,14 @@ bool SafeName(const std::string& name) {
 }
 
 std::shared_ptr<Asset> LoadJson(const std::string& name, const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return nullptr;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  WholeFile text = ReadWholeFile(file);
+  if (!text.bytes) {
+    Log::Errorf("data file '{}' {}", file.string(), text.error);
+    return nullptr;
+  }
+  nlohmann::json data = nlohmann::json::parse(*text.bytes, nullptr, false);
   if (data.is_discarded()) {
     Log::Errorf("data file '{}' is not valid JSON", file.string());
     return nullptr;

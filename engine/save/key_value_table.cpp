@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/save/save_write_gate.h"
+
 namespace engine {
 
 std::string KeyValueTable::CreateSql(std::string_view name) {
@@ -50,6 +52,44 @@ bool KeyValueTable::Put(std::string_view key, std::string_view kind, std::string
   return Finish(put_, error);
 }
 
+bool KeyValueTable::PutAll(const std::vector<std::pair<std::string, Row>>& rows, std::string& error) {
+  if (!put_) {
+    error = error_;
+    return false;
+  }
+  if (rows.size() == 1) return Put(rows.front().first, rows.front().second.kind, rows.front().second.value, error);
+  if (sqlite3_get_autocommit(db_) == 0) {
+    error = "another transaction is open on the save file's connection";
+    return false;
+  }
+  // IMMEDIATE takes the write lock at once, so a busy file fails here rather than half-way.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  auto fail = [&] {
+    error = sqlite3_errmsg(db_);
+    put_.Reset();
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  for (const auto& [key, row] : rows) {
+    if (!SaveWriteGate::Pass()) {
+      put_.Reset();
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      error = SaveWriteGate::Reason();
+      return false;
+    }
+    put_.Bind(1, key);
+    put_.Bind(2, row.kind);
+    put_.Bind(3, row.value);
+    if (put_.Step() != SQLITE_DONE) return fail();
+    put_.Reset();
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  return true;
+}
+
 bool KeyValueTable::Has(std::string_view key, std::string& error) {
   if (!has_) {
     error = error_;
@@ -88,6 +128,11 @@ bool KeyValueTable::Finish(SqliteStatement& statement, std::string& error) {
     return false;
   }
   // Outside an explicit transaction the statement is its own: committed when Step() returns DONE.
+  if (!SaveWriteGate::Pass()) {
+    statement.Reset();
+    error = SaveWriteGate::Reason();
+    return false;
+  }
   const int rc = statement.Step();
   if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
   statement.Reset();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -31,6 +33,8 @@ class KeyValueTable {
   std::optional<Row> Get(std::string_view key, std::string& error);
   // Writes the row in its own transaction; true when it is committed. SQLite's reason in `error`.
   bool Put(std::string_view key, std::string_view kind, std::string_view value, std::string& error);
+  // Writes every row in one transaction: all are committed, or none is (a failure rolls back).
+  bool PutAll(const std::vector<std::pair<std::string, Row>>& rows, std::string& error);
   bool Has(std::string_view key, std::string& error);
   bool Delete(std::string_view key, std::string& error);
   bool DeleteAll(std::string& error);

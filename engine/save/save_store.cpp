@@ -9,10 +9,12 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
+#include "engine/platform/link_guard.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/sqlite_faults.h"
 
@@ -131,6 +133,23 @@ std::string FileUri(const std::filesystem::path& path) {
   return uri;
 }
 
+// "save.sqlite.damaged-..." whose companions were moved aside but not the file itself, if any.
+std::optional<std::filesystem::path> UnfinishedAside(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".damaged-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    for (std::string_view companion : kCompanions) {
+      if (!name.ends_with(companion)) continue;
+      std::filesystem::path base = entry.path();
+      base.replace_filename(name.substr(0, name.size() - companion.size()));
+      if (!Exists(base)) return base;
+    }
+  }
+  return std::nullopt;
+}
+
 bool HasLogContent(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
@@ -177,6 +196,16 @@ void SaveStore::Open() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);  // a failure shows when opening
   }
+  // Never written through a symbolic link: a link at the file's name (or a companion's) is moved
+  // aside and a fresh file made; SQLite is also asked not to follow one (SQLITE_OPEN_NOFOLLOW).
+  for (const std::filesystem::path& path : {file_, WithSuffix(file_, "-wal"), WithSuffix(file_, "-shm"),
+                                            WithSuffix(file_, "-journal")}) {
+    if (!MoveLinkAside(path, "save store")) {
+      closedReason_ = fmt::format("'{}' is a symbolic link that cannot be moved aside", path.string());
+      Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
+      return;
+    }
+  }
   {
     const bool existed = Exists(file_);
     std::error_code ec;
@@ -191,7 +220,8 @@ void SaveStore::Open() {
   for (int round = 0; round < 2; ++round) {
     const bool existed = Exists(file_);
     std::optional<Problem> problem;
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       problem = SqliteProblem(db_, rc);
       // Something that is not a file (a folder, say) stands where the store should be. A file
@@ -233,7 +263,7 @@ void SaveStore::OpenReadOnly(bool existed) {
   for (int attempt = log ? 1 : 0; attempt < 2; ++attempt) {
     const bool immutable = attempt == 0;
     const std::string name = immutable ? FileUri(file_) + "?immutable=1" : file_.string();
-    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (immutable ? SQLITE_OPEN_URI : 0);
     const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     problem = rc != SQLITE_OK ? std::optional<Problem>(SqliteProblem(db_, rc)) : Check();
     if (!problem) {
@@ -311,6 +341,19 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
         return problem;
       if (rows != kColumns)
         return Problem{fmt::format("its table \"{}\" is missing or has other columns", table), true};
+      // The names alone are not the shape: each column's type and the key (upserts need it).
+      rows.clear();
+      if (auto problem = Query(db_,
+                               fmt::format("SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('{}') "
+                                           "ORDER BY cid",
+                                           table),
+                               rows))
+        return problem;
+      static const std::vector<std::string> kShape = {"key TEXT 1", "kind TEXT 0", "value TEXT 0"};
+      if (rows != kShape)
+        return Problem{fmt::format("its table \"{}\" has the store's column names but another shape ({})", table,
+                                   fmt::format("{}", fmt::join(rows, ", "))),
+                       true};
     }
   }
 
@@ -365,26 +408,31 @@ void SaveStore::PutAside(const std::string& reason) {
     return false;
   };
   for (int n = 2; taken(aside); ++n) aside = WithSuffix(base, fmt::format("-{}", n));
+  // A move that a kill cut short (companions aside, the file not) is finished under its name, so
+  // the file joins its log.
+  if (std::optional<std::filesystem::path> unfinished = UnfinishedAside(file_)) aside = *unfinished;
 
+  // The companions first and the file last: until the file itself has moved, a later start finds
+  // it again (and moves it after them); the other way round a kill in between would leave its log
+  // beside the fresh file, to be replayed into it or lost.
   std::error_code ec;
+  for (std::string_view companion : kCompanions) {
+    const std::filesystem::path from = WithSuffix(file_, companion);
+    if (!Exists(from)) continue;
+    std::filesystem::rename(from, WithSuffix(aside, companion), ec);
+    if (ec) {
+      closedReason_ = fmt::format("the save file '{}' is damaged ({}) and its '{}' could not be moved aside: {}",
+                                  file_.string(), reason, from.string(), ec.message());
+      Log::Errorf("save store: {}; it is left as it is and progress will not be kept this run", closedReason_);
+      return;
+    }
+  }
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
     closedReason_ = fmt::format("the save file '{}' is damaged ({}) and could not be moved aside: {}",
                                 file_.string(), reason, ec.message());
     Log::Errorf("save store: {}; it is left as it is and progress will not be kept this run", closedReason_);
     return;
-  }
-  for (std::string_view companion : kCompanions) {
-    const std::filesystem::path from = WithSuffix(file_, companion);
-    if (!Exists(from)) continue;
-    std::filesystem::rename(from, WithSuffix(aside, companion), ec);
-    if (ec) {
-      // A log left beside a fresh file would be read into it, so no fresh file is made.
-      closedReason_ = fmt::format("the damaged save file was moved to '{}' but '{}' could not follow it: {}",
-                                  aside.string(), from.string(), ec.message());
-      Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
-      return;
-    }
   }
   Log::Errorf(
       "save store: the save file '{}' is damaged ({}); it was moved to '{}' and a fresh store is started",
@@ -426,7 +474,10 @@ bool SaveStore::Exec(std::string_view sql, std::string_view what) {
 std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::string_view kind) {
   std::optional<KeyValueTable::Row> row;
   std::string error;
-  if (auto held = heldBack_.find(key); held != heldBack_.end()) {
+  const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+  if (queued != grouped_.end()) {
+    row = queued->second;  // written in the open group
+  } else if (auto held = heldBack_.find(key); held != heldBack_.end()) {
     row = held->second;  // newer than the file
   } else if (values_) {
     row = values_->Get(key, error);
@@ -447,36 +498,59 @@ std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::str
 
 bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_view text,
                       const nlohmann::json& traced) {
-  ReopenIfWritable();
-  if (readOnly_) {
-    HoldBack(key, kind, text, readOnlyReason_);
-    return false;
+  if (groupDepth_ > 0) {
+    KeyValueTable::Row row{std::string(kind), std::string(text)};
+    const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+    if (queued != grouped_.end())
+      queued->second = std::move(row);
+    else
+      grouped_.emplace_back(std::string(key), std::move(row));
+    return true;
   }
+  const Rows rows{{std::string(key), KeyValueTable::Row{std::string(kind), std::string(text)}}};
+  return WriteRows(rows, {traced});
+}
+
+void SaveStore::BeginGroup() { ++groupDepth_; }
+
+bool SaveStore::EndGroup() {
+  if (groupDepth_ == 0) throw std::logic_error("SaveStore::EndGroup() without a BeginGroup()");
+  if (--groupDepth_ > 0) return true;
+  Rows rows = std::move(grouped_);
+  grouped_.clear();
+  if (rows.empty()) return true;
+  return WriteRows(rows, {});
+}
+
+bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& traced) {
+  auto holdAll = [&](const std::string& reason) {
+    for (const auto& [key, row] : rows) HoldBack(key, row.kind, row.value, reason);
+    return false;
+  };
+  ReopenIfWritable();
+  if (readOnly_) return holdAll(readOnlyReason_);
   if (!values_) {
-    Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
+    for (const auto& [key, row] : rows) Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
     return false;
   }
   std::string error;
-  if (std::chrono::steady_clock::now() < busyUntil_) {
-    HoldBack(key, kind, text, "the save file is locked by another connection");
-    return false;
-  }
+  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll("the save file is locked by another connection");
   // Held-back values first; one that still does not fit (a large list on a full disk) does not
   // keep a smaller write from being tried.
   SaveHeldBack(error);
-  if (std::chrono::steady_clock::now() < busyUntil_) {
-    HoldBack(key, kind, text, error);
-    return false;
-  }
+  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll(error);
   error.clear();
-  if (!values_->Put(key, kind, text, error)) {
+  if (!values_->PutAll(rows, error)) {
     if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
       busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
-    HoldBack(key, kind, text, error);
-    return false;
+    return holdAll(error);
   }
-  heldBack_.erase(std::string(key));
-  if (Trace::Enabled()) TraceWrite(key, kind, traced);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& [key, row] = rows[i];
+    heldBack_.erase(key);
+    if (Trace::Enabled())
+      TraceWrite(key, row.kind, i < traced.size() && !traced[i].is_null() ? traced[i] : TracedValue(row.kind, row.value));
+  }
   return true;
 }
 
@@ -493,18 +567,17 @@ bool SaveStore::SaveHeldBack(std::string& reason) {
     reason = "the save file is locked by another connection";
     return false;
   }
-  const std::size_t count = heldBack_.size();
-  while (!heldBack_.empty()) {
-    auto it = heldBack_.begin();
-    if (!values_->Put(it->first, it->second.kind, it->second.value, reason)) {
-      if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
-        busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
-      return false;
-    }
-    if (Trace::Enabled()) TraceWrite(it->first, it->second.kind, TracedValue(it->second.kind, it->second.value));
-    heldBack_.erase(it);
+  // All of them in one transaction: a group held back together is saved together.
+  const Rows rows(heldBack_.begin(), heldBack_.end());
+  if (!values_->PutAll(rows, reason)) {
+    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
+      busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
+    return false;
   }
-  Log::Infof("save store: {} value(s) held back by a storage fault are saved now", count);
+  for (const auto& [key, row] : rows)
+    if (Trace::Enabled()) TraceWrite(key, row.kind, TracedValue(row.kind, row.value));
+  heldBack_.clear();
+  Log::Infof("save store: {} value(s) held back by a storage fault are saved now", rows.size());
   return true;
 }
 
@@ -588,6 +661,7 @@ bool SaveStore::SetList(std::string_view key, const nlohmann::json& array) {
 
 bool SaveStore::HasKey(std::string_view key) {
   if (heldBack_.find(key) != heldBack_.end()) return true;
+  if (std::any_of(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; })) return true;
   if (!values_) return false;
   std::string error;
   const bool has = values_->Has(key, error);
@@ -598,6 +672,7 @@ bool SaveStore::HasKey(std::string_view key) {
 bool SaveStore::DeleteKey(std::string_view key) {
   // A held-back value goes with the delete; the delete itself is not held back.
   if (auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
+  std::erase_if(grouped_, [key](const auto& e) { return e.first == key; });
   ReopenIfWritable();
   if (readOnly_) {
     Log::Errorf("save store: \"{}\" was not deleted: {}", key, readOnlyReason_);

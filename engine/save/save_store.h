@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -72,8 +73,18 @@ class SaveStore {
   template <class T>
   bool SetList(std::string_view key, const std::vector<T>& values);
 
+  // Writes made from BeginGroup() to the matching EndGroup() are one SQLite transaction: all of
+  // them reach the file, or none does (a kill, a full disk). Until then they are kept in order
+  // and reads see them; each Set returns true (queued). Groups nest: the outermost EndGroup()
+  // writes. EndGroup() is true when every value is on disk; on a storage fault the whole group
+  // is held back together (above). SaveTransaction below is the usual way in.
+  void BeginGroup();
+  bool EndGroup();
+  bool InGroup() const { return groupDepth_ > 0; }
+
   bool HasKey(std::string_view key);
   // True when the key is no longer stored (also when it never was), false when the delete failed.
+  // Inside a group a delete drops the key's queued value and is carried out at once.
   bool DeleteKey(std::string_view key);
 
   const std::filesystem::path& File() const;
@@ -114,6 +125,10 @@ class SaveStore {
   std::optional<KeyValueTable::Row> Read(std::string_view key, std::string_view kind);
   bool Write(std::string_view key, std::string_view kind, std::string_view text,
              const nlohmann::json& traced);
+  using Rows = std::vector<std::pair<std::string, KeyValueTable::Row>>;
+  // Writes `rows` as one transaction (held-back values first, in one of their own); `traced`
+  // holds each row's traced value, or is empty to derive them from the text.
+  bool WriteRows(const Rows& rows, const std::vector<nlohmann::json>& traced);
   std::optional<nlohmann::json> ReadList(std::string_view key);
   void BadList(std::string_view key, std::string_view reason);
 
@@ -129,6 +144,36 @@ class SaveStore {
   std::chrono::steady_clock::time_point busyUntil_{};
   std::unique_ptr<KeyValueTable> values_;
   std::unique_ptr<KeyValueTable> prefs_;
+  int groupDepth_ = 0;  // BeginGroup() calls not yet ended
+  Rows grouped_;        // the open group's values, newest per key, in the order first written
+};
+
+// One group of writes for a scope: begun when made, written by Commit() or, failing that, when
+// the scope ends. An economic operation (a chest bought: the count and the price) makes one
+// around all of its assignments, so a kill never leaves half of it on disk.
+//
+//   engine::SaveTransaction transaction(engine::SaveStore::Current());
+//   inventory->ChestNormal.Set(chests + 1);
+//   inventory->PlayerGold.Set(gold - price);
+//   transaction.Commit();
+class SaveTransaction {
+ public:
+  explicit SaveTransaction(SaveStore& store) : store_(&store) { store_->BeginGroup(); }
+  ~SaveTransaction() { Commit(); }
+  SaveTransaction(const SaveTransaction&) = delete;
+  SaveTransaction& operator=(const SaveTransaction&) = delete;
+  // True when the group is on disk (or, nested, queued in the outer one). Later calls repeat it.
+  bool Commit() {
+    if (store_ != nullptr) {
+      committed_ = store_->EndGroup();
+      store_ = nullptr;
+    }
+    return committed_;
+  }
+
+ private:
+  SaveStore* store_;
+  bool committed_ = false;
 };
 
 template <class T>

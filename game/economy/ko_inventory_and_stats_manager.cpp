@@ -18,6 +18,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/slider.h"
 #include "engine/anim/animator.h"
+#include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_object.h"
@@ -251,6 +252,21 @@ void KoInventoryAndStatsManager::UseItemTables(std::optional<ItemTables> tables)
   TablesInUse() = std::move(tables);
 }
 
+std::int32_t KoInventoryAndStatsManager::SaturatingAdd(std::int32_t value, std::int64_t amount) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  // Both fit in 64 bits with room: |amount| is clamped first.
+  const std::int64_t sum = std::int64_t{value} + std::clamp<std::int64_t>(amount, -2 * kMax, 2 * kMax);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, kMax));
+}
+
+void KoInventoryAndStatsManager::AddSaturating(ObservableValue<std::int32_t>& value, std::int64_t amount) {
+  const std::int32_t result = SaturatingAdd(value.Value(), amount);
+  if (amount > 0 && result - std::int64_t{value.Value()} < amount)
+    Error(fmt::format("\"{}\" is at its largest value ({}); {} of the gain of {} is not added", value.Name(),
+                      result, amount - (result - std::int64_t{value.Value()}), amount));
+  value.Set(result);
+}
+
 float KoInventoryAndStatsManager::Map(float value, float inMin, float inMax, float outMin, float outMax) {
   return (value - inMin) * (outMax - outMin) / (inMax - inMin) + outMin;
 }
@@ -318,6 +334,8 @@ void KoInventoryAndStatsManager::OnCreate() {
   }
 
   VexaSingleton::OnCreate();  // registers the instance
+  // What the save store gave, as the starting point of the run's economy records.
+  if (engine::Trace::Enabled()) engine::Trace::Write("inventory", {{"state", EconomyState()}});
 }
 
 std::vector<PlayerItem> KoInventoryAndStatsManager::LoadOwned(std::string_view key, const ItemsPrefabs& table,
@@ -543,6 +561,8 @@ int Draw(int min, int max) { return engine::Random::Range(min, max + 1); }
 
 void KoInventoryAndStatsManager::OpenChestGold() {
   if (ChestGold.Value() <= 0) return;
+  // The chest, the lists and the current hero or weapon reach the file together or not at all.
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   ChestGold.Set(ChestGold.Value() - 1);
   TraceEconomy("open gold chest", 1, "ChestGold", ChestGold.Value());
 
@@ -574,6 +594,7 @@ void KoInventoryAndStatsManager::OpenChestGold() {
                  {{"key", pair.first}, {"amount", 1}});
   }
   SaveItems();
+  transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenChestRewards(rewards, true);
 }
 
@@ -591,10 +612,14 @@ void KoInventoryAndStatsManager::ShowGrantedHero(const ItemPair& pair) {
 void KoInventoryAndStatsManager::OpenChestNormal() {
   if (ChestNormal.Value() <= 0) return;
   const int gems = Draw(5, 14);
-  PlayerGems.Set(PlayerGems.Value() + gems);
-  ChestNormal.Set(ChestNormal.Value() - 1);
-  TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
-  TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});
+  {
+    // The gems and the chest used up reach the file together or not at all.
+    engine::SaveTransaction transaction(engine::SaveStore::Current());
+    AddSaturating(PlayerGems, gems);
+    ChestNormal.Set(ChestNormal.Value() - 1);
+    TraceEconomy("open normal chest", 1, "ChestNormal", ChestNormal.Value());
+    TraceEconomy("grant gems", 0, "gems", PlayerGems.Value(), {{"amount", gems}});
+  }
   if (Shop::KoShopChestRewards* panel = Shop::KoShopChestRewards::Existing(); panel && panel->numberOfItems)
     panel->numberOfItems->text = std::to_string(gems);
   StartRoutine(StartRewardSequence());

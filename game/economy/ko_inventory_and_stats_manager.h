@@ -114,6 +114,12 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   // returns to the file. Checked as the file is; reset with the framework's statics.
   static void UseItemTables(std::optional<ItemTables> tables);
 
+  // `value` + `amount` held to 0 .. the largest 32-bit value: balances and counts never wrap.
+  static std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount);
+  // Adds `amount` to a balance or a count (gold from a strike, gems from a chest); a gain past the
+  // largest 32-bit value stops there, with one error line naming the value.
+  static void AddSaturating(ObservableValue<std::int32_t>& value, std::int64_t amount);
+
   // Linear re-mapping: (value - inMin) * (outMax - outMin) / (inMax - inMin) + outMin.
   static float Map(float value, float inMin, float inMax, float outMin, float outMax);
 

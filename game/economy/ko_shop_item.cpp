@@ -1,9 +1,11 @@
 #include "game/economy/ko_shop_item.h"
 
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_economy_trace.h"
@@ -78,6 +80,11 @@ void KoShopItem::BuyNormal(int count) {
   // Normal chests are sold for gold only; an offer in gems does nothing.
   if (saleType != SaleType::GOLD) return;
   if (inventory->PlayerGold.Value() < itemPrice) return Refuse(what, "gold", inventory->PlayerGold.Value());
+  // Never a price paid for a chest the count cannot hold.
+  if (inventory->ChestNormal.Value() > std::numeric_limits<std::int32_t>::max() - count)
+    return RefuseFull(what, inventory->ChestNormal.Value());
+  // The chests and the price reach the file together or not at all.
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->chestNormalBoughForAllTime += count;
   inventory->ChestNormal.Set(inventory->ChestNormal.Value() + count);
   OpenShowNewChest(false, count);
@@ -85,6 +92,7 @@ void KoShopItem::BuyNormal(int count) {
   ShowMessage("");
   TraceEconomy(what, itemPrice, "gold", inventory->PlayerGold.Value(),
                {{"chests", inventory->ChestNormal.Value()}, {"amount", count}});
+  transaction.Commit();
 }
 
 void KoShopItem::BuyChestGold() {
@@ -93,6 +101,9 @@ void KoShopItem::BuyChestGold() {
   KO::Scripts::ObservableValue<std::int32_t>& purse =
       saleType == SaleType::GOLD ? inventory->PlayerGold : inventory->PlayerGems;
   if (purse.Value() < itemPrice) return Refuse("buy gold chest", CurrencyName(saleType), purse.Value());
+  if (inventory->ChestGold.Value() == std::numeric_limits<std::int32_t>::max())
+    return RefuseFull("buy gold chest", inventory->ChestGold.Value());
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
   inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
   inventory->ChestGoldBoughForAllTime += 1;
   OpenShowNewChest(true, 1);
@@ -100,11 +111,17 @@ void KoShopItem::BuyChestGold() {
   ShowMessage("");
   TraceEconomy("buy gold chest", itemPrice, CurrencyName(saleType), purse.Value(),
                {{"chests", inventory->ChestGold.Value()}, {"amount", 1}});
+  transaction.Commit();
 }
 
 void KoShopItem::Refuse(std::string_view what, std::string_view currency, int balance) {
   ShowMessage(fmt::format("Not enough {}: {} needed, you have {}", currency, itemPrice, balance));
   TraceEconomy(what, itemPrice, currency, balance, {{"refused", fmt::format("not enough {}", currency)}});
+}
+
+void KoShopItem::RefuseFull(std::string_view what, int chests) {
+  ShowMessage(fmt::format("You cannot hold more chests: you have {}", chests));
+  TraceEconomy(what, itemPrice, "chests", chests, {{"refused", "the chest count is at its largest value"}});
 }
 
 void KoShopItem::ShowMessage(std::string message) {

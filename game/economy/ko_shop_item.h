@@ -61,6 +61,8 @@ class KoShopItem : public engine::Component {
  private:
   // STANDARDX1 and STANDARDX3: `count` normal chests for gold.
   void BuyNormal(int count);
+  // A purchase refused because the chest count is at its largest 32-bit value.
+  void RefuseFull(std::string_view what, int chests);
   // Says on the shop why the purchase did not go through, and traces it.
   void Refuse(std::string_view what, std::string_view currency, int balance);
   void ShowMessage(std::string message);

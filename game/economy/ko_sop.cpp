@@ -1,5 +1,6 @@
 #include "game/economy/ko_sop.h"
 
+#include "engine/save/save_store.h"
 #include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_shop_special_first_start_day_money_chest.h"
@@ -19,16 +20,20 @@ void KoSop::BuySpecialFirstStartDayMoneyChest() {
 void KoSop::BuyChestX3Normal() {
   if (!KoInventoryAndStatsManager::HasInstance()) return;
   KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
-  inventory->ChestNormal.Set(inventory->ChestNormal.Value() + 3);
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
+  KoInventoryAndStatsManager::AddSaturating(inventory->ChestNormal, 3);
   TraceEconomy("grant 3 normal chests", 0, "ChestNormal", inventory->ChestNormal.Value(), {{"amount", 3}});
+  transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenShowNewChest(false, 3);
 }
 
 void KoSop::BuyChestGold() {
   if (!KoInventoryAndStatsManager::HasInstance()) return;
   KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
-  inventory->ChestGold.Set(inventory->ChestGold.Value() + 1);
+  engine::SaveTransaction transaction(engine::SaveStore::Current());
+  KoInventoryAndStatsManager::AddSaturating(inventory->ChestGold, 1);
   TraceEconomy("grant gold chest", 0, "ChestGold", inventory->ChestGold.Value(), {{"amount", 1}});
+  transaction.Commit();
   if (Ui::KoUi::HasInstance()) Ui::KoUi::Instance()->OpenShowNewChest(true, 1);
 }
 

@@ -19,6 +19,8 @@
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
+#include "engine/save/save_store.h"
+#include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
 #include "game/flow/ko_timer.h"
@@ -366,7 +368,12 @@ bool KoGameController::Lose() {
 void KoGameController::RespawnOnRoadAndContinue() {
   auto& gems = Inventory()->PlayerGems;
   if (gems.Value() > 2) {
-    gems.Set(gems.Value() - 3);  // the inventory saves it
+    {
+      // A group like every payment: its economy record precedes the commit.
+      engine::SaveTransaction transaction(engine::SaveStore::Current());
+      gems.Set(gems.Value() - 3);  // the inventory saves it
+      KO::Scripts::TraceEconomy("continue for gems", 3, "gems", gems.Value());
+    }
     SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
   }
 }
@@ -396,7 +403,11 @@ void KoGameController::LoadNextLevelOnWin() {
         const int bonus = engine::Random::Range(3, 8);  // 3 to 7 gems
         KoNotification::Instance()->PushLocalNotifications(self->Levels.CurrentLevel());
         auto& gems = Inventory()->PlayerGems;
-        gems.Set(gems.Value() + bonus);
+        {
+          engine::SaveTransaction transaction(engine::SaveStore::Current());
+          KoInventoryAndStatsManager::AddSaturating(gems, bonus);
+          KO::Scripts::TraceEconomy("win bonus", 0, "gems", gems.Value(), {{"amount", bonus}});
+        }
         if (self->_currentState == State::PlayLevelWin) self->SetCurrentState(State::UnLoadingLevel);
       })
       .Forget();

@@ -332,7 +332,7 @@ void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
   if (row.haptic) engine::Haptics::Impact(*row.haptic, false);
 
   const int gold = engine::Random::Range(enemy->lootNumberMin, enemy->lootNumberMax);
-  inventory->PlayerGold = inventory->PlayerGold.Value() + gold;
+  KO::Scripts::KoInventoryAndStatsManager::AddSaturating(inventory->PlayerGold, gold);  // never wraps
   // The level's tally (the win panel) gets exactly what the purse got.
   if (KoGameController* game = KoGameController::Existing()) game->AddEnemyLootToTally(gold);
   if (engine::Trace::Enabled())

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -130,6 +131,67 @@ TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
   ASSERT_TRUE(made.options) << made.output;
   EXPECT_FALSE(std::filesystem::exists(fresh)) << "made by the run when it saves, not by the parser";
   std::filesystem::remove_all(folder);
+}
+
+// Folders that can never be reached are refused as any folder that cannot be made; an empty name
+// says it is empty.
+TEST(CommandLine, UnreachableOrEmptyDataFoldersAreRefused) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::filesystem::create_symlink(folder / "b", folder / "a");
+  std::filesystem::create_symlink(folder / "a", folder / "b");
+  const std::string loop = (folder / "a" / "saves").string();
+  const std::string tooLong = (folder / std::string(300, 'x')).string();
+  struct Case {
+    std::string dir;
+    std::string says;
+  };
+  for (const Case& c : {Case{"", "--data-dir is empty"}, Case{loop, "cannot be made: Too many levels of symbolic links"},
+                        Case{tooLong, "cannot be made: File name too long"}}) {
+    auto parsed = Parse({"--data-dir", c.dir.c_str()});
+    EXPECT_FALSE(parsed.options) << c.dir;
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_THAT(parsed.output, testing::AllOf(testing::StartsWith("vorrin-dash: "), testing::HasSubstr(c.says)));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// --trace, --record and --screenshot never write onto the save data's own files, under any name.
+TEST(CommandLine, OutputsThatWouldWriteOverTheSaveDataAreRefused) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::ofstream(folder / "save.sqlite") << "progress";
+  std::filesystem::create_symlink(folder / "save.sqlite", folder / "link.png");
+  const std::string data = folder.string();
+  const std::string save = (folder / "save.sqlite").string();
+  const std::string wal = (folder / "save.sqlite-wal").string();
+  const std::string dotted = (folder / "." / "save.sqlite").string();
+  const std::string shot = "1=" + (folder / "link.png").string();
+  const std::string lock = (folder / "vorrin-dash.lock").string();
+  for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
+           {"--trace", save.c_str()},
+           {"--trace", dotted.c_str()},
+           {"--record", wal.c_str()},
+           {"--record", lock.c_str()},
+           {"--render", "--screenshot", shot.c_str()}}) {
+    args.insert(args.begin(), {"--headless", "--data-dir", data.c_str()});
+    auto parsed = Parse(args);
+    EXPECT_FALSE(parsed.options) << args[4];
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_THAT(parsed.output, testing::HasSubstr("one of the save data's own files")) << args[4];
+  }
+  const std::string other = (folder / "run.trace").string();
+  EXPECT_TRUE(Parse({"--data-dir", data.c_str(), "--trace", other.c_str()}).options);
+  std::ifstream in(folder / "save.sqlite");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "progress");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLine, RefusalsNeverEchoControlBytes) {
+  const std::string hostile = std::string("a\x1b[31mb\nc", 9) + std::string(1, '\0') + "d";
+  EXPECT_EQ(app::RefusalLine("vorrin-dash: '" + hostile + "'\n"), "vorrin-dash: 'a\\x1b[31mb\\x0ac\\x00d'\n");
 }
 
 TEST(CommandLine, ScreenshotsAreWrittenToPngFilesOnly) {

@@ -1,5 +1,9 @@
 // The program as a player or a script runs it: headless runs, the summary line, the trace.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +129,64 @@ TEST_F(Program, TheNotificationListShowsAScheduledReminder) {
   auto run = RunProgram("--notifications " + DataArg());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, testing::ContainsRegex(testing_support::kOneDailyReminderListing));
+}
+
+// A second game on the same data folder is refused at once, naming the folder and the first game;
+// once the first is killed the folder is free again, and SIGTERM ends a run within a second.
+TEST_F(Program, OneGamePerDataFolderAndTermEndsARunAtOnce) {
+  const auto lockFile = dataDir / "vorrin-dash.lock";
+  // A long run in the background, once it holds the folder; its process id.
+  auto start = [&] {
+    std::filesystem::remove(lockFile);
+    const std::string command = testing_support::ProgramPath().string() + " --headless --seconds 100000 " +
+                                DataArg() + " >/dev/null 2>&1 & echo $!";
+    int pid = 0;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      if (std::fscanf(pipe, "%d", &pid) != 1) pid = 0;
+      ::pclose(pipe);
+    }
+    for (int i = 0; i < 300 && testing_support::Slurp(lockFile).empty(); ++i) ::usleep(10000);
+    return pid;
+  };
+  // Ended: gone, or a zombie nobody has collected yet (it is not our child).
+  auto running = [](int pid) {
+    const std::string stat = testing_support::Slurp("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+  };
+  auto waitFor = [&running](int pid) {
+    const auto begin = std::chrono::steady_clock::now();
+    while (running(pid) && std::chrono::steady_clock::now() - begin < std::chrono::seconds(3)) ::usleep(5000);
+    return std::chrono::steady_clock::now() - begin;
+  };
+
+  const int first = start();
+  ASSERT_GT(first, 0);
+  auto second = RunProgram("--headless --frames 5 " + DataArg());
+  EXPECT_EQ(second.exitCode, 2);
+  EXPECT_EQ(second.err, "vorrin-dash: the data folder '" + dataDir.string() + "' is in use by another game (process " +
+                            std::to_string(first) + ")\n");
+  ::kill(first, SIGTERM);
+  EXPECT_LT(waitFor(first), std::chrono::milliseconds(1200)) << "SIGTERM ends the run within a second";
+
+  // A killed holder never locks the player out.
+  const int killed = start();
+  ASSERT_GT(killed, 0);
+  ::kill(killed, SIGKILL);
+  waitFor(killed);
+  auto after = RunProgram("--headless --frames 5 " + DataArg());
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// A script or a recording that is a device (or too large) is refused before the game starts.
+TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
+  for (const char* option : {"--script", "--replay"}) {
+    auto run = RunProgram(std::string("--headless ") + option + " /dev/zero " + DataArg());
+    EXPECT_EQ(run.exitCode, 2) << option;
+    EXPECT_THAT(run.err, testing::StartsWith("vorrin-dash: /dev/zero: the ")) << option;
+    EXPECT_THAT(run.err, testing::HasSubstr("is not a regular file")) << option;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {

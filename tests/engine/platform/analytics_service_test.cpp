@@ -151,4 +151,25 @@ TEST_F(AnalyticsServiceTest, AFullDiskIsReportedOnceAndTheRecordsWait) {
   EXPECT_THAT(errors[0], testing::HasSubstr("/dev/full: a record could not be written"));
 }
 
+// A symbolic link planted at the file's name is moved aside (one line) and never written
+// through: what it named stays as it was, and the records go into a fresh file.
+TEST_F(AnalyticsServiceTest, ALinkAtTheFilesNameIsMovedAsideAndNeverWrittenThrough) {
+  std::filesystem::create_directories(dir);
+  const auto outside = dir / "outside.txt";
+  std::ofstream(outside) << "not ours\n";
+  std::filesystem::create_symlink(outside, dir / "analytics.jsonl");
+  engine::AnalyticsFile backend(dir / "analytics.jsonl");
+  engine::AnalyticsRecord record;
+  record.kind = engine::AnalyticsRecord::Kind::Design;
+  record.name = "kills";
+  backend.Send(record);
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "analytics.jsonl"));
+  EXPECT_EQ(Lines().size(), 1u);
+  auto errors = Log().Texts(engine::LogChannel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], testing::HasSubstr("was a symbolic link; it was moved to"));
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store_fixture.h"
+#include "engine/save/save_write_gate.h"
 #include "engine/save/sqlite_faults.h"
 #include "support/fixed_zone.h"
 
@@ -299,6 +300,29 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          return ReadBytes(file_);
        },
        false},
+      {"store with the column names but no key",
+       [&] {
+         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key TEXT, kind TEXT, value TEXT);"
+                            "CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         return ReadBytes(file_);
+       },
+       false},
+      {"store with the column names but other types",
+       [&] {
+         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key INTEGER PRIMARY KEY, kind "
+                            "TEXT, value BLOB); CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         return ReadBytes(file_);
+       },
+       false},
+      {"a half-finished move aside: the log went ahead, the file stayed",
+       [&] {
+         WriteBytes(file_, std::string(8192, '\x5a'));
+         WriteBytes(folder_ / "save.sqlite.damaged-20260101T000000Z-wal", "the latest progress");
+         return ReadBytes(file_);
+       },
+       false},
       {"store of a newer format",
        [&] {
          MakeStoreBytes(file_);
@@ -336,6 +360,30 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store.GetInt("PlayerGold", -1), -1);
     EXPECT_TRUE(store.SetInt("PlayerGold", 5));
     EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold"), (std::pair<std::string, std::string>{"int", "5"}));
+  }
+}
+
+// A symbolic link at the save file's name (or a companion's) is moved aside with one line and a
+// fresh store made; what it named is never written.
+TEST_F(SaveStoreTest, ALinkAtTheSaveFilesNameIsMovedAsideAndNeverWrittenThrough) {
+  for (const char* name : {"save.sqlite", "save.sqlite-wal"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const auto outside = folder_ / "outside.db";
+    MakeStoreBytes(outside);
+    const std::string bytes = ReadBytes(outside);
+    std::filesystem::create_symlink(outside, folder_ / name);
+    log_.Clear();
+    {
+      SaveStore store(file_);
+      ASSERT_TRUE(store.IsOpen());
+      EXPECT_TRUE(store.SetInt("PlayerGold", 5));
+    }
+    EXPECT_EQ(ReadBytes(outside), bytes);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder_ / name));
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "5");
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("was a symbolic link; it was moved to")));
   }
 }
 
@@ -575,6 +623,59 @@ TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
     sqlite3_close(db);
   }
   engine::SqliteFaults::Clear();
+}
+
+// A group of writes is one transaction: reads see it at once, the file only once it ends, and a
+// stop (a kill) at any of its writes leaves none of it; a failed write holds the whole group back,
+// and the group is saved together with the next write that gets through.
+TEST_F(SaveStoreTest, AGroupOfWritesReachesTheFileWholeOrNotAtAll) {
+  {
+    SaveStore store(file_);
+    ASSERT_TRUE(store.SetInt("ChestNormal", 0));
+    ASSERT_TRUE(store.SetInt("PlayerGold", 500));
+  }
+  auto group = [this](SaveStore& store) {
+    engine::SaveTransaction outer(store);
+    store.SetInt("ChestNormal", 1);
+    {
+      engine::SaveTransaction inner(store);  // joins the outer one
+      store.SetInt("PlayerGold", 350);
+      EXPECT_TRUE(inner.Commit());
+    }
+    store.SetList("PlayerHeroes", nlohmann::json::array({{{"itemKey", 2}}}));
+    EXPECT_EQ(store.GetInt("PlayerGold"), 350) << "reads see the open group";
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "500") << "the file does not, yet";
+    return outer.Commit();
+  };
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    {
+      SaveStore store(file_);
+      engine::SaveWriteGate::Arm(stopAt, engine::SaveWriteGate::Mode::Stop);
+      EXPECT_FALSE(group(store));
+    }  // the "killed" store: what it held back dies with it
+    engine::SaveWriteGate::Disarm();
+    EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "0");
+    EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "500");
+    EXPECT_FALSE(RawRow(file_, "save_values", "PlayerHeroes"));
+  }
+  SaveStore store(file_);
+  engine::SaveWriteGate::Arm(2, engine::SaveWriteGate::Mode::Fail);
+  log_.Clear();
+  EXPECT_FALSE(group(store));
+  EXPECT_EQ(store.HeldBackCount(), 3u) << "held back together";
+  EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "0");
+  engine::SaveWriteGate::Disarm();
+  const std::filesystem::path tracePath = folder_ / "trace.jsonl";
+  ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
+  EXPECT_TRUE(store.SetInt("PlayerGems", 1));
+  engine::Trace::Close();
+  const std::string traced = ReadBytes(tracePath);
+  EXPECT_EQ(store.HeldBackCount(), 0u);
+  EXPECT_EQ(RawRow(file_, "save_values", "ChestNormal")->second, "1");
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "350");
+  EXPECT_THAT(traced, HasSubstr("\"key\":\"PlayerHeroes\""));
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerHeroes")->second, R"([{"itemKey":2}])");
 }
 
 // A value held back by a fault that is still there when the store closes is named in an error line.
