@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"
@@ -45,6 +46,7 @@ Engine::Engine(HostClock& clock) : clock_(clock), resources_(std::make_unique<De
   if (g_current != nullptr) throw std::logic_error("an engine is already running; one at a time");
   g_current = this;
   Input::Reset();
+  Application::ResetFocusAndPause();
   startClock_ = lastClock_ = clock_.Now();
   int handle = NewSceneData("DontDestroyOnLoad", -1);
   SceneData& persistent = *FindSceneData(handle);
@@ -140,7 +142,8 @@ void Engine::Frame() {
 
 void Engine::BeginFrameTime() {
   double now = clock_.Now();
-  FrameAdvance advance = frameTimer_.Advance(now - lastClock_, time_.timeScale);
+  // While the application is paused game time stands still, whatever the game's time scale.
+  FrameAdvance advance = frameTimer_.Advance(now - lastClock_, paused_ ? 0.0 : time_.timeScale);
   lastClock_ = now;
   time_.frameCount += 1;
   time_.unscaledDeltaTime = advance.unscaledDelta;

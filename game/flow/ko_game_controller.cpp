@@ -19,6 +19,7 @@
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/flow/ko_game_sounds.h"
 #include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -152,6 +153,7 @@ void KoGameController::Enter(GameControllerState state) {
     case State::PlayLevelWin:
       Levels.LvlUp();
       Ui()->OpenLevelWinUi();
+      KoGameSounds::WinStinger();
       break;
     case State::PlayerLevelOnBoard:
       SetTimeScale(0.f);
@@ -260,6 +262,7 @@ engine::Task<void> KoGameController::SpawnPlayer() {
 }
 
 engine::Task<void> KoGameController::RespawnEntry() {
+  KoGameSounds::Continue();
   Ui()->OpenTopPanelUI();
   Ui()->OpenStartLevelUi();
   // Where the run ended: the new hero stands there, not at the spawn point.
@@ -291,6 +294,7 @@ engine::Task<void> KoGameController::LoseEntry() {
   co_await engine::Delay(2000);
   if (_destroyed) co_return;
   Ui()->OpenLevelLoseUi();
+  KoGameSounds::LoseStinger();
   if (KoPlayerController* hero = InGamePlayerController()) hero->Idle();
 }
 
