@@ -150,9 +150,11 @@ void Engine::BeginFrameTime() {
   time_.unscaledTime += advance.unscaledDelta;
   time_.deltaTime = advance.scaledDelta;
   time_.time += advance.scaledDelta;
-  // Exponential smoothing over roughly the last five frames.
-  time_.smoothDeltaTime =
-      time_.frameCount == 1 ? advance.scaledDelta : time_.smoothDeltaTime * 0.8 + advance.scaledDelta * 0.2;
+  // Exponential smoothing over roughly the last five frames. A frame without game time (paused,
+  // time scale 0) has none: what moves by the smoothed step stops at once instead of sliding on.
+  time_.smoothDeltaTime = time_.frameCount == 1 || advance.scaledDelta <= 0.0
+                              ? advance.scaledDelta
+                              : time_.smoothDeltaTime * 0.8 + advance.scaledDelta * 0.2;
   fixedStepsThisFrame_ = advance.fixedSteps;
 }
 

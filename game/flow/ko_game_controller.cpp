@@ -337,6 +337,10 @@ void KoGameController::StartGameByUser() {
     SetCurrentState(State::PlayLevelWaitStartingAfterUserStart);
 }
 
+void KoGameController::OnApplicationPause(bool paused) {
+  if (paused) PauseGameByUser();
+}
+
 void KoGameController::PauseGameByUser() {
   if (_currentState == State::PlayLevel) SetCurrentState(State::PlayLevelPause);
 }
