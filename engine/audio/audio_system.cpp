@@ -62,7 +62,8 @@ void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pi
   auto clip = AudioClip::Find(clipName);
   if (!clip) return;
   g_current->mixer_.Play(std::move(clip), volume, false, AudioBus::Effects, pitch);
-  if (Trace::Enabled()) Trace::Write("sound", {{"clip", clipName}, {"pitch", pitch}});
+  if (Trace::Enabled())
+    Trace::Write("sound", {{"clip", clipName}, {"pitch", pitch}, {"heard", !IsBusMuted(AudioBus::Effects)}});
 }
 
 void AudioSystem::MakeClipsInBackground() {

@@ -40,7 +40,8 @@ class AudioSystem : public EngineSystem {
   static bool IsBusMuted(AudioBus bus);
 
   // Plays a registered clip on the effects bus of the running engine's audio; nothing when there
-  // is none or no clip has that name. Traced as kind "sound" with "clip" and "pitch".
+  // is none or no clip has that name. Traced as kind "sound" with "clip", "pitch" and "heard"
+  // (false while the effects bus is muted).
   static void PlayEffect(const std::string& clipName, float volume = 1.f, float pitch = 1.f);
 
   void EndFrame() override;
