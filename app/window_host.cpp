@@ -58,6 +58,13 @@ class WindowSystem : public engine::EngineSystem {
             engine::Application::NotifyFocus(true);
             engine::Application::NotifyPause(false);
             break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            input_.ReleaseAll(now);
+            engine::Application::NotifyPause(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            if (engine::Application::IsFocused()) engine::Application::NotifyPause(false);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
           default: break;
         }

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/audio/music_tracks.h"
 #include "content/audio/sound_clips.h"
 #include "content/boot/boot_scene.h"
 #include "content/game/game_scene.h"
@@ -11,11 +12,15 @@
 #include "content/scatter_demo/scatter_demo_scene.h"
 #include "content/services/analytics_service_template.h"
 #include "content/splash/splash_scene.h"
+#include "engine/ui/button.h"
+#include "game/flow/ko_game_sounds.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
-  RegisterSoundClips();
+  RegisterSoundClips();  // cheap: each clip is made the first time it sounds
+  RegisterMusicTracks();
+  engine::Button::SetClickSound(KoGameSounds::kButtonPress);
   RegisterFrameworkTemplates();
   RegisterModelTemplates();  // heroes and weapons by their items.json prefab names, enemies, props
   RegisterAnalyticsServiceTemplate();  // named by the settings asset

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"
@@ -45,6 +46,7 @@ Engine::Engine(HostClock& clock) : clock_(clock), resources_(std::make_unique<De
   if (g_current != nullptr) throw std::logic_error("an engine is already running; one at a time");
   g_current = this;
   Input::Reset();
+  Application::ResetFocusAndPause();
   startClock_ = lastClock_ = clock_.Now();
   int handle = NewSceneData("DontDestroyOnLoad", -1);
   SceneData& persistent = *FindSceneData(handle);
@@ -140,16 +142,19 @@ void Engine::Frame() {
 
 void Engine::BeginFrameTime() {
   double now = clock_.Now();
-  FrameAdvance advance = frameTimer_.Advance(now - lastClock_, time_.timeScale);
+  // While the application is paused game time stands still, whatever the game's time scale.
+  FrameAdvance advance = frameTimer_.Advance(now - lastClock_, paused_ ? 0.0 : time_.timeScale);
   lastClock_ = now;
   time_.frameCount += 1;
   time_.unscaledDeltaTime = advance.unscaledDelta;
   time_.unscaledTime += advance.unscaledDelta;
   time_.deltaTime = advance.scaledDelta;
   time_.time += advance.scaledDelta;
-  // Exponential smoothing over roughly the last five frames.
-  time_.smoothDeltaTime =
-      time_.frameCount == 1 ? advance.scaledDelta : time_.smoothDeltaTime * 0.8 + advance.scaledDelta * 0.2;
+  // Exponential smoothing over roughly the last five frames. A frame without game time (paused,
+  // time scale 0) has none: what moves by the smoothed step stops at once instead of sliding on.
+  time_.smoothDeltaTime = time_.frameCount == 1 || advance.scaledDelta <= 0.0
+                              ? advance.scaledDelta
+                              : time_.smoothDeltaTime * 0.8 + advance.scaledDelta * 0.2;
   fixedStepsThisFrame_ = advance.fixedSteps;
 }
 

@@ -142,6 +142,7 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   void SetPaused(bool paused);  // raises OnApplicationPause on every live component
+  bool IsPaused() const { return paused_; }  // game time stands still
   void SetFocused(bool focused);
 
   // The resource access in use (replaceable, see Resources::ReplaceAccess).

@@ -1,11 +1,15 @@
 #include "services/vexa_ad_controller.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/vexa_loader.h"
 #include "core/vexa_log.h"
 #include "engine/core/log.h"
+#include "engine/engine.h"
 #include "engine/platform/advertising.h"
+#include "engine/platform/application.h"
 #include "engine/platform/platform_services.h"
 #include "engine/task/waits.h"
 
@@ -104,8 +108,19 @@ void VexaAdController::Show(const RequestKind& request) {
 }
 
 engine::Task<void> VexaAdController::EndIfNeverReported(engine::CancellationToken token) {
-  co_await engine::Delay(kEndNotificationTimeoutMs, engine::DelayKind::Real, engine::Phase::Update, token);
-  if (!_awaitingEnd) co_return;
+  // Only time without an advertisement on screen counts: one the player leaves open for minutes
+  // still pays what it was shown for when it ends.
+  auto realNow = [] { return engine::Engine::Current().GetTime().unscaledTime * 1000.0; };
+  double counted = 0;  // milliseconds without an advertisement on screen
+  double last = realNow();
+  while (counted < kEndNotificationTimeoutMs) {
+    co_await engine::Delay(std::min(kEndTimeoutStepMs, kEndNotificationTimeoutMs - counted), engine::DelayKind::Real,
+                           engine::Phase::Update, token);
+    if (!_awaitingEnd) co_return;
+    const double now = realNow();
+    if (!engine::Application::IsAdvertisementOnScreen()) counted += now - last;
+    last = now;
+  }
   engine::Log::Warning(
       fmt::format("VexaAdController: the ad network reported no end of the advertisement within {} s; it "
                   "counts as not shown",

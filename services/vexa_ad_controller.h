@@ -16,8 +16,8 @@
 //  - given up (never ready), or the network refused the show: false, at once;
 //  - the network's end notification: true (interstitial closed, rewarded completed) or false
 //    (rewarded skipped);
-//  - no end notification within 120 s of real time after the show: false, and the controller is
-//    idle again; an end notification that comes later (or at any time no shown advertisement is
+//  - no end notification within 120 s of real time without an advertisement on screen after the
+//    show (time while one is on screen does not count): false, and the controller is idle again; an end notification that comes later (or at any time no shown advertisement is
 //    waiting for its end) is ignored.
 // The callback runs before the controller is idle again, so a request made from inside it is
 // refused (and answered false).
@@ -42,9 +42,11 @@ class VexaAdController : public VexaSingleton<VexaAdController> {
   static constexpr int kInterstitialMaxWaits = 4;   // readiness checks 0 to 4
   static constexpr int kRewardedMaxWaits = 16;      // readiness checks 0 to 16
   static constexpr double kReadinessWaitMs = 1000;  // game time between readiness checks
-  // Real time a shown advertisement has to report its end. Generous: a rewarded advertisement
-  // runs for seconds, and a player may leave an interstitial open for a while before closing it.
+  // Real time a shown advertisement has to report its end, counted only while no advertisement is
+  // on screen (Application::IsAdvertisementOnScreen): the guard is against a network that took
+  // its advertisement away without a word, never against a player who watches slowly.
   static constexpr double kEndNotificationTimeoutMs = 120'000;
+  static constexpr double kEndTimeoutStepMs = 250;  // how finely the time without an advertisement is counted
 
   // At the engine's earliest start-up hook: registers StartAd with the loader's second list of
   // start-up actions.

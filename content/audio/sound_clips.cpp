@@ -2,33 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
+#include "content/audio/synth.h"
 #include "engine/audio/audio_clip.h"
+#include "game/flow/ko_game_sounds.h"
 
 namespace content {
 
-namespace {
-constexpr float kTwoPi = 6.2831853f;
-
-// Repeatable white noise in -1..1 for sample time t.
-float Noise(float t) {
-  auto n = static_cast<std::uint32_t>(t * 44100.f) * 747796405u + 2891336453u;
-  n = ((n >> ((n >> 28u) + 4u)) ^ n) * 277803737u;
-  return static_cast<float>((n >> 22u) ^ n) / 2147483648.f - 1.f;
-}
-
-float Decay(float t, float seconds) { return std::exp(-t / seconds); }
-
-float Tone(float t, float hz) { return std::sin(kTwoPi * hz * t); }
-
-// A note that starts at `start` seconds and rings for about `ring` seconds.
-float Note(float t, float start, float hz, float ring) {
-  if (t < start) return 0.f;
-  float local = t - start;
-  return Tone(local, hz) * Decay(local, ring) * std::min(1.f, local * 400.f);
-}
-}  // namespace
+using namespace synth;
 
 void RegisterSoundClips() {
   using engine::AudioClip;
@@ -88,6 +69,60 @@ void RegisterSoundClips() {
     float run = Note(t, 0.f, 523.25f, 0.1f) + Note(t, 0.12f, 659.25f, 0.1f) + Note(t, 0.24f, 783.99f, 0.1f);
     float chord = Note(t, 0.36f, 1046.5f, 0.4f) + 0.8f * Note(t, 0.36f, 783.99f, 0.4f) + 0.6f * Note(t, 0.36f, 659.25f, 0.4f);
     return 0.25f * run + 0.2f * chord;
+  }));
+
+  // What the player does and earns.
+  // A button: a soft, short wooden tick.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kButtonPress, 0.07f, [](float t) {
+    return 0.35f * Tone(t, 1250.f) * Decay(t, 0.012f) + 0.25f * Tone(t, 420.f) * Decay(t, 0.02f) +
+           0.08f * Noise(t) * Decay(t, 0.004f);
+  }));
+  // A coin: two bright partials, a G6 with its ring; played higher as the combo grows.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kCoinTick, 0.2f, [](float t) {
+    return (0.3f * Tone(t, 1568.f) + 0.15f * Tone(t, 2349.3f)) * Decay(t, 0.06f) * std::min(1.f, t * 800.f);
+  }));
+  // A new combo step: a quick rising fifth and octave with a shimmer.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kComboStep, 0.45f, [](float t) {
+    float notes = Note(t, 0.f, 659.25f, 0.08f) + Note(t, 0.05f, 987.77f, 0.08f) + Note(t, 0.1f, 1318.5f, 0.16f);
+    return 0.3f * notes + 0.05f * Tone(t, 2637.f) * Decay(t, 0.12f) * (0.5f + 0.5f * Tone(t, 14.f));
+  }));
+  // The combo lost: a soft tone sliding down a fifth and fading.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kComboLost, 0.45f, [](float t) {
+    const float phase = kTwoPi * (440.f * t - 125.f * t * t);  // 440 Hz falling 250 Hz a second
+    return 0.3f * (std::sin(phase) + 0.3f * std::sin(2.f * phase)) * Decay(t, 0.15f) * std::min(1.f, t * 200.f);
+  }));
+  // A continue: a rising sweep into a bright major chord.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kContinue, 0.8f, [](float t) {
+    const float sweep = t < 0.2f ? std::sin(kTwoPi * (300.f * t + 1500.f * t * t)) * (t / 0.2f) * 0.25f : 0.f;
+    const float chord = Note(t, 0.2f, 523.25f, 0.25f) + Note(t, 0.2f, 659.25f, 0.25f) + Note(t, 0.2f, 783.99f, 0.3f);
+    return sweep + 0.2f * chord;
+  }));
+  // The lose panel: three falling minor notes over a low thud.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kLoseStinger, 1.3f, [](float t) {
+    const float notes = Note(t, 0.f, 329.63f, 0.18f) + Note(t, 0.22f, 261.63f, 0.18f) + Note(t, 0.44f, 220.f, 0.5f);
+    const float under = Note(t, 0.44f, 110.f, 0.4f) + 0.5f * Note(t, 0.44f, 164.81f, 0.4f);
+    return 0.28f * notes + 0.2f * under;
+  }));
+  // The win panel: a major arpeggio up to a bright held chord with a sparkle.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kWinStinger, 1.5f, [](float t) {
+    const float run = Note(t, 0.f, 523.25f, 0.09f) + Note(t, 0.09f, 659.25f, 0.09f) + Note(t, 0.18f, 783.99f, 0.09f) +
+                      Note(t, 0.27f, 1046.5f, 0.12f);
+    const float chord = Note(t, 0.4f, 1046.5f, 0.5f) + 0.8f * Note(t, 0.4f, 783.99f, 0.5f) +
+                        0.7f * Note(t, 0.4f, 659.25f, 0.5f) + 0.6f * Note(t, 0.4f, 523.25f, 0.5f);
+    const float sparkle = t > 0.4f ? 0.05f * Tone(t, 3136.f) * Decay(t - 0.4f, 0.2f) * (0.5f + 0.5f * Tone(t, 18.f)) : 0.f;
+    return 0.24f * run + 0.15f * chord + sparkle;
+  }));
+  // A chest: a lid's knock, a glissando of sparkles and a ringing chord.
+  AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kChestOpen, 1.4f, [](float t) {
+    const float knock = 0.5f * Tone(t, 140.f - 80.f * t) * Decay(t, 0.04f);
+    float sparkles = 0.f;
+    for (int i = 0; i < 8; ++i) {
+      const float at = 0.08f + 0.045f * static_cast<float>(i);
+      sparkles += Note(t, at, 1046.5f * std::pow(2.f, static_cast<float>(i) * 2.f / 12.f), 0.06f);
+    }
+    const float chord = Note(t, 0.45f, 523.25f, 0.45f) + 0.8f * Note(t, 0.45f, 659.25f, 0.45f) +
+                        0.6f * Note(t, 0.45f, 783.99f, 0.45f) + 0.3f * Note(t, 0.45f, 1046.5f, 0.45f);
+    return knock + 0.12f * sparkles + 0.2f * chord;
   }));
 }
 

@@ -20,6 +20,8 @@
 #include "game/economy/ko_shop_special_first_start_day_money_chest.h"
 #include "game/economy/ko_sop.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/flow/ko_game_sounds.h"
+#include "game/flow/ko_music_director.h"
 #include "game/flow/ko_stat_timer.h"
 #include "game/flow/ko_timer.h"
 #include "game/flow/qo_remote_config.h"
@@ -73,7 +75,7 @@ void BuildRewardStage() {
   light->range = 14.f;
 
   auto* sound = stage->AddComponent<engine::AudioSource>();
-  sound->clip = engine::AudioClip::Find("chest");
+  sound->clip = engine::AudioClip::Find(KoGameSounds::kChestOpen);
   rewards->audioSource = sound;
 }
 
@@ -88,6 +90,8 @@ void BuildGameScene() {
   auto* controller = engine::SceneObject::Create("KoGameController")->AddComponent<KoGameController>();
   controller->playerWithCameraPrefab = engine::Resources::Load<engine::Template>(kPlayerWithCameraTemplate);
   controller->LobbySceneName = kLobbySceneName;
+  // The music follows the flow; the player's settings take effect as the scene starts.
+  engine::SceneObject::Create("KoMusicDirector")->AddComponent<KoMusicDirector>();
   for (const std::string& scene : LevelSceneNames()) controller->Levels.levels.push_back({scene});
 
   auto* stats = engine::SceneObject::Create("KoStatTimer");

@@ -3,6 +3,8 @@
 #include "content/screens/screens.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ui/ko_back_key.h"
+#include "game/ui/ko_resume_countdown.h"
 #include "game/ui/ko_ui.h"
 
 namespace content {
@@ -49,6 +51,11 @@ GameScreens BuildGameScreens() {
   screens::BuildChestRewardsPanel(ui, game);
   screens::BuildFunctionalUnavailablePanel(ui, game);
   screens::BuildSettingsPanel(game, links);
+
+  // The back key closes the topmost of these panels, or pauses and resumes a run.
+  auto* back = screens.root->AddComponent<KO::Scripts::Ui::KoBackKey>();
+  back->settingsPanel = *links.settings;
+  back->countdown = *links.resumeCountdown;
 
   // The hero selection's camera object: the lobby camera already frames the heroes, so it holds
   // no camera of its own (a camera under the screen root would be removed when it starts).

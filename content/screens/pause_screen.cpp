@@ -1,7 +1,11 @@
-// The pause panel: resume, settings and back to the lobby on a card over the dimmed level.
+// The pause panel: resume, settings and back to the lobby on a card over the dimmed level; resuming
+// counts 3-2-1 over the frozen run first (KoResumeCountdown, built beside the panel so it shows
+// once the panel has gone).
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
 #include "game/flow/ko_game_controller.h"
+#include "engine/ui/text.h"
+#include "game/ui/ko_resume_countdown.h"
 #include "game/ui/ko_ui.h"
 
 namespace content::screens {
@@ -10,10 +14,17 @@ using engine::UiNode;
 
 void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLinks& links) {
   FadedPanel faded = MakeFadedPanel(canvas, "Pause");
+  UiNode holder = canvas.Empty("ResumeCountdown").Stretch();
+  auto* countdown = holder.Object().AddComponent<KO::Scripts::Ui::KoResumeCountdown>();
+  UiNode digits = holder.Label("ResumeCountdownText", "3", 220.f, kWhite).Size(400, 300).Active(false);
+  countdown->digits = digits.Get<engine::Text>();
+  *links.resumeCountdown = countdown;
+  engine::Ref<KO::Scripts::Ui::KoResumeCountdown> resume = countdown;
   UiNode card = Card(faded.panel, "PauseCard", 580, 700, -40);
   TopLabel(card, "PauseTitle", "Paused", kTitleSize, 100);
-  MakeButton(card, "PauseResumeButton", "Resume", kPositive, kWhite, CallController(&KoGameController::ResumeGameByUser))
-      .At(0, 60);
+  MakeButton(card, "PauseResumeButton", "Resume", kPositive, kWhite, [resume] {
+    if (resume) resume->Begin();
+  }).At(0, 60);
   MakeButton(card, "PauseSettingsButton", "Settings", kSecondary, kInk, SetActiveLater(links.settings, true))
       .At(0, -90);
   MakeButton(card, "PauseLobbyButton", "Lobby", kPrimary, kInk, CallController(&KoGameController::OpenLobby))

@@ -11,6 +11,7 @@
 
 namespace KO::Scripts::Ui {
 class KoUi;
+class KoResumeCountdown;
 }
 
 namespace content::screens {
@@ -19,6 +20,8 @@ namespace content::screens {
 // lobby and from the pause panel) reach it through this, filled in once it is built.
 struct ScreenLinks {
   std::shared_ptr<engine::Ref<engine::SceneObject>> settings = std::make_shared<engine::Ref<engine::SceneObject>>();
+  std::shared_ptr<engine::Ref<KO::Scripts::Ui::KoResumeCountdown>> resumeCountdown =
+      std::make_shared<engine::Ref<KO::Scripts::Ui::KoResumeCountdown>>();
 };
 
 void BuildTopBar(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);

@@ -1,5 +1,5 @@
-// The settings panel, over whatever opened it (the lobby or the pause panel): sound, music and
-// vibration switches kept in the prefs store, the language (English only for now) and close.
+// The settings panel, over whatever opened it (the lobby or the pause panel): the sound, music and
+// vibration switches and the language, each taking effect at once and kept (KoSettings), and close.
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
 #include "engine/ui/text.h"
@@ -19,19 +19,18 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
   struct Switch {
     const char* name;
     const char* caption;
-    const char* key;
     KoSettingsToggle::Setting setting;
   };
   const Switch switches[] = {
-      {"SettingsSoundToggle", "Sound", "Settings_Sound", KoSettingsToggle::Setting::Sound},
-      {"SettingsMusicToggle", "Music", "Settings_Music", KoSettingsToggle::Setting::Music},
-      {"SettingsVibrationToggle", "Vibration", "Settings_Vibration", KoSettingsToggle::Setting::Vibration},
+      {"SettingsSoundToggle", "Sound", KoSettingsToggle::Setting::Sound},
+      {"SettingsMusicToggle", "Music", KoSettingsToggle::Setting::Music},
+      {"SettingsVibrationToggle", "Vibration", KoSettingsToggle::Setting::Vibration},
+      {"SettingsLanguageButton", "Language", KoSettingsToggle::Setting::Language},
   };
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     UiNode button = MakeButton(card, switches[i].name, switches[i].caption, kSecondary, kInk, {}).At(0, 220 - i * 150.f);
     auto* toggle = button.Object().AddComponent<KoSettingsToggle>();
     toggle->setting = switches[i].setting;
-    toggle->prefsKey = switches[i].key;
     toggle->caption = switches[i].caption;
     toggle->label = button.Object().GetComponentInChildren<engine::Text>(true);
     engine::Ref<KoSettingsToggle> ref = toggle;
@@ -39,7 +38,6 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
       if (ref) ref->Toggle();
     });
   }
-  MakeButton(card, "SettingsLanguageButton", "Language: English", kSecondary, kInk, {}).At(0, -230);
   MakeButton(card, "SettingsCloseButton", "Close", kPositive, kWhite, SetActiveLater(links.settings, false)).At(0, -380);
 }
 

@@ -2,19 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 namespace engine {
 
 namespace {
 AudioSystem* g_current = nullptr;
-}
+std::array<bool, kAudioBusCount> g_muted{false, false};
+}  // namespace
 
 AudioSystem::AudioSystem(bool device) {
   g_current = this;
+  ApplyGains(0.f);
   if (!device) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warningf("no sound: {}", SDL_GetError());
@@ -33,6 +38,8 @@ AudioSystem::AudioSystem(bool device) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  mixer_.SetMakesSamples(true);
+  MakeClipsInBackground();
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -43,7 +50,37 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Current() { return g_current; }
 
+void AudioSystem::SetBusMuted(AudioBus bus, bool muted) {
+  g_muted[static_cast<std::size_t>(bus)] = muted;
+  if (g_current != nullptr) g_current->mixer_.SetBusGain(bus, muted ? 0.f : 1.f);
+}
+
+bool AudioSystem::IsBusMuted(AudioBus bus) { return g_muted[static_cast<std::size_t>(bus)]; }
+
+void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pitch) {
+  if (g_current == nullptr) return;
+  auto clip = AudioClip::Find(clipName);
+  if (!clip) return;
+  g_current->mixer_.Play(std::move(clip), volume, false, AudioBus::Effects, pitch);
+  if (Trace::Enabled())
+    Trace::Write("sound", {{"clip", clipName}, {"pitch", pitch}, {"heard", !IsBusMuted(AudioBus::Effects)}});
+}
+
+void AudioSystem::MakeClipsInBackground() {
+  // Effects before music: they are short, and the first is wanted within seconds.
+  auto clips = AudioClip::All();
+  std::stable_partition(clips.begin(), clips.end(), [](const auto& c) { return c->Length() < 2.f; });
+  maker_ = std::thread([this, clips = std::move(clips)] {
+    for (const auto& clip : clips) {
+      if (stopMaking_.load()) return;
+      clip->Samples();
+    }
+  });
+}
+
 void AudioSystem::Shutdown() {
+  stopMaking_.store(true);
+  if (maker_.joinable()) maker_.join();
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
@@ -60,7 +97,19 @@ void AudioSystem::Callback(void* self, unsigned char* stream, int bytes) {
   for (int i = 0; i < frames; ++i) out[i] *= volume;
 }
 
+void AudioSystem::ApplyGains(float seconds) {
+  for (std::size_t b = 0; b < g_muted.size(); ++b) mixer_.SetBusGain(static_cast<AudioBus>(b), g_muted[b] ? 0.f : 1.f);
+  const float target = Engine::HasCurrent() && Engine::Current().IsPaused() ? 0.f : 1.f;
+  const float step = seconds / kPauseFadeSeconds;
+  pauseGain_ = pauseGain_ < target ? std::min(target, pauseGain_ + step) : std::max(target, pauseGain_ - step);
+  if (seconds <= 0.f) pauseGain_ = target;
+  mixer_.SetMasterGain(pauseGain_);
+}
+
 void AudioSystem::EndFrame() {
+  const auto seconds = static_cast<float>(Engine::Current().GetTime().unscaledDeltaTime);
+  ApplyGains(seconds);
+  music_.Update(seconds);
   if (device_ != 0) return;  // the device's thread moves the voices
   // Headless: whole samples of the real time that passed since the last frame.
   double now = Time::realtimeSinceStartup();

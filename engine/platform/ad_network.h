@@ -39,6 +39,9 @@ class AdNetwork {
   // Once per frame in the input phase; `now` is the host clock in seconds since the engine
   // started, stamped at the frame's start (real in a window, simulated when headless).
   virtual void Tick(double /*now*/) {}
+  // An advertisement covers the game now. The platform polls it each frame after Tick and pauses
+  // the application while it holds (Application::NotifyAdvertisementOnScreen).
+  virtual bool IsShowing() const { return false; }
 };
 
 }  // namespace engine

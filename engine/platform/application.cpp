@@ -13,13 +13,24 @@ struct AppState {
   std::optional<std::filesystem::path> dataPath;
   bool headless = true;
   bool focused = true;
-  bool paused = false;
+  bool paused = false;      // either of the two below
+  bool hostPaused = false;  // the host: focus lost, minimised
+  bool adOnScreen = false;  // an advertisement covers the game
   Event<bool> focusChanged;
   Event<bool> pauseChanged;
 };
 AppState& State() {
   static AppState state;
   return state;
+}
+
+void UpdatePause() {
+  auto& state = State();
+  const bool paused = state.hostPaused || state.adOnScreen;
+  if (state.paused == paused) return;
+  state.paused = paused;
+  if (Engine::HasCurrent()) Engine::Current().SetPaused(paused);
+  state.pauseChanged.Raise(paused);
 }
 }  // namespace
 
@@ -75,11 +86,21 @@ void Application::NotifyFocus(bool focused) {
 }
 
 void Application::NotifyPause(bool paused) {
+  State().hostPaused = paused;
+  UpdatePause();
+}
+
+void Application::NotifyAdvertisementOnScreen(bool onScreen) {
+  State().adOnScreen = onScreen;
+  UpdatePause();
+}
+
+bool Application::IsAdvertisementOnScreen() { return State().adOnScreen; }
+
+void Application::ResetFocusAndPause() {
   auto& state = State();
-  if (state.paused == paused) return;
-  state.paused = paused;
-  if (Engine::HasCurrent()) Engine::Current().SetPaused(paused);
-  state.pauseChanged.Raise(paused);
+  state.focused = true;
+  state.paused = state.hostPaused = state.adOnScreen = false;
 }
 
 bool Application::IsFocused() { return State().focused; }

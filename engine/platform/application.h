@@ -30,11 +30,19 @@ class Application {
 
   static std::string Version();
 
-  // The host reports window focus and pause (focus lost pauses the game on phones).
+  // The host reports window focus and pause (focus lost or minimised pauses the game, as on
+  // phones). An advertisement on screen pauses it too, as a phone does when another activity
+  // covers the game. While paused the engine's game time stands still (no fixed steps, no scaled
+  // time; real time goes on) and the game is silent; components hear OnApplicationPause.
   static void NotifyFocus(bool focused);
   static void NotifyPause(bool paused);
+  static void NotifyAdvertisementOnScreen(bool onScreen);
   static bool IsFocused();
+  // Paused by the host or by an advertisement.
   static bool IsPaused();
+  static bool IsAdvertisementOnScreen();
+  // A new engine starts focused and running, whatever an earlier one was told (no events).
+  static void ResetFocusAndPause();
   static Event<bool>& FocusChanged();
   static Event<bool>& PauseChanged();
 };

@@ -58,7 +58,7 @@ class DesktopAdNetwork : public AdNetwork {
 
   AdMode Mode() const { return mode_; }
   bool HasConsent() const { return consent_; }
-  bool IsShowing() const { return showing_.has_value(); }
+  bool IsShowing() const override { return showing_.has_value(); }
 
  private:
   enum class SlotState { Idle, Loading, Ready };

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 struct State {
   bool opened = false;
+  bool enabled = true;
   SDL_Haptic* haptic = nullptr;
   SDL_GameController* controller = nullptr;
   std::vector<Haptics::Request> history;
@@ -69,6 +70,7 @@ void Haptics::CloseDevices() {
 
 void Haptics::Impact(HapticImpact strength, bool allowRumble) {
   State& s = S();
+  if (!s.enabled) return;
   Pulse p = PulseOf(strength);
   if (s.haptic && SDL_HapticRumblePlay(s.haptic, p.strength, p.ms) == 0) {
     Record(p.name, "haptic");
@@ -86,12 +88,16 @@ void Haptics::Impact(HapticImpact strength, bool allowRumble) {
 
 void Haptics::Vibrate() {
   State& s = S();
+  if (!s.enabled) return;
   if (s.haptic && SDL_HapticRumblePlay(s.haptic, 1.f, 400) == 0) {
     Record("vibrate", "haptic");
     return;
   }
   Record("vibrate", "vibrate");
 }
+
+void Haptics::SetEnabled(bool enabled) { S().enabled = enabled; }
+bool Haptics::IsEnabled() { return S().enabled; }
 
 const std::vector<Haptics::Request>& Haptics::History() { return S().history; }
 void Haptics::ClearHistory() { S().history.clear(); }

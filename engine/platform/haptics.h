@@ -4,6 +4,9 @@
 // rumble when one is connected; otherwise (and always when headless) the request falls back to
 // a vibration request, which a desktop cannot carry out. Every request is written to the trace
 // ("haptic", with its kind and the way it was delivered) and kept in History() for tests.
+//
+// The player's vibration switch gates every request: while disabled, requests are dropped, with
+// no pulse, no trace record and no history entry.
 #include <string>
 #include <vector>
 
@@ -26,6 +29,10 @@ class Haptics {
   // Opens SDL's haptic and controller subsystems (windowed runs only). Safe to call twice.
   static void OpenDevices();
   static void CloseDevices();
+
+  // The vibration switch; enabled unless set (process-wide, like the devices).
+  static void SetEnabled(bool enabled);
+  static bool IsEnabled();
 
   static const std::vector<Request>& History();
   static void ClearHistory();

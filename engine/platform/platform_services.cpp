@@ -64,6 +64,8 @@ AnalyticsBackend& PlatformServices::Install(std::unique_ptr<AnalyticsBackend> an
 void PlatformServices::PollInput() {
   double now = Engine::Current().GetTime().unscaledTime;
   if (ads_) ads_->Tick(now);
+  // An advertisement over the game pauses it, as a phone pauses an app under another activity.
+  Application::NotifyAdvertisementOnScreen(ads_ && ads_->IsShowing());
   if (notifications_) notifications_->Tick(now);
 }
 

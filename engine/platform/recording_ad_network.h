@@ -32,6 +32,8 @@ class RecordingAdNetwork : public AdNetwork {
   bool interstitialReady = false;  // what IsReady answers; Show does not change it
   bool rewardedReady = false;
   bool showAccepted = true;  // what Show answers (false: the network refused)
+  bool onScreen = false;     // what IsShowing answers: the test puts an advertisement on screen
+  bool IsShowing() const override { return onScreen; }
   bool consent = false;
   int Count(const std::string& call) const;
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/scene/scene_object.h"
@@ -26,8 +27,18 @@ void Button::RemoveAllListeners() {
   onClick_.Clear();
 }
 
+namespace {
+std::string& ClickSound() {
+  static std::string clip;
+  return clip;
+}
+}  // namespace
+
+void Button::SetClickSound(std::string clipName) { ClickSound() = std::move(clipName); }
+
 void Button::Click() {
   if (Trace::Enabled()) Trace::Write("ui-click", {{"object", GetSceneObject().Name()}});
+  if (!ClickSound().empty()) AudioSystem::PlayEffect(ClickSound(), 0.6f);
   onClick_.Raise();
 }
 

@@ -3,6 +3,7 @@
 // and released on it without dragging. While held it shows its pressed tint on the graphics of its
 // object; while not interactable, its disabled tint.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,10 @@ class Button : public Component, public PointerTarget {
   void RemoveAllListeners();
   // Runs the listeners as a click would (used by keyboard shortcuts and tests).
   void Click();
+
+  // The clip every button plays on the effects bus when clicked (a registered clip's name; empty,
+  // the default, plays nothing).
+  static void SetClickSound(std::string clipName);
 
   bool IsPressed() const { return pressed_ && over_; }
   // Interactable here and in every canvas group above.

@@ -23,6 +23,7 @@
 #include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
+#include "game/flow/ko_game_sounds.h"
 #include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -160,6 +161,7 @@ void KoGameController::Enter(GameControllerState state) {
     case State::PlayLevelWin:
       Levels.LvlUp();
       Ui()->OpenLevelWinUi();
+      KoGameSounds::WinStinger();
       break;
     case State::PlayerLevelOnBoard:
       SetTimeScale(0.f);
@@ -268,6 +270,7 @@ engine::Task<void> KoGameController::SpawnPlayer() {
 }
 
 engine::Task<void> KoGameController::RespawnEntry() {
+  KoGameSounds::Continue();
   Ui()->OpenTopPanelUI();
   Ui()->OpenStartLevelUi();
   // Where the run ended: the new hero stands there, not at the spawn point, and faces the way
@@ -303,6 +306,7 @@ engine::Task<void> KoGameController::LoseEntry() {
   co_await engine::Delay(2000);
   if (_destroyed) co_return;
   Ui()->OpenLevelLoseUi();
+  KoGameSounds::LoseStinger();
   if (KoPlayerController* hero = InGamePlayerController()) hero->Idle();
 }
 
@@ -343,6 +347,10 @@ void KoGameController::Restart() { SetCurrentState(State::LoadingLevel); }
 void KoGameController::StartGameByUser() {
   if (_currentState == State::PlayLevelWaitUserStart || _currentState == State::PlayLevelWaitUserStartAfterRespawn)
     SetCurrentState(State::PlayLevelWaitStartingAfterUserStart);
+}
+
+void KoGameController::OnApplicationPause(bool paused) {
+  if (paused) PauseGameByUser();
 }
 
 void KoGameController::PauseGameByUser() {

@@ -99,6 +99,9 @@ class KoGameController : public VexaSingleton<KoGameController> {
   void OnCreate() override;   // does not call the base: the instance is found by search
   void OnStart() override;    // start-up, a task
   void OnDestroy() override;  // sets _destroyed, then the base
+  // The application paused (focus lost, minimised, an advertisement): a run being played goes to
+  // the pause panel, so coming back does not resume it by itself.
+  void OnApplicationPause(bool paused) override;
 
  private:
   void Exit(GameControllerState state);

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/flow/ko_game_sounds.h"
 #include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_character.h"
 #include "game/ui/ko_ui.h"
@@ -339,4 +340,5 @@ void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
     engine::Trace::Write("strike", {{"enemy", enemy->GetSceneObject().Name()}, {"combo", n}, {"gold", gold}});
 
   HitAnimation();
+  KoGameSounds::Strike(n, n > 1 && ComboRowIndex(n - 1) != index);
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/flow/ko_game_sounds.h"
 
 using KO::Scripts::KoInventoryAndStatsManager;
 
@@ -15,6 +16,7 @@ void QoStatColliderLogic::OnTriggerEnter(engine::Collider& other) {
   if (enemy) {
     inventory->numberOfSkeletonsMissed += 1;
     // The combo ends; the hero drops back to its base speed at the next physics step.
+    KoGameSounds::ComboLost(inventory->skeletonsKilledComboSequence);
     inventory->skeletonsKilledComboSequence = 0;
   } else {
     inventory->numberOfKillMissed += 1;

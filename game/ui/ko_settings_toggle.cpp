@@ -1,33 +1,41 @@
 #include "game/ui/ko_settings_toggle.h"
 
-#include "core/vexa_game_settings.h"
-#include "engine/save/prefs_store.h"
+#include "game/ui/ko_settings.h"
 
 namespace KO::Scripts::Ui {
 
-bool KoSettingsToggle::DefaultOn() const {
-  // The settings are read, never created from here.
-  if (!VexaGameSettings::HasInstance() || !VexaGameSettings::Instance()->vexaGameSettingsSo) return true;
-  const VexaGameSettingsSo& so = *VexaGameSettings::Instance()->vexaGameSettingsSo;
-  switch (setting) {
-    case Setting::Sound: return so.defaultSoundOn;
-    case Setting::Music: return so.defaultMusicOn;
-    case Setting::Vibration: return so.defaultVibroOn;
+namespace {
+KoSettings::Switch SwitchOf(KoSettingsToggle::Setting s) {
+  switch (s) {
+    case KoSettingsToggle::Setting::Music: return KoSettings::Switch::Music;
+    case KoSettingsToggle::Setting::Vibration: return KoSettings::Switch::Vibration;
+    default: return KoSettings::Switch::Sound;
   }
-  return true;
 }
+}  // namespace
 
-bool KoSettingsToggle::IsOn() const { return engine::PrefsStore::GetInt(prefsKey, DefaultOn() ? 1 : 0) != 0; }
+bool KoSettingsToggle::IsOn() const { return setting == Setting::Language || KoSettings::IsOn(SwitchOf(setting)); }
 
 void KoSettingsToggle::Toggle() {
-  engine::PrefsStore::SetInt(prefsKey, IsOn() ? 0 : 1);
+  if (setting == Setting::Language) KoSettings::SetLanguage(KoSettings::NextLanguage());
+  else KoSettings::Set(SwitchOf(setting), !IsOn());
   Refresh();
 }
 
-void KoSettingsToggle::OnEnable() { Refresh(); }
+void KoSettingsToggle::OnEnable() {
+  engine::Ref<KoSettingsToggle> self = this;
+  changed_ = KoSettings::Changed().Subscribe([self] {
+    if (self) self->Refresh();
+  });
+  Refresh();
+}
+
+void KoSettingsToggle::OnDisable() { KoSettings::Changed().Unsubscribe(changed_); }
 
 void KoSettingsToggle::Refresh() {
-  if (label) label->text = caption + (IsOn() ? ": On" : ": Off");
+  if (!label) return;
+  if (setting == Setting::Language) label->text = caption + ": " + KoSettings::LanguageName(KoSettings::Language());
+  else label->text = caption + (IsOn() ? ": On" : ": Off");
 }
 
 }  // namespace KO::Scripts::Ui

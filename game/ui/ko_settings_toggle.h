@@ -1,9 +1,11 @@
 #pragma once
-// One on/off switch of the settings panel (sound, music, vibration). Its state lives in the prefs
-// store under `prefsKey`; until the player first changes it, it follows the settings asset's
-// default. The button's label reads "<caption>: On" or "<caption>: Off".
+// One switch of the settings panel: sound, music, vibration (on/off) or the language (steps
+// through the languages). The state lives in KoSettings, which stores it in the prefs store and
+// puts it into effect; the button's label reads "<caption>: On", "<caption>: Off" or
+// "<caption>: English" and follows changes made anywhere while the panel is open.
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/ui/text.h"
@@ -12,22 +14,23 @@ namespace KO::Scripts::Ui {
 
 class KoSettingsToggle : public engine::Component {
  public:
-  enum class Setting { Sound, Music, Vibration };
+  enum class Setting { Sound, Music, Vibration, Language };
 
-  Setting setting = Setting::Sound;  // picks the settings asset's default
-  std::string prefsKey;              // e.g. "Settings_Sound"
-  std::string caption;               // e.g. "Sound"
-  engine::Ref<engine::Text> label;   // the button's label
+  Setting setting = Setting::Sound;
+  std::string caption;              // e.g. "Sound"
+  engine::Ref<engine::Text> label;  // the button's label
 
+  // For the switches: on or off (the language reads as on).
   bool IsOn() const;
   void Toggle();  // the button's press action
 
  protected:
-  void OnEnable() override;  // refreshes the label
+  void OnEnable() override;   // refreshes the label, follows changes
+  void OnDisable() override;
 
  private:
-  bool DefaultOn() const;
   void Refresh();
+  engine::SubscriptionId changed_ = 0;
 };
 
 }  // namespace KO::Scripts::Ui

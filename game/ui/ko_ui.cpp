@@ -11,6 +11,7 @@
 #include "game/economy/ko_reward_manager.h"
 #include "game/economy/ko_show_new_chest.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/flow/ko_game_sounds.h"
 #include "game/gameplay/ko_camera_switch.h"
 
 namespace KO::Scripts::Ui {
@@ -192,6 +193,7 @@ void KoUi::CloseShowNewChest() {
 }
 
 void KoUi::OpenChestUINormal() {
+  KoGameSounds::ChestOpen();
   Trace("OpenChestUINormal");
   SetActive(showChestRewards, true);
 }

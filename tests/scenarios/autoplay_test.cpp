@@ -1,5 +1,7 @@
 // The bot plays the built game headless through its screens: every shipped level won (one test
 // per level, side by side), one line per level, and the same seed plays the same game.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
@@ -115,6 +118,35 @@ TEST_F(Autoplay, LevelsWithoutAutoplayIsACommandLineError) {
   auto run = RunProgram("--headless --autoplay-levels 3");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err + run.out, testing::HasSubstr("--autoplay-levels goes with --autoplay"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a played level sounds like, from its trace: every strike's coin tick, higher as the combo
+// grows and back down after a miss, the combo's steps, the buttons and the win.
+TEST_F(Autoplay, APlayedLevelSoundsItsStrikesCombosButtonsAndWin) {
+  auto run = Play("sounds", 2, "--seed 3");  // the second level ends the run: the first one's win panel shows
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> strikes, sounds;
+  for (auto& record : testing_support::JsonLines(Slurp(work / "sounds.trace"))) {
+    if (record["kind"] == "strike") strikes.push_back(record);
+    if (record["kind"] == "sound") sounds.push_back(record);
+  }
+  ASSERT_FALSE(strikes.empty());
+  std::vector<float> ticks;
+  std::set<std::string> clips;
+  for (const auto& s : sounds) {
+    clips.insert(s["clip"].get<std::string>());
+    if (s["clip"] == "CoinTick") ticks.push_back(s["pitch"].get<float>());
+  }
+  ASSERT_EQ(ticks.size(), strikes.size()) << "one coin tick per strike";
+  for (std::size_t i = 0; i < strikes.size(); ++i) {
+    const int combo = strikes[i]["combo"];
+    EXPECT_FLOAT_EQ(ticks[i], std::pow(2.f, static_cast<float>(std::min(combo - 1, 12)) / 12.f)) << "strike " << i;
+  }
+  for (const char* clip : {"ButtonPress", "ComboStep", "WinStinger"}) EXPECT_TRUE(clips.contains(clip)) << clip;
 }
 
 }  // namespace

@@ -146,3 +146,35 @@ TEST_F(Replay, OptionsBesideAReplayMustAgreeWithTheRecording) {
 }
 
 }  // namespace
+
+// A window that loses focus during a run: the recording carries the focus change, and the replay
+// pauses the run at the same frame and stays paused after focus comes back.
+TEST_F(Replay, FocusLostDuringARunPausesItInTheReplay) {
+  const fs::path script = Write("play.script",
+                                "wait-until-object LobbyPlayButton\nclick LobbyPlayButton\n"
+                                "wait-until-object StartTapArea\nclick StartTapArea\nwait 0.2\nquit\n");
+  auto recorded = testing_support::RunProgramRecorded(
+      "--headless --frames 5000 --data-dir " + Dir("data1") + " --script '" + script.string() + "'", "focus_pause");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err << recorded.ReplayNote();
+  auto lines = JsonLines(Slurp(recorded.replayFile));
+  ASSERT_GE(lines.size(), 3u);
+  ASSERT_TRUE(lines.back().contains("end"));
+  const int lastInput = lines[lines.size() - 2]["frame"];
+  // The tap that starts the run was the last input; the run is under way some frames later.
+  lines.pop_back();
+  std::string text;
+  for (const auto& line : lines) text += line.dump() + "\n";
+  text += fmt::format("{{\"frame\":{},\"focus\":false}}\n{{\"frame\":{},\"focus\":true}}\n{{\"frame\":{},\"end\":true}}\n",
+                      lastInput + 20, lastInput + 80, lastInput + 400);
+  const fs::path edited = Write("focus.jsonl", text);
+
+  auto replayed = RunProgram("--replay '" + edited.string() + "' --data-dir " + Dir("data2") + " --trace '" +
+                             (work / "trace.jsonl").string() + "'");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  std::vector<std::string> states;
+  for (const auto& record : JsonLines(Slurp(work / "trace.jsonl")))
+    if (record["kind"] == "state") states.push_back(record["to"]);
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states[states.size() - 2], "PlayLevel");
+  EXPECT_EQ(states.back(), "PlayLevelPause") << "focus came back, and the run stays paused";
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/advertising.h"
+#include "engine/platform/application.h"
 #include "engine/platform/mobile_services.h"
 #include "engine/platform/recording_ad_network.h"
 #include "engine/time/time.h"
@@ -215,6 +216,33 @@ TEST_F(AdController, AShownAdvertisementWithoutAnEndWithinTwoMinutesOfRealTimeCo
   EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
   RunSeconds(125);
   EXPECT_EQ(outcomes, (std::vector<bool>{false, true})) << "an answered show does not time out later";
+}
+
+TEST_F(AdController, TimeWithTheAdvertisementOnScreenDoesNotCountTowardsTheTimeOut) {
+  ads->rewardedReady = true;
+  engine::Task<void> task = Request(engine::AdKind::Rewarded);
+  ads->onScreen = true;
+  RunFrame();  // the platform sees it in the next frame's input phase
+  const double gameTime = engine::Time::time();
+  RunSeconds(300);  // a player who leaves the advertisement open
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_TRUE(engine::Application::IsPaused());
+  EXPECT_EQ(engine::Time::time(), gameTime) << "the game under the advertisement stands still";
+  ads->onScreen = false;
+  ads->RaiseRewardedCompleted();
+  RunFrame();
+  EXPECT_EQ(outcomes, std::vector<bool>{true}) << "the continue it pays for is not lost";
+  EXPECT_FALSE(engine::Application::IsPaused());
+
+  // A network that took its advertisement away without a word: the off-screen time counts.
+  engine::Task<void> next = Request(engine::AdKind::Rewarded);
+  ads->onScreen = true;
+  RunSeconds(200);
+  ads->onScreen = false;
+  RunSeconds(119);
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  RunSeconds(1.5);
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
 }
 
 TEST_F(AdController, AShowTheNetworkRefusesEndsAtOnceWithFalse) {

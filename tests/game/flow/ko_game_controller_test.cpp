@@ -49,8 +49,9 @@ TEST_F(GameFlow, PauseFreezesTimeAndTheCountdownAndResumeGoesOnWhereItStopped) {
   EXPECT_TRUE(Active("PauseResumeButton")) << "the pause panel fades in while the time scale is 0";
   harness->RunSeconds(2.0);
   EXPECT_EQ(KOTimer::Instance()->timer, left) << "the countdown stands still while paused";
-  Press("PauseResumeButton");
-  EXPECT_EQ(Current(), State::PlayLevel);
+  Press("PauseResumeButton");  // the 3-2-1 over the frozen run, then the run
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  EXPECT_EQ(KOTimer::Instance()->timer, left) << "the countdown stands still during the 3-2-1";
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   harness->RunSeconds(1.0);
   EXPECT_NEAR(KOTimer::Instance()->timer, left - 1.f, 0.05f);
@@ -62,6 +63,7 @@ TEST_F(GameFlow, TheLevelsGoldTallySurvivesPausesAndStartsAfreshWhenTheLevelLoad
   EXPECT_EQ(Controller()->AddEnemyLootToTally(5), 5) << "the gold paid to the purse";
   Press("LevelPauseButton");
   Press("PauseResumeButton");
+  ASSERT_TRUE(RunUntilState(State::PlayLevel));
   EXPECT_EQ(Controller()->LevelRewards().Gold, 5) << "the win panel shows all the level paid";
   Controller()->Restart();
   ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
