@@ -194,6 +194,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("SECONDS=FILE.png")
       ->take_all()
       ->allow_extra_args(false);
+  cli.add_flag("--stats", options.stats,
+               "At the end, print the frame figures: work time (median, p99, max), draw calls and triangles");
 
   ParsedCommandLine result;
   try {

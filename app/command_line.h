@@ -49,6 +49,7 @@ struct CommandLine {
   // Rendering and screenshots (the window host).
   bool render = false;                       // with --headless: draw through the offscreen video driver
   std::vector<ScreenshotRequest> screenshots;  // in the order given
+  bool stats = false;                        // print the frame figures (time, draw calls, triangles) at the end
 };
 
 struct ParsedCommandLine {

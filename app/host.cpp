@@ -13,6 +13,7 @@
 #include <fmt/ranges.h>
 
 #include "app/replay_options.h"
+#include "app/run_stats.h"
 #include "app/startup.h"
 #include "app/window_host.h"
 #include "core/vexa_loader.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/notification_store.h"
 #include "engine/platform/random.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_dump.h"
 #include "game/bot/autoplay_bot.h"
@@ -65,6 +67,30 @@ std::int64_t FrameBudget(const CommandLine& options) {
 }
 }  // namespace
 
+std::uint32_t ConfigureRun(const CommandLine& options) {
+  engine::Application::SetHeadless(options.headless);
+  engine::Application::ForceDebugBuild(options.debugBuild);
+  engine::DesktopAdNetwork::SetRunMode(options.ads);
+  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
+  // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
+  VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
+  const std::uint32_t seed = options.seed      ? *options.seed
+                            : options.headless ? 1u
+                                               : static_cast<std::uint32_t>(std::random_device{}());
+  engine::Random::InitState(seed);
+  return seed;
+}
+
+bool InstallGame(engine::Engine& engine, WindowHost& window, const CommandLine& options) {
+  const bool shown = window.Install(engine);
+  // A replay feeds the input phase as a window would.
+  if (shown && options.replayInput) engine.AddSystem(std::make_unique<engine::InputReplay>(*options.replayInput));
+  // Registered even when nothing can be shown, so that the scene names can still be checked.
+  RegisterStartup(engine);
+  return shown;
+}
+
 int RunGame(const CommandLine& options) {
   InstallInterruptHandlers();
   // One game per data folder, settled before anything is written there (a trace or a recording
@@ -100,17 +126,7 @@ int RunGame(const CommandLine& options) {
   std::optional<bot::AutoplayBot> autoplay;
   if (options.autoplay) autoplay.emplace(options.autoplayLevels);
 
-  engine::Application::SetHeadless(options.headless);
-  engine::Application::ForceDebugBuild(options.debugBuild);
-  engine::DesktopAdNetwork::SetRunMode(options.ads);
-  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
-  if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
-  // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
-  VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
-  const std::uint32_t seed = options.seed      ? *options.seed
-                            : options.headless ? 1u
-                                               : static_cast<std::uint32_t>(std::random_device{}());
-  engine::Random::InitState(seed);
+  const std::uint32_t seed = ConfigureRun(options);
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 
@@ -125,8 +141,8 @@ int RunGame(const CommandLine& options) {
   {
     engine::Engine engine(clock);
     WindowHost window(options);  // window, renderer, input, audio; null parts when headless
-    bool shown = window.Install(engine);
-    // Recording starts once the screen is known; a replay feeds the input phase as a window would.
+    bool shown = InstallGame(engine, window, options);
+    // Recording starts once the screen is known.
     bool recordFailed = false;
     if (shown && options.record) {
       std::string error;
@@ -134,8 +150,6 @@ int RunGame(const CommandLine& options) {
       if (recordFailed) std::fprintf(stderr, "vorrin-dash: %s\n", error.c_str());
       shown = !recordFailed;
     }
-    if (options.replayInput) engine.AddSystem(std::make_unique<engine::InputReplay>(*options.replayInput));
-    RegisterStartup(engine);
     // --scene names a registered scene; the list is known only once the content is registered.
     if (options.scene && !engine.HasScene(*options.scene)) {
       // fmt::join rather than string additions: g++ 12 at -O2 warns (falsely) on those.
@@ -145,6 +159,7 @@ int RunGame(const CommandLine& options) {
       unknownScene = true;
       shown = false;
     }
+    RunStats stats;
     if (shown) engine.Boot();
     while (shown && (budget < 0 || frames < budget) && !engine.QuitRequested() && !g_interrupted) {
       if (options.headless) {
@@ -157,7 +172,16 @@ int RunGame(const CommandLine& options) {
       }
       if (script) script->BeforeFrame();  // its input reaches this frame's input phase
       if (autoplay) autoplay->BeforeFrame();
-      engine.Frame();
+      if (options.stats) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const engine::RenderSystem* render = engine::RenderSystem::Current();
+        stats.AddFrame(ms, render ? render->LastFrameStats().drawCalls : 0,
+                       render ? render->LastFrameStats().triangles : 0);
+      } else {
+        engine.Frame();
+      }
       ++frames;
     }
     if (!recordFailed) engine::InputRecorder::Stop(frames);
@@ -172,6 +196,7 @@ int RunGame(const CommandLine& options) {
                  fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
                              simulatedSeconds, wall)
                      .c_str());
+    if (options.stats) std::fprintf(stderr, "vorrin-dash: %s\n", stats.Summary().c_str());
   }
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);

@@ -500,6 +500,7 @@ void Engine::DestroyComponent(Component& c) {
   c.MarkDestroyed();
   auto& list = c.GetSceneObject().components_;
   std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
+  ++c.GetSceneObject().componentsVersion_;
 }
 
 void Engine::DestroyHierarchy(SceneObject& root) {
@@ -540,6 +541,7 @@ void Engine::DestroyHierarchy(SceneObject& root) {
     o->activeInHierarchy_ = false;
     auto components = std::move(o->components_);  // ends the owner/component cycle
     o->components_.clear();
+    ++o->componentsVersion_;
     std::size_t index = o->registryIndex_;
     if (index < objects_.size() && objects_[index].get() == o.get()) {
       objects_[index] = std::move(objects_.back());

@@ -388,6 +388,7 @@ struct GlRenderDevice::Impl {
   // Streamed geometry: rebuilt each frame into buffers that only grow.
   GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
   std::size_t particleCapacity = 0;  // quads the index buffer holds
+  GLsync lastFrame = nullptr;        // signalled when the GPU has finished the last presented frame
   std::vector<ParticleVertex> particleVertices;
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   std::size_t overlayCapacity = 0;
@@ -667,6 +668,7 @@ GlRenderDevice::~GlRenderDevice() {
   Impl& d = *impl_;
   if (Texture2D::Device() == this) Texture2D::SetDevice(nullptr);
   d.StopImGui();
+  if (d.lastFrame != nullptr) glDeleteSync(d.lastFrame);
   for (auto& [tex, entry] : d.textures) glDeleteTextures(1, &entry.id);
   glDeleteTextures(1, &d.white);
   GLuint vaos[] = {d.emptyVao, d.particleVao, d.overlayVao};
@@ -736,6 +738,7 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
       glUniform3fv(d.sky.U("uHorizon"), 1, glm::value_ptr(Rgb(rs.skyHorizon)));
       glBindVertexArray(d.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      CountDraw(1);
       break;
     case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Nothing: break;
@@ -815,6 +818,7 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
     glBindVertexArray(mesh.vao);
     auto [offset, count] = mesh.ranges[static_cast<std::size_t>(item.submesh)];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    CountDraw(count / 3);
   };
 
   glDisable(GL_BLEND);
@@ -858,6 +862,7 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
     glUseProgram(d.particle.id);
     glUniformMatrix4fv(d.particle.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    CountDraw(static_cast<std::int64_t>(quads) * 2);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -911,6 +916,7 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
       glBindVertexArray(d.overlayVao);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
+      CountDraw(static_cast<std::int64_t>(end - start) * 2);
       start = end;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -933,13 +939,22 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
 void GlRenderDevice::Present() {
   Impl& d = *impl_;
   // An offscreen surface has nobody looking at it: captures read the screen surface itself.
-  if (window_.IsOffscreen()) return;
-  glm::ivec2 size = window_.DrawableSize();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  window_.Swap();
+  if (!window_.IsOffscreen()) {
+    glm::ivec2 size = window_.DrawableSize();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_.Swap();
+  }
+  // Frame pacing: the work of at most one frame stays queued behind this one. Nothing else makes an
+  // offscreen surface (or a driver that does not pace its swaps) wait, and the queued frames' command
+  // buffers and copies of their data then pile up without bound.
+  if (d.lastFrame != nullptr) {
+    glClientWaitSync(d.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1'000'000'000});
+    glDeleteSync(d.lastFrame);
+  }
+  d.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderDevice::Blit(const Texture2D& source, RenderTexture* target) {
@@ -979,6 +994,7 @@ void GlRenderDevice::Blit(const Texture2D& source, RenderTexture* target) {
   glUniformMatrix4fv(d.overlay.U("uProjection"), 1, GL_FALSE, glm::value_ptr(unit));
   glUniform1i(d.overlay.U("uTexture"), 0);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  CountDraw(2);
   glBindVertexArray(0);
   if (entry == &temp) glDeleteTextures(1, &temp.id);
 }

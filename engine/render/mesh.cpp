@@ -1,3 +1,4 @@
+#include <atomic>
 #include "engine/render/mesh.h"
 
 #include <stdexcept>
@@ -5,6 +6,11 @@
 #include <fmt/format.h>
 
 namespace engine {
+
+void Mesh::Changed() {
+  static std::atomic<std::uint64_t> versions{0};
+  version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);

@@ -70,13 +70,15 @@ class Mesh : public Asset {
   const Bounds& GetBounds() const { return bounds_; }
 
   void Clear();
+  // Changes with every change of the mesh, and no two changes of any meshes share a number, so a
+  // mesh and its version name one content for as long as the process runs.
   std::uint64_t Version() const { return version_; }
 
   // The graphics device's copy (buffers); owned by the mesh, made and replaced by the device.
   mutable std::unique_ptr<GpuResource> gpu;
 
  private:
-  void Changed() { ++version_; }
+  void Changed();
 
   std::vector<glm::vec3> vertices_, normals_;
   std::vector<glm::vec4> tangents_;

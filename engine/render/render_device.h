@@ -3,6 +3,7 @@
 // sorted draw lists, lights, overlay quads); a device draws it. Two devices exist: OpenGL (a
 // window, or the offscreen video driver) and the null device of headless runs, which draws
 // nothing but keeps render textures in memory so copies and reads still work.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -93,9 +94,18 @@ struct OverlayQuad {
   RectInt clip{0, 0, 0, 0};             // scissor rectangle; width 0 means none
 };
 
+// What the device was asked to draw since the last reset (the render system resets it every frame):
+// draw calls issued and the triangles they cover. The developer panels are not counted.
+struct DrawStats {
+  int drawCalls = 0;
+  std::int64_t triangles = 0;
+};
+
 class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
+  const DrawStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
   virtual bool IsNull() const { return false; }
   // The screen's drawable size in pixels.
   virtual glm::ivec2 ScreenSize() const = 0;
@@ -112,6 +122,15 @@ class RenderDevice {
   // are skipped. Does not Apply `dest`.
   virtual void ReadPixels(RenderTexture* source, RectInt rect, Texture2D& dest, int dx, int dy) = 0;
   virtual void Clear(RenderTexture* target, const Color& color) = 0;
+
+ protected:
+  void CountDraw(std::int64_t triangles) {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+  }
+
+ private:
+  DrawStats stats_;
 };
 
 }  // namespace engine

@@ -140,10 +140,14 @@ void RenderSystem::Render() {
   drawnItems_ = 0;
   // Cameras with a target first (their pictures may be shown on screen), then by depth.
   cameras_.assign(RenderWorld::Cameras().begin(), RenderWorld::Cameras().end());
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  // A stable insertion sort: the list is short, and std::stable_sort takes a buffer from the heap
+  // every frame.
+  auto before = [](const Camera* a, const Camera* b) {
     bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
     return at != bt ? at : a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
   viewProj_.clear();
   for (Camera* c : cameras_) viewProj_.push_back(c->ViewProjection());
   UpdateVisibility();
@@ -164,6 +168,10 @@ void RenderSystem::Render() {
   overlay_.clear();
 }
 
-void RenderSystem::EndFrame() { device_->Present(); }
+void RenderSystem::EndFrame() {
+  device_->Present();
+  lastStats_ = device_->Stats();
+  device_->ResetStats();
+}
 
 }  // namespace engine

@@ -34,6 +34,8 @@ class RenderSystem : public EngineSystem {
 
   // Items drawn last frame, for the benchmark and the frame-rate display.
   int DrawnItems() const { return drawnItems_; }
+  // The device's draw calls and triangles of the last whole frame (views, overlay, blits).
+  const DrawStats& LastFrameStats() const { return lastStats_; }
 
  private:
   void UpdateVisibility();
@@ -50,6 +52,7 @@ class RenderSystem : public EngineSystem {
   std::vector<OverlayQuad> overlay_;
   RectInt clip_;
   int drawnItems_ = 0;
+  DrawStats lastStats_;
 };
 
 }  // namespace engine

@@ -38,8 +38,17 @@ glm::mat4 Renderer::DrawMatrix() const { return GetTransform().LocalToWorldMatri
 
 Bounds Renderer::WorldBounds() const {
   const Mesh* mesh = DrawMesh();
-  if (mesh == nullptr) return {GetTransform().Position(), glm::vec3(0.f)};
-  return mesh->GetBounds().Transformed(DrawMatrix());
+  const Transform& transform = GetTransform();
+  const std::uint32_t world = transform.WorldVersion();
+  const std::uint64_t meshVersion = mesh != nullptr ? mesh->Version() : 0;
+  if (boundsKept_ && world == boundsWorld_ && mesh == boundsMesh_ && meshVersion == boundsMeshVersion_) return bounds_;
+  bounds_ = mesh == nullptr ? Bounds{transform.Position(), glm::vec3(0.f)}
+                            : mesh->GetBounds().Transformed(transform.LocalToWorldMatrix());
+  boundsWorld_ = world;
+  boundsMesh_ = mesh;
+  boundsMeshVersion_ = meshVersion;
+  boundsKept_ = true;
+  return bounds_;
 }
 
 void Renderer::UpdateVisibility(bool seen) {
@@ -64,8 +73,13 @@ void Renderer::OnDisable() {
 }
 
 const Mesh* MeshRenderer::DrawMesh() const {
-  auto* filter = GetComponent<MeshFilter>();
-  return filter != nullptr ? filter->mesh.get() : nullptr;
+  const std::uint32_t components = GetSceneObject().ComponentsVersion();
+  if (!filterKnown_ || components != filterLookedUp_) {
+    filter_ = GetComponent<MeshFilter>();
+    filterLookedUp_ = components;
+    filterKnown_ = true;
+  }
+  return filter_ != nullptr ? filter_->mesh.get() : nullptr;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // whether some camera sees it. When the renderer comes into any enabled camera's view, every
 // component of its object gets OnBecameVisible; when no camera sees it any more, OnBecameInvisible.
 // Disabling the renderer forgets its visibility without a notification.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,10 +29,11 @@ class Renderer : public Component {
   std::shared_ptr<Material> GetMaterial();
   const std::vector<std::shared_ptr<Material>>& GetMaterials();
 
-  // The mesh drawn this frame and its placement (object to world).
+  // The mesh drawn this frame and its placement (object to world: the transform's matrix).
   virtual const Mesh* DrawMesh() const = 0;
-  virtual glm::mat4 DrawMatrix() const;
-  // World-space box around the drawn mesh; empty at the object's position without a mesh.
+  glm::mat4 DrawMatrix() const;
+  // World-space box around the drawn mesh; empty at the object's position without a mesh. Kept
+  // until the transform's world matrix, the mesh drawn or its content changes.
   Bounds WorldBounds() const;
 
   bool IsVisible() const { return visible_; }
@@ -53,6 +55,12 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   bool instanced_ = false;
   bool visible_ = false;
+  // The kept world bounds and what they were worked out from.
+  mutable Bounds bounds_;
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable std::uint64_t boundsMeshVersion_ = 0;
+  mutable std::uint32_t boundsWorld_ = 0;
+  mutable bool boundsKept_ = false;
 };
 
 // The mesh a mesh renderer on the same object draws.
@@ -66,6 +74,12 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   const Mesh* DrawMesh() const override;
+
+ private:
+  // The object's mesh filter, looked up again only when the object's components change.
+  mutable const MeshFilter* filter_ = nullptr;
+  mutable std::uint32_t filterLookedUp_ = 0;
+  mutable bool filterKnown_ = false;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component, const std::string
   component->typeName_ = typeName;
   Component& c = *component;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   Engine::Current().OnComponentAttached(c);
 }
 

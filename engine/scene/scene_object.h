@@ -1,5 +1,7 @@
 #pragma once
 // A scene object: a named node of a scene with a transform and ordered components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,35 @@
 namespace engine {
 
 class Transform;
+
+namespace detail {
+// `c` as a T, or null. The component's own type is known by its type name (the same string for
+// every component of one type), so a component of exactly type T is a pointer comparison; for the
+// others, whether the type is a T (and where its T part lies) is learnt once per pair of types and
+// thread with a dynamic_cast and then read from a small table. A dynamic_cast per component and
+// call was most of the cost of looking components up in a frame.
+template <class T>
+T* ComponentAs(Component& c) {
+  const std::string* type = &c.TypeName();
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (type == &engine::TypeName<T>()) return static_cast<T*>(&c);
+    if constexpr (std::is_final_v<T>) return nullptr;
+  }
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  struct Known {
+    const std::string* type = nullptr;
+    std::ptrdiff_t offset = 0;  // from the component to its T part, or kNotA
+  };
+  thread_local Known known[32];
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::string)) % 32];
+  char* base = reinterpret_cast<char*>(&c);
+  if (k.type != type) {
+    T* t = dynamic_cast<T*>(&c);
+    k = {type, t == nullptr ? kNotA : reinterpret_cast<char*>(t) - base};
+  }
+  return k.offset == kNotA ? nullptr : reinterpret_cast<T*>(base + k.offset);
+}
+}  // namespace detail
 
 class SceneObject : public Object {
  public:
@@ -57,14 +88,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+      if (auto* t = detail::ComponentAs<T>(*c); t && !c->IsDestroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(*c); t && !c->IsDestroyed()) out.push_back(t);
     return out;
   }
   // This object, then its parents up to the root.
@@ -77,6 +108,8 @@ class SceneObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component is added or removed: a lookup made while it stays the same holds.
+  std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
   // Engine internals.
   SceneObject(std::string name, Scene scene);
@@ -92,6 +125,7 @@ class SceneObject : public Object {
   bool VisitChildren(bool includeInactive, Visit&& visit) const;
 
   std::vector<std::shared_ptr<Component>> components_;  // [0] is the transform
+  std::uint32_t componentsVersion_ = 0;
   Transform* transform_ = nullptr;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -109,6 +109,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
   local[3] = glm::vec4(localPosition_, 1.f);
   world_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
   worldKept_ = true;
+  ++worldVersion_;
   return world_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. Euler angles are in
 // degrees, applied as roll (z), then pitch (x), then yaw (y), and read back each in [0, 360).
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -72,6 +73,12 @@ class Transform : public Component {
 
   // Kept from the last call until this transform or one above it changes.
   glm::mat4 LocalToWorldMatrix() const;
+  // A number that changes whenever the world matrix is computed anew (after a change here or above):
+  // what is worked out from the matrix stays valid while the number stays the same.
+  std::uint32_t WorldVersion() const {
+    if (!worldKept_) LocalToWorldMatrix();
+    return worldVersion_;
+  }
   glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
@@ -95,6 +102,7 @@ class Transform : public Component {
   glm::vec3 localScale_{1.f};
   mutable glm::mat4 world_{1.f};
   mutable bool worldKept_ = false;
+  mutable std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

@@ -204,3 +204,37 @@ TEST(MaterialTest, RendererMaterialIsItsOwnCopy) {
 }
 
 }  // namespace
+
+// The kept world bounds follow every change they depend on: the transform or one above it, the
+// mesh's content, another mesh in the filter, the filter going away.
+TEST(RendererBoundsTest, KeptBoundsFollowTransformParentMeshAndFilter) {
+  testing_support::EngineHarness harness;
+  auto* parent = engine::SceneObject::Create("Parent");
+  auto* o = engine::SceneObject::Create("Box");
+  o->GetTransform().SetParent(&parent->GetTransform(), false);
+  auto* filter = o->AddComponent<engine::MeshFilter>();
+  filter->mesh = engine::Primitives::Box(glm::vec3(2.f));
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  auto fresh = [&] { return filter->mesh->GetBounds().Transformed(o->GetTransform().LocalToWorldMatrix()); };
+  auto same = [](const engine::Bounds& a, const engine::Bounds& b) { return a.center == b.center && a.extents == b.extents; };
+
+  EXPECT_TRUE(same(r->WorldBounds(), fresh()));
+  o->GetTransform().SetLocalPosition({1, 2, 3});
+  EXPECT_TRUE(same(r->WorldBounds(), fresh())) << "own move";
+  parent->GetTransform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetLocalScale({1, 3, 1});
+  EXPECT_TRUE(same(r->WorldBounds(), fresh())) << "parent move";
+  EXPECT_EQ(r->WorldBounds().center, glm::vec3(11, 6, 3));
+  filter->mesh->SetVertices({{0, 0, 0}, {4, 0, 0}, {0, 0, 8}});
+  EXPECT_TRUE(same(r->WorldBounds(), fresh())) << "mesh content";
+  filter->mesh = engine::Primitives::Box(glm::vec3(6.f));
+  EXPECT_TRUE(same(r->WorldBounds(), fresh())) << "another mesh";
+  EXPECT_EQ(r->WorldBounds().extents, glm::vec3(3, 9, 3));
+  engine::Destroy(filter);
+  harness.RunFrame();
+  EXPECT_EQ(r->DrawMesh(), nullptr);
+  EXPECT_TRUE(same(r->WorldBounds(), {o->GetTransform().Position(), glm::vec3(0.f)})) << "no filter";
+  auto* again = o->AddComponent<engine::MeshFilter>();
+  again->mesh = engine::Primitives::Box(glm::vec3(1.f));
+  EXPECT_EQ(r->DrawMesh(), again->mesh.get()) << "a new filter";
+}
