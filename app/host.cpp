@@ -25,6 +25,7 @@
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/notification_store.h"
 #include "engine/platform/random.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_dump.h"
 #include "game/bot/autoplay_bot.h"
@@ -77,6 +78,7 @@ int RunGame(const CommandLine& options) {
   engine::Application::SetHeadless(options.headless);
   engine::Application::ForceDebugBuild(options.debugBuild);
   engine::DesktopAdNetwork::SetRunMode(options.ads);
+  if (options.shadows) engine::RenderSettings::Current().shadows = *options.shadows;
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
