@@ -188,6 +188,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
+  std::string shadows;
+  auto* shadowsOpt = cli.add_option("--shadows", shadows,
+                                    "The sun's shadows: map (a shadow map, the default), blob (a soft disc under "
+                                    "each character, for weak devices) or off")
+                         ->type_name("QUALITY")
+                         ->check(CLI::IsMember({"map", "blob", "off"}));
   cli.add_flag("--render", options.render, "With --headless: render frames without a display (offscreen video driver)");
   cli.add_option("--screenshot", screenshots,
                  "Write the screen at SECONDS (simulated when headless) to FILE.png; repeatable")
@@ -247,6 +253,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   if (*adsOpt) options.ads = *engine::ParseAdMode(ads);
+  if (*shadowsOpt) {
+    engine::ShadowQuality quality = engine::ShadowQuality::Map;
+    engine::ParseShadowQuality(shadows.c_str(), quality);
+    options.shadows = quality;
+  }
   if (*autoplayLevelsOpt) {
     if (!options.autoplay) {
       result.exitCode = 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/desktop_ad_network.h"
+#include "engine/render/render_settings.h"
 
 namespace engine {
 struct InputRecording;
@@ -48,6 +49,7 @@ struct CommandLine {
   std::vector<std::string> given;            // the options named on the command line ("--seed", ...)
   // Rendering and screenshots (the window host).
   bool render = false;                       // with --headless: draw through the offscreen video driver
+  std::optional<engine::ShadowQuality> shadows;  // the sun's shadows (--shadows map|blob|off)
   std::vector<ScreenshotRequest> screenshots;  // in the order given
   bool stats = false;                        // print the frame figures (time, draw calls, triangles) at the end
 };

@@ -30,6 +30,7 @@
 #include "engine/platform/notification_store.h"
 #include "engine/platform/random.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_dump.h"
 #include "game/bot/autoplay_bot.h"
@@ -71,6 +72,7 @@ std::uint32_t ConfigureRun(const CommandLine& options) {
   engine::Application::SetHeadless(options.headless);
   engine::Application::ForceDebugBuild(options.debugBuild);
   engine::DesktopAdNetwork::SetRunMode(options.ads);
+  if (options.shadows) engine::RenderSettings::Current().shadows = *options.shadows;
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.

@@ -44,6 +44,18 @@ engine::SceneObject* Part(const char* name, engine::Transform& parent, glm::vec3
   return o;
 }
 
+void BuildLobbyScenery(engine::Transform& r) {
+  for (float side : {-1.f, 1.f}) {
+    BuildPillarProp(*Part("LobbyPillar", r, {side * 4.6f, 0.f, 3.2f}), 4.2f);
+    BuildPillarProp(*Part("LobbyPillar", r, {side * 7.4f, 0.f, 1.2f}), 3.2f);
+    auto* grave = Part("LobbyGrave", r, {side * 3.3f, 0.f, 2.2f});
+    grave->GetTransform().SetLocalEulerAngles({0.f, side * -12.f, 0.f});
+    BuildGraveProp(*grave);
+    auto* fence = Part("LobbyFence", r, {side * 6.f, 0.f, 4.2f});
+    BuildFenceProp(*fence, 3.6f);
+  }
+}
+
 void BuildLobby() {
   auto* root = engine::SceneObject::Create("LobbyRoot");
   root->GetTransform().SetPosition(kLobbyOrigin);
@@ -75,6 +87,9 @@ void BuildLobby() {
     right->customAnimationInt = kRightIdle;
     spawner->characterRight = right;
   }
+
+  // Scenery behind and beside the heroes, never between the camera and the centre hero.
+  BuildLobbyScenery(r);
 
   auto* lamp = Part("LobbyLamp", r, {0.f, 3.5f, -3.f});
   auto* light = lamp->AddComponent<engine::Light>();

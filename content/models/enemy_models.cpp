@@ -7,6 +7,7 @@
 #include "content/models/models.h"
 #include "content/player/box_figure.h"
 #include "engine/anim/animator.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/gameplay/ko_enemy_animation.h"
@@ -25,11 +26,11 @@ constexpr float kPieceKilograms = 1.f;
 constexpr glm::vec3 kFacingHero{0.f, 180.f, 0.f};
 
 struct BonePaints {
-  PaintRef bone = content::Paint("Bone", {0.96f, 0.94f, 0.86f, 1});
-  PaintRef dark = content::Paint("Socket", {0.22f, 0.18f, 0.2f, 1});
-  PaintRef rust = content::Paint("Rust", {0.74f, 0.42f, 0.2f, 1});
-  PaintRef iron = content::Paint("Iron", {0.4f, 0.4f, 0.44f, 1});
-  PaintRef wood = content::Paint("ShieldWood", {0.6f, 0.36f, 0.18f, 1});
+  PaintRef bone = models::CharacterPaint("Bone", {0.96f, 0.94f, 0.86f, 1});
+  PaintRef dark = models::CharacterPaint("Socket", {0.22f, 0.18f, 0.2f, 1});
+  PaintRef rust = models::CharacterPaint("Rust", {0.74f, 0.42f, 0.2f, 1});
+  PaintRef iron = models::CharacterPaint("Iron", {0.4f, 0.4f, 0.44f, 1});
+  PaintRef wood = models::CharacterPaint("ShieldWood", {0.6f, 0.36f, 0.18f, 1});
 };
 
 // The parts under `model`, facing +z, feet at its origin, about 1.95 tall.
@@ -73,6 +74,7 @@ void BuildSkeletonParts(engine::Transform& model) {
 void BuildSkeletonEnemy(engine::SceneObject& root) {
   auto* model = Empty("SkeletonModel", root.GetTransform(), {0, 0, 0}, kFacingHero);
   BuildSkeletonParts(model->GetTransform());
+  model->AddComponent<engine::BlobShadow>();  // on the intact model: it goes when the skeleton breaks
   auto* animator = model->AddComponent<engine::Animator>();
   root.AddComponent<KoEnemyAnimation>()->animator = animator;
   auto* body = model->GetTransform().Find("Body");

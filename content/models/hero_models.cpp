@@ -8,6 +8,7 @@
 #include "content/models/model_kit.h"
 #include "content/models/models.h"
 #include "engine/anim/animator.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -247,6 +248,7 @@ void BuildHero(engine::SceneObject& root, int heroKey) {
   BuildWeapon(*sword, 0);
 
   root.AddComponent<engine::Animator>();
+  root.AddComponent<engine::BlobShadow>();
   auto* character = root.AddComponent<KoCharacter>();
   character->rightHandEquipAnchor = hand;
   character->currentPlayerWeapon = sword;

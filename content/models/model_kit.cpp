@@ -19,6 +19,13 @@ PaintRef TintablePaint(const std::string& name, engine::Color color) {
   auto m = std::make_shared<engine::Material>(name);
   m->SetBaseColor({1.f, 1.f, 1.f, color.a});
   m->SetMainTexture(std::move(texture));
+  m->SetFloat(engine::Material::kRimLight, kCharacterRim);
+  return m;
+}
+
+PaintRef CharacterPaint(const std::string& name, engine::Color color) {
+  auto m = Paint(name, color);
+  m->SetFloat(engine::Material::kRimLight, kCharacterRim);
   return m;
 }
 

@@ -18,10 +18,16 @@ namespace content::models {
 
 using PaintRef = std::shared_ptr<engine::Material>;
 
+// The rim light's strength on the characters' paints (heroes, weapons, skeletons, the mage), so
+// they stand out from any chapter's track.
+inline constexpr float kCharacterRim = 0.55f;
+
 // A flat colour carried by a one-pixel texture under a white base colour, so a tint of the base
 // colour (KoCharacter's darkening of heroes the player does not own) multiplies it instead of
-// replacing it. Heroes and weapons use these.
+// replacing it. Heroes and weapons use these; they carry the characters' rim light.
 PaintRef TintablePaint(const std::string& name, engine::Color color);
+// A plain flat colour with the characters' rim light (skeletons, the mage).
+PaintRef CharacterPaint(const std::string& name, engine::Color color);
 // A flat colour that glows: `glow` is added after lighting (0 none, about 0.6 for a bright pickup).
 PaintRef GlowPaint(const std::string& name, engine::Color color, float glow);
 

@@ -27,6 +27,9 @@ void RegisterModelTemplates() {
   Resources::RegisterTemplate(std::string(kFinishGateTemplate), [](engine::SceneObject& root) { BuildFinishGate(root); });
   Resources::RegisterTemplate(std::string(kMageTemplate), BuildMage);
   Resources::RegisterTemplate(std::string(kShieldBubbleTemplate), BuildShieldBubble);
+  Resources::RegisterTemplate(std::string(kPillarPropTemplate), [](engine::SceneObject& root) { BuildPillarProp(root); });
+  Resources::RegisterTemplate(std::string(kGravePropTemplate), BuildGraveProp);
+  Resources::RegisterTemplate(std::string(kFencePropTemplate), [](engine::SceneObject& root) { BuildFenceProp(root); });
 }
 
 }  // namespace content

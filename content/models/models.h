@@ -79,8 +79,19 @@ void BuildSpeedBoost(engine::SceneObject& root);
 void BuildFinishGate(engine::SceneObject& root, float width = 7.f);
 void BuildMage(engine::SceneObject& root);
 void BuildShieldBubble(engine::SceneObject& root);
+// Scenery of several boxes each, base on the ground at the root, no colliders: a pillar `height`
+// units tall (plinth, stone shaft, capital); a grave facing -z (mound, headstone, cross, about 1.7
+// tall); a fence `width` units along x (posts and two rails, 1.1 tall).
+void BuildPillarProp(engine::SceneObject& root, float height = 3.f);
+void BuildGraveProp(engine::SceneObject& root);
+void BuildFenceProp(engine::SceneObject& root, float width = 4.f);
+// Their templates (default sizes).
+constexpr std::string_view kPillarPropTemplate = "Prop_Pillar";
+constexpr std::string_view kGravePropTemplate = "Prop_Grave";
+constexpr std::string_view kFencePropTemplate = "Prop_Fence";
 
-// Registers every template above (heroes, weapons, enemies, barriers, boost, gate, mage, bubble).
+// Registers every template above (heroes, weapons, enemies, barriers, boost, gate, mage, bubble,
+// scenery).
 void RegisterModelTemplates();
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/models/models.h"
 #include "content/player/box_figure.h"
 #include "engine/anim/animator.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
@@ -112,12 +113,12 @@ void BuildFinishGate(engine::SceneObject& root, float width) {
 // The tutorial guide: a blue robe with gold trim, a long white beard, a tall pointed hat and a staff
 // with a glowing orb. It waves at the hero (idle 7).
 void BuildMage(engine::SceneObject& root) {
-  PaintRef robe = Paint("MageRobe", {0.3f, 0.32f, 0.85f, 1});
-  PaintRef trim = Paint("MageTrim", {1.f, 0.8f, 0.25f, 1});
-  PaintRef skin = Paint("Skin", {0.98f, 0.8f, 0.64f, 1});
-  PaintRef beard = Paint("Beard", {0.96f, 0.96f, 0.98f, 1});
-  PaintRef wood = Paint("Staff", {0.55f, 0.34f, 0.18f, 1});
-  PaintRef eye = Paint("Eye", {0.1f, 0.08f, 0.1f, 1});
+  PaintRef robe = models::CharacterPaint("MageRobe", {0.3f, 0.32f, 0.85f, 1});
+  PaintRef trim = models::CharacterPaint("MageTrim", {1.f, 0.8f, 0.25f, 1});
+  PaintRef skin = models::CharacterPaint("Skin", {0.98f, 0.8f, 0.64f, 1});
+  PaintRef beard = models::CharacterPaint("Beard", {0.96f, 0.96f, 0.98f, 1});
+  PaintRef wood = models::CharacterPaint("Staff", {0.55f, 0.34f, 0.18f, 1});
+  PaintRef eye = models::CharacterPaint("Eye", {0.1f, 0.08f, 0.1f, 1});
   engine::Transform& r = root.GetTransform();
 
   engine::Transform& body = Box("Body", r, {0, 1.22f, 0}, {0.72f, 0.8f, 0.5f}, robe)->GetTransform();
@@ -147,6 +148,7 @@ void BuildMage(engine::SceneObject& root) {
   orb->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(GlowPaint("Orb", {0.45f, 0.9f, 1.f, 1}, 0.8f));
 
   root.AddComponent<engine::Animator>()->SetInteger("Animation_int", 7);
+  root.AddComponent<engine::BlobShadow>()->radius = 0.7f;
 }
 
 // A see-through light blue sphere around a standing hero.
@@ -156,6 +158,61 @@ void BuildShieldBubble(engine::SceneObject& root) {
   auto* bubble = Empty("Bubble", root.GetTransform(), {0, 1.f, 0});
   bubble->AddComponent<engine::MeshFilter>()->mesh = engine::Primitives::Sphere(1.3f, 8, 12);
   bubble->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
+}
+
+// ---- scenery: props that stand beside a track or in the lobby, several boxes each, no colliders.
+
+namespace {
+
+PaintRef Weathered(const std::string& name, engine::Color color) {
+  PaintRef p = Paint(name, color);
+  p->SetPattern(engine::SurfacePattern::Stones, 0.55f, 0.75f);
+  return p;
+}
+
+}  // namespace
+
+// A plinth, a shaft of stone courses and a wider capital; `height` from the ground to the top.
+void BuildPillarProp(engine::SceneObject& root, float height) {
+  height = std::max(height, 1.2f);
+  PaintRef stone = Weathered("PropStone", {0.74f, 0.71f, 0.66f, 1});
+  PaintRef trim = Paint("PropStoneTrim", {0.62f, 0.59f, 0.56f, 1});
+  engine::Transform& r = root.GetTransform();
+  Box("Plinth", r, {0, 0.15f, 0}, {1.4f, 0.3f, 1.4f}, trim);
+  Box("Shaft", r, {0, 0.3f + (height - 0.65f) * 0.5f, 0}, {1.0f, height - 0.65f, 1.0f}, stone);
+  Box("Capital", r, {0, height - 0.2f, 0}, {1.35f, 0.22f, 1.35f}, trim);
+  Box("Abacus", r, {0, height - 0.05f, 0}, {1.15f, 0.1f, 1.15f}, stone);
+}
+
+// A headstone with a stepped top and a cross, on a base over a grassy mound, facing -z.
+void BuildGraveProp(engine::SceneObject& root) {
+  PaintRef stone = Weathered("GraveStone", {0.66f, 0.66f, 0.68f, 1});
+  PaintRef dark = Paint("GraveDark", {0.4f, 0.4f, 0.43f, 1});
+  PaintRef mound = Paint("GraveMound", {0.42f, 0.5f, 0.3f, 1});
+  engine::Transform& r = root.GetTransform();
+  Box("Mound", r, {0, 0.08f, 0.7f}, {0.9f, 0.16f, 1.5f}, mound);
+  Box("Base", r, {0, 0.1f, 0}, {1.0f, 0.2f, 0.45f}, dark);
+  Box("Stone", r, {0, 0.7f, 0}, {0.8f, 1.0f, 0.22f}, stone);
+  Box("StoneTop", r, {0, 1.25f, 0}, {0.56f, 0.12f, 0.22f}, stone);
+  Box("Plaque", r, {0, 0.75f, -0.115f}, {0.46f, 0.3f, 0.02f}, dark);
+  Box("CrossUpright", r, {0, 1.55f, 0}, {0.12f, 0.5f, 0.12f}, dark);
+  Box("CrossBar", r, {0, 1.62f, 0}, {0.38f, 0.1f, 0.12f}, dark);
+}
+
+// A wooden fence `width` units long along x: posts with pointed caps and two rails.
+void BuildFenceProp(engine::SceneObject& root, float width) {
+  width = std::max(width, 1.f);
+  PaintRef wood = Paint("FenceWood", {0.52f, 0.36f, 0.22f, 1});
+  PaintRef rail = Paint("FenceRail", {0.62f, 0.45f, 0.28f, 1});
+  engine::Transform& r = root.GetTransform();
+  const int posts = std::max(2, static_cast<int>(std::lround(width / 1.2f)) + 1);
+  for (int i = 0; i < posts; ++i) {
+    float x = -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(posts - 1);
+    Box("Post", r, {x, 0.5f, 0}, {0.16f, 1.0f, 0.16f}, wood);
+    Box("PostCap", r, {x, 1.04f, 0}, {0.11f, 0.11f, 0.11f}, wood, {0.f, 0.f, 45.f});
+  }
+  Box("RailHigh", r, {0, 0.78f, 0.1f}, {width, 0.12f, 0.05f}, rail);
+  Box("RailLow", r, {0, 0.38f, 0.1f}, {width, 0.12f, 0.05f}, rail);
 }
 
 }  // namespace content

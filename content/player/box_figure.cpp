@@ -1,6 +1,7 @@
 #include "content/player/box_figure.h"
 
 #include "content/models/models.h"
+#include "content/models/surface_styles.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +22,7 @@ engine::SceneObject* FigureRoot(const char* name, engine::Transform& parent) {
 std::shared_ptr<engine::Material> Paint(const std::string& name, engine::Color color) {
   auto m = std::make_shared<engine::Material>(name);
   m->SetBaseColor(color);
+  models::ApplySurfaceStyle(*m);
   return m;
 }
 

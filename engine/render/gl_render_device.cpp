@@ -86,7 +86,12 @@ uniform vec3 uShadow;  // on for this draw, strength, distance where it has fade
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash without sine (cheap on software rasterisers), 0..1.
+float Hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float Noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
@@ -104,8 +109,8 @@ vec2 Pattern(float kind, float scale, vec3 p, vec3 n) {
     vec2 cell = floor(q), f = fract(q);
     float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 1.5);
     float grout = smoothstep(0.03, 0.08, edge);
-    float shade = 0.93 + 0.1 * Hash(cell) + 0.04 * Noise(p.xz * 2.3);
-    return vec2(mix(0.72, shade, grout), 0.0);
+    float shade = 0.93 + 0.1 * Hash(cell);
+    return vec2(mix(0.8, shade, grout), 0.0);
   }
   if (kind < 2.5) {  // stone courses: rows of blocks round every face
     float along = top ? p.x + p.z : (abs(n.x) > 0.5 ? p.z : p.x);
@@ -124,8 +129,8 @@ vec2 Pattern(float kind, float scale, vec3 p, vec3 n) {
     return vec2(1.0, stripe);
   }
   // ground: large patches and a fine speckle, in world units
-  float patches = Noise(vWorld.xz / (scale * 6.0)) * 0.6 + Noise(vWorld.xz / scale) * 0.4;
-  return vec2(0.84 + 0.3 * patches + 0.06 * (Hash(floor(vWorld.xz * 4.0)) - 0.5), 0.0);
+  float patches = Noise(vWorld.xz / (scale * 4.0));
+  return vec2(0.86 + 0.26 * patches + 0.06 * (Hash(floor(vWorld.xz * 4.0)) - 0.5), 0.0);
 }
 
 float SunShadow() {
