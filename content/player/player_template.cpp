@@ -30,8 +30,10 @@ namespace content {
 
 namespace {
 
-// Seconds of game time in which the follow camera makes up two thirds of a turn of the hero.
-constexpr float kFollowCameraHeadingDamping = 0.3f;
+// Seconds of game time in which the follow camera makes up two thirds of a turn of the hero: its
+// place comes round slowly, its aim faster, so in a corner it looks into the new straight first.
+constexpr float kFollowCameraHeadingDamping = 0.25f;
+constexpr float kFollowCameraAimDamping = 0.1f;
 
 engine::SceneObject* Child(const char* name, engine::Transform& parent, glm::vec3 localPosition = glm::vec3(0.f)) {
   auto* o = engine::SceneObject::Create(name);
@@ -226,8 +228,10 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   follow->lookAtOffset = {0.f, 0.f, 0.f};
   follow->fieldOfView = 58.f;
   // A corner turns the hero through 90 degrees in a fifth of a second; the camera comes round
-  // behind it more slowly, still aimed ahead of the hero, so the new track stays in view.
+  // behind it more slowly, aimed into the turn ahead of itself, so the new track and the hero
+  // stay in view.
   follow->headingDamping = kFollowCameraHeadingDamping;
+  follow->aimHeadingDamping = kFollowCameraAimDamping;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 
