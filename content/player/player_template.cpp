@@ -133,6 +133,7 @@ engine::ParticleSystem* BuildShield(engine::Transform& parent) {
 //     IdleCameraLight              point light in front of the hero, on with the idle view
 //   FollowCamera                   behind and above the steered hero, noise for the hit shake
 //   IdleCamera                     in front, facing the hero
+//   DeathCamera                    high in front, looking down at a fallen hero
 void BuildPlayerWithCamera(engine::SceneObject& root) {
   auto* controller = root.AddComponent<KoPlayerController>();
   controller->fallbackHeroPrefab = BoxHeroTemplate();
@@ -243,12 +244,26 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   idle->lookAtOffset = {0.f, 1.1f, 0.f};
   idle->fieldOfView = 50.f;
 
+  // The loss: high in front and a little to the side of the centre line, looking down at the
+  // fallen hero, so the barrier it ran into (1.2 tall, just ahead) is seen in front of it, not
+  // over it, and the pillars beside the track (5.4 out) stay out of the line of sight.
+  auto* deathObject = Child("DeathCamera", root.GetTransform(), {1.5f, 6.5f, 6.f});
+  auto* death = deathObject->AddComponent<engine::VirtualCamera>();
+  death->priority = 11;  // over the idle view, which the loss also switches to
+  death->follow = &moveObject->GetTransform();
+  death->followOffset = {1.5f, 6.5f, 6.f};
+  death->lookAt = &heroBody->GetTransform();
+  death->lookAtOffset = {0.f, 0.6f, 0.f};
+  death->fieldOfView = 50.f;
+  death->SetEnabled(false);
+
   controller->playerMove = move;
   controller->collisionsController = collisions;
   controller->playerTouch = touch;
   controller->vmPlayerFollowCamera = follow;
   controller->vmPlayerIdleCamera = idle;
   controller->vmPlayerIdleCameraLight = light;
+  controller->vmPlayerDeathCamera = death;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
@@ -215,6 +216,41 @@ TEST_F(KoPlayerControllerTest, TheHeroIsOnScreenWheneverTheViewChanges) {
     harness->RunFrame();
     EXPECT_TRUE(HeroOnScreen(Hero())) << "frame " << i << " after the continue";
   }
+}
+
+// The loss is seen from high in front: the hero and the barrier it ran into are both on screen,
+// and the line of sight to the hero passes over the barrier, not through it.
+TEST_F(KoPlayerControllerTest, TheDeathViewShowsTheHeroOverWhatItRanInto) {
+  Play();
+  KoPlayerController* hero = Hero();
+  engine::Transform& mover = hero->playerMove->GetTransform();
+  auto* o = engine::SceneObject::Create("Barrier");
+  o->SetTag("Barriere");
+  o->GetTransform().SetPosition(mover.Position() + mover.Forward() * 8.f);
+  o->GetTransform().SetRotation(mover.Rotation());
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({6.f, 1.2f, 0.5f});
+  box->SetCenter({0.f, 0.6f, 0.f});
+  auto* barrier = o->AddComponent<KoBarrier>();
+  barrier->mainObject = engine::SceneObject::Create("Main");
+  barrier->shatterObject = engine::SceneObject::Create("Shattered");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelLose, 120));
+  harness->RunSeconds(0.7);  // past the swing to the death view; the barrier goes at 1 s
+  EXPECT_EQ(engine::VirtualCamera::Live(), hero->vmPlayerDeathCamera.Get());
+  EXPECT_TRUE(HeroOnScreen(hero));
+  engine::Camera* camera = engine::Camera::Main();
+  const glm::vec3 barrierTop = o->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f);
+  const glm::vec3 onScreen = camera->WorldToScreenPoint(barrierTop);
+  const glm::vec2 size = camera->PixelSize();
+  EXPECT_TRUE(onScreen.z > 0.f && onScreen.x > 0.f && onScreen.x < size.x && onScreen.y > 0.f && onScreen.y < size.y);
+  // Where the line from the lens to the hero's chest crosses the barrier's plane, it is above it.
+  const glm::vec3 lens = camera->GetTransform().Position();
+  const glm::vec3 chest = hero->collisionsController->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f);
+  const glm::vec3 normal = o->GetTransform().Forward();
+  const float t = glm::dot(o->GetTransform().Position() - lens, normal) / glm::dot(chest - lens, normal);
+  ASSERT_GT(t, 0.f);
+  ASSERT_LT(t, 1.f) << "the barrier stands between the lens and the hero";
+  EXPECT_GT((lens + (chest - lens) * t).y, 1.2f + 0.2f);
 }
 
 TEST_F(KoPlayerControllerTest, TheHitPoseEnds250MsAfterTheLastCall) {
