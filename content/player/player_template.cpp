@@ -253,7 +253,9 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   death->follow = &moveObject->GetTransform();
   death->followOffset = {1.5f, 6.5f, 6.f};
   death->lookAt = &heroBody->GetTransform();
-  death->lookAtOffset = {0.f, 0.6f, 0.f};
+  // Aimed above the hero, so it lies in the lower part of the picture, below the lose panel's
+  // buttons in the middle of the screen.
+  death->lookAtOffset = {0.f, 2.4f, 0.f};
   death->fieldOfView = 50.f;
   death->SetEnabled(false);
 
