@@ -1,6 +1,7 @@
 // The running hero in the real game and the real rig ("PlayerWithCamera"), headless: the combo
 // table row by row, boosts and shields adding up, the hit pose's timing, and barriers met with
 // and without a shield, in and outside play.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
 #include "game/gameplay/ko_player_controller.h"
+#include "game/gameplay/ko_player_move.h"
 #include "tests/game/flow/game_flow_fixture.h"
 
 namespace {
@@ -176,6 +178,35 @@ TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
     EXPECT_GT(onScreen.y, 0.f);
     EXPECT_LT(onScreen.y, size.y * 0.5f);
     EXPECT_GT(onScreen.z, 0.f);
+  }
+}
+
+// A boost with a combo running (so the boost speed holds) just before a corner, the hero placed
+// at several distances from it: every time it turns through the corner.
+TEST_F(KoPlayerControllerTest, ABoostAndAComboJustBeforeACornerAlwaysTurn) {
+  StartToLobby(2);  // the first level with a corner
+  PlayFromLobby();
+  engine::SceneObject* corner = engine::FindWithTag("Road_Rotator");
+  ASSERT_NE(corner, nullptr);
+  for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
+  const engine::Transform& c = corner->GetTransform();
+  const glm::vec3 turnStart = c.Position() - c.Right() * 2.5f;
+  for (float before : {0.3f, 1.1f, 1.9f, 2.6f, 4.2f, 7.7f}) {
+    SCOPED_TRACE(before);
+    KoPlayerController* hero = Hero();
+    engine::Transform& mover = hero->playerMove->GetTransform();
+    mover.SetPosition(turnStart - c.Forward() * before);
+    mover.SetRotation(c.Rotation());
+    hero->playerMove->rotateAround.Reset();
+    Inventory()->skeletonsKilledComboSequence = 5;
+    hero->CollideWithBoost();
+    harness->RunFrame();
+    ASSERT_FLOAT_EQ(hero->playerMove->speed, hero->boostSpeed);
+    ASSERT_TRUE(harness->RunUntil([hero] { return hero->playerMove->rotateAround.Get() != nullptr &&
+                                                 hero->playerMove->state == KoPlayerMove::State::Formward; }, 60));
+    EXPECT_EQ(hero->playerMove->rotateAround.Get(), &c);
+    EXPECT_NEAR(mover.EulerAngles().y, std::fmod(c.EulerAngles().y + 90.f, 360.f), 0.01f);
+    harness->RunSeconds(2.5);  // the boost runs out
   }
 }
 
