@@ -184,11 +184,18 @@ TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
 // A boost with a combo running (so the boost speed holds) just before a corner, the hero placed
 // at several distances from it: every time it turns through the corner.
 TEST_F(KoPlayerControllerTest, ABoostAndAComboJustBeforeACornerAlwaysTurn) {
-  StartToLobby(2);  // the first level with a corner
-  PlayFromLobby();
-  engine::SceneObject* corner = engine::FindWithTag("Road_Rotator");
-  ASSERT_NE(corner, nullptr);
+  Play();
   for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
+  // A corner trigger as levels have them, 30 units on along the hero's track.
+  const engine::Transform& start = Hero()->playerMove->GetTransform();
+  auto* corner = engine::SceneObject::Create("Road_Rotator");
+  corner->SetTag("Road_Rotator");
+  corner->GetTransform().SetRotation(start.Rotation());
+  corner->GetTransform().SetPosition(start.Position() + start.Forward() * 30.f + start.Right() * 2.5f);
+  auto* box = corner->AddComponent<engine::BoxCollider>();
+  box->SetTrigger(true);
+  box->SetSize({7.f, 3.f, 1.f});
+  box->SetCenter({-2.5f, 1.5f, 0.6f});
   const engine::Transform& c = corner->GetTransform();
   const glm::vec3 turnStart = c.Position() - c.Right() * 2.5f;
   for (float before : {0.3f, 1.1f, 1.9f, 2.6f, 4.2f, 7.7f}) {
