@@ -30,8 +30,10 @@ namespace content {
 
 namespace {
 
-// Seconds of game time in which the follow camera makes up two thirds of a turn of the hero.
-constexpr float kFollowCameraHeadingDamping = 0.3f;
+// Seconds of game time in which the follow camera makes up two thirds of a turn of the hero: its
+// place comes round slowly, its aim faster, so in a corner it looks into the new straight first.
+constexpr float kFollowCameraHeadingDamping = 0.25f;
+constexpr float kFollowCameraAimDamping = 0.1f;
 
 engine::SceneObject* Child(const char* name, engine::Transform& parent, glm::vec3 localPosition = glm::vec3(0.f)) {
   auto* o = engine::SceneObject::Create(name);
@@ -131,6 +133,7 @@ engine::ParticleSystem* BuildShield(engine::Transform& parent) {
 //     IdleCameraLight              point light in front of the hero, on with the idle view
 //   FollowCamera                   behind and above the steered hero, noise for the hit shake
 //   IdleCamera                     in front, facing the hero
+//   DeathCamera                    high in front, looking down at a fallen hero
 void BuildPlayerWithCamera(engine::SceneObject& root) {
   auto* controller = root.AddComponent<KoPlayerController>();
   controller->fallbackHeroPrefab = BoxHeroTemplate();
@@ -226,8 +229,10 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   follow->lookAtOffset = {0.f, 0.f, 0.f};
   follow->fieldOfView = 58.f;
   // A corner turns the hero through 90 degrees in a fifth of a second; the camera comes round
-  // behind it more slowly, still aimed ahead of the hero, so the new track stays in view.
+  // behind it more slowly, aimed into the turn ahead of itself, so the new track and the hero
+  // stay in view.
   follow->headingDamping = kFollowCameraHeadingDamping;
+  follow->aimHeadingDamping = kFollowCameraAimDamping;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 
@@ -239,12 +244,28 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   idle->lookAtOffset = {0.f, 1.1f, 0.f};
   idle->fieldOfView = 50.f;
 
+  // The loss: high in front and a little to the side of the centre line, looking down at the
+  // fallen hero, so the barrier it ran into (1.2 tall, just ahead) is seen in front of it, not
+  // over it, and the pillars beside the track (5.4 out) stay out of the line of sight.
+  auto* deathObject = Child("DeathCamera", root.GetTransform(), {1.5f, 6.5f, 6.f});
+  auto* death = deathObject->AddComponent<engine::VirtualCamera>();
+  death->priority = 11;  // over the idle view, which the loss also switches to
+  death->follow = &moveObject->GetTransform();
+  death->followOffset = {1.5f, 6.5f, 6.f};
+  death->lookAt = &heroBody->GetTransform();
+  // Aimed above the hero, so it lies in the lower part of the picture, below the lose panel's
+  // buttons in the middle of the screen.
+  death->lookAtOffset = {0.f, 2.4f, 0.f};
+  death->fieldOfView = 50.f;
+  death->SetEnabled(false);
+
   controller->playerMove = move;
   controller->collisionsController = collisions;
   controller->playerTouch = touch;
   controller->vmPlayerFollowCamera = follow;
   controller->vmPlayerIdleCamera = idle;
   controller->vmPlayerIdleCameraLight = light;
+  controller->vmPlayerDeathCamera = death;
 }
 
 }  // namespace

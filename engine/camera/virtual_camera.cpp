@@ -43,30 +43,43 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { std::erase(List(), this); }
 
+namespace {
+// `damped` (radians) one frame closer to `heading` with time constant `tau` seconds, the short
+// way round (a turn across atan2's seam does not spin the long way).
+float Approach(float damped, float heading, float tau) {
+  const float gap = std::remainder(heading - damped, 2.f * glm::pi<float>());
+  const float k = 1.f - std::exp(-Time::deltaTime() / tau);
+  return std::remainder(damped + gap * k, 2.f * glm::pi<float>());
+}
+}  // namespace
+
 CameraPose VirtualCamera::UpdatePose() {
   Transform& t = GetTransform();
   // A camera that was not live last frame starts its damping afresh.
   const std::int64_t frame = Time::frameCount();
   if (lastPoseFrame_ + 1 != frame && lastPoseFrame_ != frame) dampedValid_ = false;
   lastPoseFrame_ = frame;
+  float heading = 0.f;  // the follow target's, radians
   if (follow) {
-    glm::vec3 forward = follow->Forward();
-    float heading = std::atan2(forward.x, forward.z);  // about +y, 0 along +z
-    if (headingDamping > 0.f && dampedValid_) {
-      // The shortest way round, so a turn through 180 degrees of atan2's range does not spin.
-      const float gap = std::remainder(heading - dampedHeading_, 2.f * glm::pi<float>());
-      const float k = 1.f - std::exp(-Time::deltaTime() / headingDamping);
-      dampedHeading_ = std::remainder(dampedHeading_ + gap * k, 2.f * glm::pi<float>());
-      heading = dampedHeading_;
+    const glm::vec3 forward = follow->Forward();
+    heading = std::atan2(forward.x, forward.z);  // about +y, 0 along +z
+    if (dampedValid_) {
+      dampedHeading_ = headingDamping > 0.f ? Approach(dampedHeading_, heading, headingDamping) : heading;
+      dampedAimHeading_ = aimHeadingDamping > 0.f ? Approach(dampedAimHeading_, heading, aimHeadingDamping) : heading;
     } else {
-      dampedHeading_ = heading;
+      dampedHeading_ = dampedAimHeading_ = heading;
       dampedValid_ = true;
     }
-    glm::quat yaw = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+    const glm::quat yaw = glm::angleAxis(dampedHeading_, glm::vec3(0, 1, 0));
     t.SetPosition(follow->Position() + yaw * followOffset);
   }
   if (lookAt) {
     glm::vec3 target = lookAt->Position() + lookAtOffset;
+    if (follow && aimHeadingDamping > 0.f) {
+      // The look-at point as seen from the target, turned back by the aim's lag.
+      const glm::vec3 pivot = follow->Position();
+      target = pivot + glm::angleAxis(dampedAimHeading_ - heading, glm::vec3(0, 1, 0)) * (target - pivot);
+    }
     if (glm::length(target - t.Position()) > 1e-5f) t.LookAt(target);
   }
   CameraPose pose{t.Position(), t.Rotation(), fieldOfView};

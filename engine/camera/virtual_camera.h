@@ -41,6 +41,11 @@ class VirtualCamera : public Component {
   // across bare ground. The damping starts afresh (at the target's heading) whenever the camera
   // becomes live and at a cut (CameraRig::Cut).
   float headingDamping = 0.f;  // seconds
+  // The same for the aim: with a follow target, the look-at point swings round the target with
+  // the target's heading damped by this time constant (seconds; 0: the aim is not damped). Kept
+  // shorter than headingDamping, the aim leads the camera into a turn, so the way ahead comes
+  // into view before the camera is round, while the target stays near the middle.
+  float aimHeadingDamping = 0.f;  // seconds
   // Look-at: the camera faces the target's position plus lookAtOffset (world units). Without a
   // target it keeps its object's rotation.
   Ref<Transform> lookAt;
@@ -56,7 +61,7 @@ class VirtualCamera : public Component {
   // Moves the object to the wanted place and returns the view, with the noise (if any) on top.
   // Called once a frame for the live camera.
   CameraPose UpdatePose();
-  // Forgets the damped heading: the next pose takes the target's heading as it is.
+  // Forgets the damped headings: the next pose takes the target's heading as it is.
   void ResetDamping() { dampedValid_ = false; }
 
   // The live camera among the enabled ones, or null.
@@ -69,7 +74,8 @@ class VirtualCamera : public Component {
 
  private:
   std::uint64_t stamp_ = 0;  // when enabled or brought to front, for ties
-  float dampedHeading_ = 0.f;  // radians about +y, 0 along +z
+  float dampedHeading_ = 0.f;     // radians about +y, 0 along +z: the offset's
+  float dampedAimHeading_ = 0.f;  // radians: the aim's
   bool dampedValid_ = false;
   std::int64_t lastPoseFrame_ = -2;  // the frame of the last UpdatePose
 };

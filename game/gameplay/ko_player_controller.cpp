@@ -178,6 +178,10 @@ void KoPlayerController::Die() {
   ChangePlayerSpeed(0.f);
   if (playerTouch) playerTouch->isMoveAllowed = false;
   if (anim) anim->SetBool("Death_b", true);
+  if (vmPlayerDeathCamera) {
+    vmPlayerDeathCamera->SetEnabled(true);
+    vmPlayerDeathCamera->BringToFront();
+  }
   KoInventoryAndStatsManager::Instance()->skeletonsKilledComboSequence = 0;  // the run's combo is lost
   ClearAlert();
   if (engine::Trace::Enabled()) engine::Trace::Write("run-end", {{"result", "lose"}, {"cause", loseCause}});
@@ -201,6 +205,7 @@ void KoPlayerController::ClearAlert() {
 // Cameras
 
 void KoPlayerController::IdleCamera() {
+  if (vmPlayerDeathCamera) vmPlayerDeathCamera->SetEnabled(false);
   if (vmPlayerFollowCamera) {
     vmPlayerFollowCamera->SetEnabled(false);
   } else {
@@ -231,6 +236,7 @@ engine::Task<void> KoPlayerController::FadeInIdleLight(engine::Ref<engine::Light
 }
 
 void KoPlayerController::FollowCamera() {
+  if (vmPlayerDeathCamera) vmPlayerDeathCamera->SetEnabled(false);
   if (vmPlayerFollowCamera) {
     vmPlayerFollowCamera->SetEnabled(true);
     vmPlayerFollowCamera->BringToFront();

@@ -48,6 +48,10 @@ class KoPlayerController : public engine::Component {
   engine::Ref<engine::VirtualCamera> vmPlayerFollowCamera;  // behind and above the running hero
   engine::Ref<engine::VirtualCamera> vmPlayerIdleCamera;    // in front, facing the standing hero
   engine::Ref<engine::Light> vmPlayerIdleCameraLight;       // lights the hero in the idle view
+  // The view of a lost run, live from Die() until the next IdleCamera() or FollowCamera(): high
+  // in front of the fallen hero, so neither what it ran into nor anything beside the track stands
+  // between the lens and the hero. Optional: without it the idle view shows the loss.
+  engine::Ref<engine::VirtualCamera> vmPlayerDeathCamera;
   engine::Ref<engine::ParticleSystem> psMoveParticle;      // the trail while the hero runs
   engine::Ref<KoPlayerTouchMove> playerTouch;               // steering; isMoveAllowed written here
   engine::Ref<KoPlayerRespawnCleanerCollider> respawnCleanerCollider;  // inactive but right after spawning

@@ -136,6 +136,14 @@ TEST_F(VirtualCameraTest, HeadingDampingSwingsTheOffsetRoundSlowlyAndKeepsTheAim
   hero->GetTransform().SetEulerAngles({0, 180, 0});
   RunFrame();
   EXPECT_NEAR(std::abs(headingOfOffset()), 180.f, 0.5f);
+
+  // A damped aim swings round the hero too, behind the look-at target, and catches up with it.
+  v->aimHeadingDamping = 0.1f;
+  hero->GetTransform().SetEulerAngles({0, 270, 0});
+  RunFrame();
+  EXPECT_GT(aimError(), 0.01f);
+  RunSeconds(1.0);
+  EXPECT_LT(aimError(), 1e-4f);
 }
 
 // A cut shows the live camera's view at once, with no blend and its damping started afresh; so

@@ -1,6 +1,7 @@
 // The running hero in the real game and the real rig ("PlayerWithCamera"), headless: the combo
 // table row by row, boosts and shields adding up, the hit pose's timing, and barriers met with
 // and without a shield, in and outside play.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
@@ -15,6 +17,7 @@
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
 #include "game/gameplay/ko_player_controller.h"
+#include "game/gameplay/ko_player_move.h"
 #include "tests/game/flow/game_flow_fixture.h"
 
 namespace {
@@ -178,6 +181,42 @@ TEST_F(KoPlayerControllerTest, TheFollowCameraLooksAheadAfterACorner) {
   }
 }
 
+// A boost with a combo running (so the boost speed holds) just before a corner, the hero placed
+// at several distances from it: every time it turns through the corner.
+TEST_F(KoPlayerControllerTest, ABoostAndAComboJustBeforeACornerAlwaysTurn) {
+  Play();
+  for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
+  // A corner trigger as levels have them, 30 units on along the hero's track.
+  const engine::Transform& start = Hero()->playerMove->GetTransform();
+  auto* corner = engine::SceneObject::Create("Road_Rotator");
+  corner->SetTag("Road_Rotator");
+  corner->GetTransform().SetRotation(start.Rotation());
+  corner->GetTransform().SetPosition(start.Position() + start.Forward() * 30.f + start.Right() * 2.5f);
+  auto* box = corner->AddComponent<engine::BoxCollider>();
+  box->SetTrigger(true);
+  box->SetSize({7.f, 3.f, 1.f});
+  box->SetCenter({-2.5f, 1.5f, 0.6f});
+  const engine::Transform& c = corner->GetTransform();
+  const glm::vec3 turnStart = c.Position() - c.Right() * 2.5f;
+  for (float before : {0.3f, 1.1f, 1.9f, 2.6f, 4.2f, 7.7f}) {
+    SCOPED_TRACE(before);
+    KoPlayerController* hero = Hero();
+    engine::Transform& mover = hero->playerMove->GetTransform();
+    mover.SetPosition(turnStart - c.Forward() * before);
+    mover.SetRotation(c.Rotation());
+    hero->playerMove->rotateAround.Reset();
+    Inventory()->skeletonsKilledComboSequence = 5;
+    hero->CollideWithBoost();
+    harness->RunFrame();
+    ASSERT_FLOAT_EQ(hero->playerMove->speed, hero->boostSpeed);
+    ASSERT_TRUE(harness->RunUntil([hero] { return hero->playerMove->rotateAround.Get() != nullptr &&
+                                                 hero->playerMove->state == KoPlayerMove::State::Formward; }, 60));
+    EXPECT_EQ(hero->playerMove->rotateAround.Get(), &c);
+    EXPECT_NEAR(mover.EulerAngles().y, std::fmod(c.EulerAngles().y + 90.f, 360.f), 0.01f);
+    harness->RunSeconds(2.5);  // the boost runs out
+  }
+}
+
 // Whether the hero's middle is on screen, in front of the lens and not at its very edge.
 static bool HeroOnScreen(KoPlayerController* hero) {
   engine::Camera* camera = engine::Camera::Main();
@@ -215,6 +254,41 @@ TEST_F(KoPlayerControllerTest, TheHeroIsOnScreenWheneverTheViewChanges) {
     harness->RunFrame();
     EXPECT_TRUE(HeroOnScreen(Hero())) << "frame " << i << " after the continue";
   }
+}
+
+// The loss is seen from high in front: the hero and the barrier it ran into are both on screen,
+// and the line of sight to the hero passes over the barrier, not through it.
+TEST_F(KoPlayerControllerTest, TheDeathViewShowsTheHeroOverWhatItRanInto) {
+  Play();
+  KoPlayerController* hero = Hero();
+  engine::Transform& mover = hero->playerMove->GetTransform();
+  auto* o = engine::SceneObject::Create("Barrier");
+  o->SetTag("Barriere");
+  o->GetTransform().SetPosition(mover.Position() + mover.Forward() * 8.f);
+  o->GetTransform().SetRotation(mover.Rotation());
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetSize({6.f, 1.2f, 0.5f});
+  box->SetCenter({0.f, 0.6f, 0.f});
+  auto* barrier = o->AddComponent<KoBarrier>();
+  barrier->mainObject = engine::SceneObject::Create("Main");
+  barrier->shatterObject = engine::SceneObject::Create("Shattered");
+  ASSERT_TRUE(RunUntilState(State::PlayLevelLose, 120));
+  harness->RunSeconds(0.7);  // past the swing to the death view; the barrier goes at 1 s
+  EXPECT_EQ(engine::VirtualCamera::Live(), hero->vmPlayerDeathCamera.Get());
+  EXPECT_TRUE(HeroOnScreen(hero));
+  engine::Camera* camera = engine::Camera::Main();
+  const glm::vec3 barrierTop = o->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f);
+  const glm::vec3 onScreen = camera->WorldToScreenPoint(barrierTop);
+  const glm::vec2 size = camera->PixelSize();
+  EXPECT_TRUE(onScreen.z > 0.f && onScreen.x > 0.f && onScreen.x < size.x && onScreen.y > 0.f && onScreen.y < size.y);
+  // Where the line from the lens to the hero's chest crosses the barrier's plane, it is above it.
+  const glm::vec3 lens = camera->GetTransform().Position();
+  const glm::vec3 chest = hero->collisionsController->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f);
+  const glm::vec3 normal = o->GetTransform().Forward();
+  const float t = glm::dot(o->GetTransform().Position() - lens, normal) / glm::dot(chest - lens, normal);
+  ASSERT_GT(t, 0.f);
+  ASSERT_LT(t, 1.f) << "the barrier stands between the lens and the hero";
+  EXPECT_GT((lens + (chest - lens) * t).y, 1.2f + 0.2f);
 }
 
 TEST_F(KoPlayerControllerTest, TheHitPoseEnds250MsAfterTheLastCall) {

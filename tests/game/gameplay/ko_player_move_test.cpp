@@ -146,6 +146,21 @@ TEST_F(KoPlayerMoveTest, EveryCornerTurnsAtTheFastestSpeeds) {
   }
 }
 
+// Two corners with the shortest straight between them (the format only asks for a straight):
+// at boost speed the second turn starts as soon as the first has ended.
+TEST_F(KoPlayerMoveTest, BackToBackCornersBothTurnAtBoostSpeed) {
+  KoPlayerMove* move = MakeMover();
+  engine::SceneObject* first = MakeCorner({0.f, 0.f, 20.f}, 0.f);
+  engine::SceneObject* second = MakeCorner({2.5f + 0.5f, 0.f, 22.5f}, 90.f);  // 0.5 after the first ends
+  move->state = KoPlayerMove::State::Formward;
+  move->speed = 100.f;
+  ASSERT_TRUE(RunUntil([&] { return move->rotateAround.Get() == &first->GetTransform(); }, 60));
+  ASSERT_TRUE(RunUntil([&] { return move->rotateAround.Get() == &second->GetTransform(); }, 60));
+  ASSERT_TRUE(RunUntil([&] { return move->state == KoPlayerMove::State::Formward; }, 60));
+  EXPECT_NEAR(move->GetTransform().EulerAngles().y, 180.f, 0.01f);
+  EXPECT_NEAR(move->GetTransform().Position().x, 5.5f, 0.05f) << "on the centre line after the second corner";
+}
+
 TEST_F(KoPlayerMoveTest, AStateOutsideTheEnumerationIsReported) {
   KoPlayerMove* move = MakeMover();
   move->state = static_cast<KoPlayerMove::State>(7);
