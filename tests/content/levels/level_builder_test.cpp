@@ -259,6 +259,8 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
        "2002 items; a level has at most 2000"},
       {"29.json", R"({"name": "Bad", "segments": [)" + Repeated(R"({"straight": 1}, )", 200) + R"({"straight": 1}], "items": []})",
        "segments", "201 segments; a level has at most 200"},
+      {"31.json", WithItems(R"({"at": 123456789, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
+       "123456789 is outside the track"},
       {"30.json", R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
        "chapter", "chapters.json' cannot be read"},
   };
