@@ -84,7 +84,7 @@ void BuildGameScene() {
   auto* inventory = engine::SceneObject::Create("KoInventoryAndStatsManager")
                         ->AddComponent<KO::Scripts::KoInventoryAndStatsManager>();
   auto* timer = engine::SceneObject::Create("KOTimer")->AddComponent<KOTimer>();
-  timer->maxTime = 30.f;  // every level is built to be finished in about 20-25 s at base speed
+  timer->maxTime = 30.f;  // until a level gives its own countdown (its file's timeBudget)
   timer->timer = timer->maxTime;
 
   auto* controller = engine::SceneObject::Create("KoGameController")->AddComponent<KoGameController>();

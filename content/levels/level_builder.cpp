@@ -242,7 +242,8 @@ void BuildOnboarding(const LevelFile& level, const LevelItem& item) {
 
   engine::SceneObject* mage = Model(kMageTemplate, o->GetTransform());
   if (mage == nullptr) mage = BuildMageFigure(o->GetTransform());
-  mage->GetTransform().SetLocalPosition({2.4f, 0.f, 4.f});
+  // Beside the track, just past the right curb: a hero steered to the right edge still sees past it.
+  mage->GetTransform().SetLocalPosition({kTrackHalfWidth + 0.9f, 0.f, 5.f});
   mage->GetTransform().SetLocalEulerAngles({0.f, 200.f, 0.f});  // faces the oncoming hero
   mage->SetActive(false);
 

@@ -28,8 +28,16 @@ float NumberOr(const nlohmann::json& object, const std::string& key, const std::
   return object.contains(key) ? Number(object, key, field) : fallback;
 }
 
-void Within(float v, float lo, float hi, const std::string& field, const char* what) {
-  if (v < lo || v > hi) throw Broken{field, fmt::format("{:g} is outside {} ({:g} to {:g})", v, what, lo, hi)};
+// `written` is the number as the file gives it, for the message (a float would round it).
+void Within(float v, float lo, float hi, const std::string& field, const char* what, const std::string& written = "") {
+  if (v < lo || v > hi)
+    throw Broken{field, fmt::format("{} is outside {} ({:g} to {:g})", written.empty() ? fmt::format("{:g}", v) : written,
+                                    what, lo, hi)};
+}
+
+std::string Written(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? std::string() : it->dump();
 }
 
 LevelItem::Type ItemType(const nlohmann::json& item, const std::string& field) {
@@ -91,17 +99,17 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
   out.at = Number(item, "at", field + ".at");
   // The track's length is a sum of floats: an item placed at its very end may read a hair beyond.
   if (out.at > level.length && out.at <= level.length + 1e-3f) out.at = level.length;
-  Within(out.at, 0.f, level.length, field + ".at", "the track");
+  Within(out.at, 0.f, level.length, field + ".at", "the track", Written(item, "at"));
   for (const LevelSegment& s : level.segments)
     if (s.kind == LevelSegment::Kind::Corner && out.at > s.start - 1.f && out.at < s.start + s.length + 1.f)
       throw Broken{field + ".at", fmt::format("{:g} stands on the corner from {:g} to {:g} (keep 1 unit clear of it)",
                                               out.at, s.start, s.start + s.length)};
   out.x = NumberOr(item, "x", field + ".x", 0.f);
-  Within(out.x, -kTrackHalfWidth, kTrackHalfWidth, field + ".x", "the track");
+  Within(out.x, -kTrackHalfWidth, kTrackHalfWidth, field + ".x", "the track", Written(item, "x"));
   switch (out.type) {
     case LevelItem::Type::Barrier: {
       out.width = Number(item, "width", field + ".width");
-      Within(out.width, 2.f, 5.f, field + ".width", "the barrier widths");
+      Within(out.width, 2.f, 5.f, field + ".width", "the barrier widths", Written(item, "width"));
       float half = out.width * 0.5f;
       if (out.x - half < -kTrackHalfWidth - 1e-4f || out.x + half > kTrackHalfWidth + 1e-4f)
         throw Broken{field + ".width", fmt::format("a barrier {:g} wide at x {:g} reaches off the track", out.width, out.x)};
@@ -163,7 +171,8 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
       level.chapter = chapter->get<std::string>();
     }
     level.timeBudget = NumberOr(data, "timeBudget", "timeBudget", kDefaultTimeBudget);
-    Within(level.timeBudget, kMinTimeBudget, kMaxTimeBudget, "timeBudget", "the countdowns a level may give");
+    Within(level.timeBudget, kMinTimeBudget, kMaxTimeBudget, "timeBudget", "the countdowns a level may give",
+           Written(data, "timeBudget"));
     level.segments = ParseSegments(data, &level.length);
 
     auto items = data.find("items");

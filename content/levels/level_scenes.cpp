@@ -130,6 +130,7 @@ void RegisterLevelScenes(engine::Engine& engine) {
       BuildLevel(built, look);
     });
   }
+  if (good.empty()) engine::Log::Errorf("level folder '{}': no level file is good; there are no levels to play", folder.string());
   std::sort(good.begin(), good.end());
   for (const auto& [number, scene] : good) Registered().push_back(scene);
 }

@@ -2,9 +2,10 @@
 // The bot: plays the game as a player would, through the same input path (pointer presses on the
 // screens' controls, one finger dragging to steer). In the lobby, with gold for it, it first buys a
 // normal chest in the shop and opens it. It presses Play, taps to start, presses each
-// hint's Continue, steers toward the enemies ahead and away from barriers (it reads the level's
-// tagged objects), continues with gems or an advertisement after a loss, and presses Next after a
-// win. After each level it prints one line on standard output:
+// hint's Continue, steers toward the enemies and boosts ahead and away from barriers (it reads the
+// level's tagged objects): it strikes a whole row before it moves over for the wall behind it, so
+// its combo and its speed hold, and while a boost's shield lasts it runs through walls. It
+// continues with gems or an advertisement after a loss, and presses Next after a win. After each level it prints one line on standard output:
 //
 //   autoplay: Level03 won gold=41 strikes=9 best-combo=6 seconds=22.4
 //   autoplay: Level04 lost cause=barrier gold=12 strikes=3 best-combo=3 seconds=8.1

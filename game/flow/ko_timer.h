@@ -6,7 +6,7 @@
 class KOTimer : public VexaSingleton<KOTimer> {
  public:
   float timer = 30.f;    // seconds left in the current run
-  float maxTime = 30.f;  // seconds of a full run; a level is built to be finished in about 20-25 s
+  float maxTime = 30.f;  // seconds of a full run; while a level is open, that level's countdown
 
   // A full bar: called when the player starts a run and after a respawn.
   void Reset() { timer = maxTime; }

@@ -61,7 +61,7 @@ class Autoplay : public testing::Test {
   fs::path work;
 };
 
-// One level per test, so that the twelve run side by side: the save file is made with that level
+// One level per test, so that they run side by side: the save file is made with that level
 // current, and the bot plays until it has won it.
 class AutoplayLevel : public Autoplay, public testing::WithParamInterface<int> {};
 

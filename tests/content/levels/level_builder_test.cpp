@@ -259,6 +259,8 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
        "2002 items; a level has at most 2000"},
       {"29.json", R"({"name": "Bad", "segments": [)" + Repeated(R"({"straight": 1}, )", 200) + R"({"straight": 1}], "items": []})",
        "segments", "201 segments; a level has at most 200"},
+      {"31.json", WithItems(R"({"at": 123456789, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
+       "123456789 is outside the track"},
       {"30.json", R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
        "chapter", "chapters.json' cannot be read"},
   };
@@ -350,19 +352,22 @@ TEST(LevelBuilderTest, TheCheckNamesEveryBadFileAndFailsOnlyThen) {
   EXPECT_EQ(content::CheckLevelFiles("/nonexistent/vorrin"), 1);
 }
 
-// Without a level the game has nothing to play: it says so once, for an empty folder as for a
-// missing one.
-TEST(LevelBuilderTest, AnEmptyOrMissingFolderSaysThereAreNoLevels) {
+// Without a level the game has nothing to play: it says so, for an empty folder, one whose every
+// file is bad, and a missing one.
+TEST(LevelBuilderTest, AFolderWithoutAGoodLevelSaysThereAreNoLevels) {
   LevelFolder folder;
-  for (const bool missing : {false, true}) {
-    SCOPED_TRACE(missing ? "missing" : "empty");
-    if (missing) fs::remove_all(engine::Resources::ContentRoot() / "levels");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"empty", "holds no level files"}, {"bad", "no level file is good"}, {"missing", "cannot be read"}};
+  for (const auto& [kind, reason] : cases) {
+    SCOPED_TRACE(kind);
+    if (kind == "bad") folder.Write("01.json", "[");
+    if (kind == "missing") fs::remove_all(engine::Resources::ContentRoot() / "levels");
     auto harness = BootWithLevels();
     EXPECT_TRUE(content::LevelSceneNames().empty());
     const auto errors = harness->Log().Texts(engine::LogChannel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("there are no levels to play"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(missing ? "cannot be read" : "holds no level files"), std::string::npos) << errors[0];
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("there are no levels to play"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(reason), std::string::npos) << errors.back();
   }
 }
 
