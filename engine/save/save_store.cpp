@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/core/json_excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
@@ -586,7 +587,7 @@ std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) 
   if (!row) return defaultValue;
   if (std::optional<std::int32_t> value = ParseInt(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a 32-bit integer; using the default", key,
-              row->value);
+              TextExcerpt(row->value));
   return defaultValue;
 }
 
@@ -602,7 +603,7 @@ DateTime SaveStore::GetDateTime(std::string_view key, DateTime defaultValue) {
   if (!row) return defaultValue;
   if (std::optional<DateTime> value = ParseSaveDateTime(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a date-time; using the default", key,
-              row->value);
+              TextExcerpt(row->value));
   return defaultValue;
 }
 
