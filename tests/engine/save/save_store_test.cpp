@@ -589,6 +589,7 @@ TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
       {engine::StorageFault::IoError, false, "disk I/O error"},
       {engine::StorageFault::ReadOnly, false, "readonly"},
       {engine::StorageFault::ReadOnly, true, "cannot be written"},
+      {engine::StorageFault::DiskFull, true, "the disk is full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(c.fault) << (c.beforeOpening ? " before" : ""));
