@@ -203,6 +203,22 @@ TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+// A trace that cannot be opened is a refusal like any other; one that fails later (a full disk)
+// says so once and the run goes on.
+TEST_F(Program, ATraceThatCannotBeWrittenSaysSoOnce) {
+  auto refused = RunProgram("--headless --frames 5 --trace /nonexistent/run.trace " + DataArg());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err,
+            "vorrin-dash: --trace: cannot open trace file '/nonexistent/run.trace' for writing: No such file or "
+            "directory\n");
+  auto full = RunProgram("--headless --frames 120 --trace /dev/full " + DataArg());
+  EXPECT_EQ(full.exitCode, 0) << full.err;
+  std::size_t said = 0;
+  for (std::size_t at = 0; (at = full.err.find("the trace file cannot be written", at)) != std::string::npos; ++at)
+    ++said;
+  EXPECT_EQ(said, 1u) << full.err;
+}
+
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {
   auto run = RunProgram("--headless --frames abc");
   EXPECT_EQ(run.exitCode, 2);
