@@ -107,7 +107,9 @@ int RunGame(const CommandLine& options) {
   engine::ConsoleLogSink console;
   engine::Log::AddSink(&console);
   engine::Log::SetDebugEnabled(options.verbose);
-  if (options.trace && !engine::Trace::Open(*options.trace)) {
+  std::string traceError;
+  if (options.trace && !engine::Trace::Open(*options.trace, &traceError)) {
+    std::fputs(RefusalLine(fmt::format("vorrin-dash: --trace: {}", traceError)).c_str(), stderr);
     engine::Log::RemoveSink(&console);
     return 2;
   }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_excerpt.h"
 #include "engine/input/input_replay.h"
 #include "engine/platform/application.h"
 
@@ -32,7 +33,7 @@ struct Recorded {
     if (it == recording.options.end() || it->is_null() || !error.empty()) return std::nullopt;
     std::optional<T> value = read(*it);
     if (!value) error = fmt::format("{}:1: the recorded option \"{}\" must be {}, not {}", recording.file, name, wants,
-                                    it->dump());
+                                    engine::JsonExcerpt(*it));
     return value;
   }
 };

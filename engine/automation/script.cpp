@@ -1,6 +1,8 @@
 #include "engine/platform/whole_file.h"
 #include "engine/automation/script.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -97,6 +99,11 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       if (args.size() != 1) return fail("key needs one key name: key NAME (for example key escape)");
       cmd.name = args[0];
       for (auto& c : cmd.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      // The window's key names (SDL's, in lower case): a misspelt one would press nothing.
+      if (SDL_GetKeyFromName(cmd.name.c_str()) == SDLK_UNKNOWN)
+        return fail(fmt::format("key: no key is named '{}' (names as the input system gives them: escape, space, "
+                                "return, a, left, ...)",
+                                cmd.name));
     } else if (verb == "screenshot") {
       cmd.kind = ScriptCommandKind::Screenshot;
       cmd.name = NameArgument(rest);

@@ -1,7 +1,11 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -22,6 +26,7 @@ struct TraceState {
   bool ownsFile = false;
   TraceLogSink sink;
   bool writing = false;  // a failing write logs an error, which must not come back here
+  bool failed = false;   // a write failed and was reported
 };
 TraceState& State() {
   static TraceState state;
@@ -29,7 +34,7 @@ TraceState& State() {
 }
 }  // namespace
 
-bool Trace::Open(const std::string& path) {
+bool Trace::Open(const std::string& path, std::string* error) {
   Close();
   TraceState& s = State();
   if (path == "-") {
@@ -38,7 +43,11 @@ bool Trace::Open(const std::string& path) {
   } else {
     s.file = std::fopen(path.c_str(), "w");
     if (s.file == nullptr) {
-      Log::Errorf("cannot open trace file '{}' for writing", path);
+      const std::string reason = fmt::format("cannot open trace file '{}' for writing: {}", path, std::strerror(errno));
+      if (error != nullptr)
+        *error = reason;
+      else
+        Log::Errorf("{}", reason);
       return false;
     }
     s.ownsFile = true;
@@ -54,6 +63,7 @@ void Trace::Close() {
   std::fflush(s.file);
   if (s.ownsFile) std::fclose(s.file);
   s.file = nullptr;
+  s.failed = false;
 }
 
 bool Trace::Enabled() { return State().file != nullptr; }
@@ -74,8 +84,14 @@ void Trace::Write(std::string_view kind, nlohmann::json fields) {
   for (auto& [key, value] : fields.items()) line[key] = value;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
-  std::fwrite(text.data(), 1, text.size(), s.file);
-  std::fflush(s.file);
+  const bool written = std::fwrite(text.data(), 1, text.size(), s.file) == text.size();
+  if ((std::fflush(s.file) != 0 || !written) && !s.failed) {
+    s.failed = true;  // said once; later lines are still tried
+    // Still marked as writing: the error line goes to the other sinks, not back into the trace.
+    Log::Errorf("trace: the trace file cannot be written ({}); lines from here on may be missing",
+                std::strerror(errno));
+  }
+  std::clearerr(s.file);
   s.writing = false;
 }
 

@@ -10,8 +10,10 @@ namespace engine {
 
 class Trace {
  public:
-  // "-" is standard output. Returns false (with an error line) when the file cannot be opened.
-  static bool Open(const std::string& path);
+  // "-" is standard output. Returns false when the file cannot be opened: with an error line, or
+  // with the reason in `error` when one is given. A write that fails later (a full disk) is said
+  // once, in an error line; the trace goes on trying.
+  static bool Open(const std::string& path, std::string* error = nullptr);
   static void Close();
   static bool Enabled();
   // Adds "frame", "time" and "kind" to `fields` and writes the line.

@@ -1,3 +1,4 @@
+#include "engine/core/json_excerpt.h"
 #include "engine/platform/whole_file.h"
 #include "engine/input/input_replay.h"
 
@@ -37,14 +38,14 @@ std::int64_t Integer(const nlohmann::json& line, const char* name, std::int64_t 
               (v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
                                          (lo <= 0 || v->get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
                                        : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi);
-  if (!fits) throw Bad{fmt::format("\"{}\" must be a whole number from {} to {}, not {}", name, lo, hi, v->dump())};
+  if (!fits) throw Bad{fmt::format("\"{}\" must be a whole number from {} to {}, not {}", name, lo, hi, JsonExcerpt(*v))};
   return v->get<std::int64_t>();
 }
 
 // A float of the event: finite and within float's range (a larger double does not convert).
 float Float(const nlohmann::json& v, const std::string& name) {
   if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > FLT_MAX)
-    throw Bad{fmt::format("\"{}\" must be a finite number, not {}", name, v.dump())};
+    throw Bad{fmt::format("\"{}\" must be a finite number, not {}", name, JsonExcerpt(v))};
   return static_cast<float>(v.get<double>());
 }
 
@@ -62,7 +63,7 @@ glm::vec2 Pair(const nlohmann::json& v, const char* name) {
 bool Bool(const nlohmann::json& line, const char* name) {
   const nlohmann::json* v = Field(line, name);
   if (v == nullptr) throw Bad{fmt::format("\"{}\" is missing", name)};
-  if (!v->is_boolean()) throw Bad{fmt::format("\"{}\" must be true or false, not {}", name, v->dump())};
+  if (!v->is_boolean()) throw Bad{fmt::format("\"{}\" must be true or false, not {}", name, JsonExcerpt(*v))};
   return v->get<bool>();
 }
 
@@ -76,7 +77,7 @@ void ReadHeader(const nlohmann::json& line, InputRecording& out) {
     throw Bad{"the header has no format version (\"version\")"};
   if (version->is_number_unsigned() ? version->get<std::uint64_t>() != InputRecorder::kVersion
                                     : version->get<std::int64_t>() != InputRecorder::kVersion)
-    throw Bad{fmt::format("format version {} is not one this program reads (it reads version {})", version->dump(),
+    throw Bad{fmt::format("format version {} is not one this program reads (it reads version {})", JsonExcerpt(*version),
                           InputRecorder::kVersion)};
   out.version = InputRecorder::kVersion;
   out.seed = static_cast<std::uint32_t>(Integer(line, "seed", 0, UINT32_MAX));
@@ -112,7 +113,7 @@ RecordedInput ReadEvent(const nlohmann::json& line, std::int64_t lastFrame) {
     else if (name == InputRecorder::PhaseName(PointerPhase::Released))
       e.phase = PointerPhase::Released;
     else
-      throw Bad{fmt::format("\"pointer\" must be \"pressed\", \"dragged\" or \"released\", not {}", phase->dump())};
+      throw Bad{fmt::format("\"pointer\" must be \"pressed\", \"dragged\" or \"released\", not {}", JsonExcerpt(*phase))};
     e.pointer.inputId = static_cast<int>(Integer(line, "id", INT_MIN, INT_MAX));
     e.pointer.position = {FloatField(line, "x"), FloatField(line, "y")};
     const nlohmann::json* time = Field(line, "time");

@@ -1,7 +1,9 @@
 #include "engine/platform/notification.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -26,21 +28,34 @@ std::tm LocalTm(NotificationTime time) {
 }
 
 // `tm` moved by `days` local days at the same wall-clock time.
-NotificationTime AddLocalDays(std::tm tm, long days) {
-  tm.tm_mday += static_cast<int>(days);
+NotificationTime AddLocalDays(std::tm tm, std::int64_t days) {
+  tm.tm_mday += static_cast<int>(days);  // at most about 2.9 million: fits an int
   tm.tm_isdst = -1;  // let the zone decide whether summer time applies on that day
   return std::chrono::time_point_cast<std::chrono::seconds>(NotificationClock::from_time_t(std::mktime(&tm)));
 }
 }  // namespace
 
 NotificationTime NextDailyFireTime(NotificationTime fireTime, NotificationTime now) {
-  std::tm tm = LocalTm(fireTime);
-  // Jump most of a long gap at once (a game not started for months), then step day by day.
-  long behind = static_cast<long>((now - fireTime).count() / 86'400);
-  long days = std::max(1L, behind - 1);
-  NotificationTime next = AddLocalDays(tm, days);
-  while (next <= now) next = AddLocalDays(tm, ++days);
-  return next;
+  auto clampToCalendar = [](NotificationTime t) {
+    return NotificationTime(std::chrono::seconds(
+        std::clamp<std::int64_t>(t.time_since_epoch().count(), kEarliestFireSeconds, kLatestFireSeconds)));
+  };
+  const NotificationTime from = clampToCalendar(fireTime);
+  const NotificationTime until = clampToCalendar(now);
+  const NotificationTime fallback = NotificationTime(std::chrono::seconds(
+      std::min<std::int64_t>(now.time_since_epoch().count(), std::numeric_limits<std::int64_t>::max() - 86'400) +
+      86'400));
+  // Both are in 1970..9999 now, so the gap (at most about 2.9 million days) fits every type here.
+  std::tm tm = LocalTm(from);
+  // Jump most of a long gap at once (a game not started for months), then step day by day: a
+  // summer-time change moves the clock an hour at most, so a few steps always do.
+  const std::int64_t behind = (until - from).count() / 86'400;
+  std::int64_t days = std::max<std::int64_t>(1, behind - 1);
+  for (int step = 0; step < 4; ++step, ++days) {
+    const NotificationTime next = AddLocalDays(tm, days);
+    if (next > now) return next;
+  }
+  return fallback;  // the calendar could not say (a time at its very end)
 }
 
 std::string FormatLocalTime(NotificationTime time) {

@@ -39,7 +39,13 @@ struct ScheduledNotification {
 
 // The next firing of a daily notification after `now`: the same local wall-clock time on the
 // first later day (so it keeps its hour across a change of summer time).
+// Any two times (also the 64-bit ends) give an answer after `now`, within a day and a summer-time
+// hour of it when `fireTime` is long past, in constant time.
 NotificationTime NextDailyFireTime(NotificationTime fireTime, NotificationTime now);
+
+// The fire times a stored reminder may have, in Unix seconds: 1970-01-01 to 9999-12-31 UTC.
+inline constexpr std::int64_t kEarliestFireSeconds = 0;
+inline constexpr std::int64_t kLatestFireSeconds = 253402300799;
 
 // `time` in the system's time zone as "YYYY-MM-DD HH:MM:SS +hhmm".
 std::string FormatLocalTime(NotificationTime time);

@@ -58,7 +58,14 @@ std::vector<ScheduledNotification> ReadRows(sqlite3* db, const std::filesystem::
   while ((rc = select.Step()) == SQLITE_ROW) {
     ScheduledNotification n;
     n.id = sqlite3_column_int64(select.Get(), 0);
-    n.fireTime = NotificationTime(std::chrono::seconds(sqlite3_column_int64(select.Get(), 1)));
+    const std::int64_t fireSeconds = sqlite3_column_int64(select.Get(), 1);
+    // A time no calendar of ours can show (the 64-bit ends, say) is refused, not computed with.
+    if (fireSeconds < kEarliestFireSeconds || fireSeconds > kLatestFireSeconds) {
+      Log::Errorf("{}: notifications row {}: fire_time {} is not a time from 1970 to 9999; the row is ignored",
+                  file.string(), n.id, fireSeconds);
+      continue;
+    }
+    n.fireTime = NotificationTime(std::chrono::seconds(fireSeconds));
     auto repeat = ParseNotificationRepeat(select.Text(2));
     auto info = nlohmann::ordered_json::parse(select.Text(8), nullptr, false);
     if (!repeat || !info.is_object()) {

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/core/json_excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/platform/application.h"
@@ -25,6 +26,9 @@ namespace engine {
 struct SaveOpenProblem {
   std::string reason;
   bool damaged = false;
+  int code = SQLITE_OK;  // SQLite's (extended) result code, when it gave one
+  // A full disk or an I/O error: the file may be sound, only not writable now.
+  bool StorageFault() const { return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR; }
 };
 
 namespace {
@@ -57,8 +61,9 @@ bool IsDamage(int rc) {
 }
 
 Problem SqliteProblem(sqlite3* db, int rc) {
-  return Problem{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsDamage(rc)};
+  return Problem{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsDamage(rc), rc};
 }
+
 
 // Runs a query and collects the first column of each row as text.
 std::optional<Problem> Query(sqlite3* db, std::string_view sql, std::vector<std::string>& rows) {
@@ -232,6 +237,17 @@ void SaveStore::Open() {
       problem = Check();
     }
     if (!problem) return;
+    if (!problem->damaged && problem->StorageFault()) {
+      // A full disk (or a failing one) cannot open the file for writing (its -shm index cannot
+      // grow), but the progress in it can still be read: read-only, writes held back.
+      const std::string reason = problem->reason;
+      Close();
+      readOnlyFault_ = fmt::format("the disk is full or failing ({}), so the save file '{}' cannot be opened for "
+                                   "writing",
+                                   reason, file_.string());
+      OpenReadOnly(Exists(file_) && std::filesystem::file_size(file_, ec_) > 0);
+      return;
+    }
     if (!existed || !problem->damaged || round == 1) {
       closedReason_ = fmt::format("the save file '{}' cannot be used: {}", file_.string(), problem->reason);
       Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
@@ -245,10 +261,15 @@ void SaveStore::Open() {
 
 void SaveStore::OpenReadOnly(bool existed) {
   readOnly_ = true;
-  readOnlyReason_ = SqliteFaults::CanWrite(FolderOf(file_))
+  readOnlyReason_ = !readOnlyFault_.empty() ? readOnlyFault_
+                    : SqliteFaults::CanWrite(FolderOf(file_))
                         ? fmt::format("the save file '{}' is read-only", file_.string())
                         : fmt::format("the data folder '{}' cannot be written", FolderOf(file_).string());
+  // A retry that finds the same fault says nothing new.
+  const bool repeat = readOnlyReason_ == lastReadOnlyLine_;
+  lastReadOnlyLine_ = readOnlyReason_;
   if (!existed) {
+    if (repeat) return;
     Log::Errorf("save store: {}; there is no save file in it yet, so the game starts afresh and saves "
                 "nothing until the folder can be written",
                 readOnlyReason_);
@@ -267,8 +288,9 @@ void SaveStore::OpenReadOnly(bool existed) {
     const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     problem = rc != SQLITE_OK ? std::optional<Problem>(SqliteProblem(db_, rc)) : Check();
     if (!problem) {
-      Log::Errorf("save store: {}; the progress in it is read, and each write is refused until it can be written",
-                  readOnlyReason_);
+      if (!repeat)
+        Log::Errorf("save store: {}; the progress in it is read, and each write is refused until it can be written",
+                    readOnlyReason_);
       return;
     }
     Close();
@@ -285,6 +307,8 @@ void SaveStore::OpenReadOnly(bool existed) {
 
 void SaveStore::ReopenIfWritable() {
   if (!readOnly_) return;
+  // A full disk gives no sign that it has room again: the open is simply tried again (a check of
+  // a small file, well under a millisecond; writes come a few times a second at most).
   std::error_code ec;
   if (!SqliteFaults::CanWrite(FolderOf(file_)) || (Exists(file_) && !SqliteFaults::CanWrite(file_))) return;
   // Companions another reader made while the file was read-only were made read-only with it; they
@@ -298,6 +322,7 @@ void SaveStore::ReopenIfWritable() {
   Close();
   readOnly_ = false;
   readOnlyReason_.clear();
+  readOnlyFault_.clear();
   Open();
   if (!readOnly_ && db_ != nullptr) Log::Infof("save store: '{}' can be written again", file_.string());
 }
@@ -586,7 +611,7 @@ std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) 
   if (!row) return defaultValue;
   if (std::optional<std::int32_t> value = ParseInt(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a 32-bit integer; using the default", key,
-              row->value);
+              TextExcerpt(row->value));
   return defaultValue;
 }
 
@@ -602,7 +627,7 @@ DateTime SaveStore::GetDateTime(std::string_view key, DateTime defaultValue) {
   if (!row) return defaultValue;
   if (std::optional<DateTime> value = ParseSaveDateTime(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a date-time; using the default", key,
-              row->value);
+              TextExcerpt(row->value));
   return defaultValue;
 }
 

@@ -137,6 +137,9 @@ class SaveStore {
   std::string closedReason_;  // why the store is closed, for the error lines of failed writes
   bool readOnly_ = false;     // opened for reading only; readOnlyReason_ says why
   std::string readOnlyReason_;
+  std::string readOnlyFault_;      // set when a full or failing disk, not permissions, made it read-only
+  std::string lastReadOnlyLine_;   // the reason last reported, so a retry that fails says nothing new
+  std::error_code ec_;
   // Key -> (kind, text) of writes a storage fault refused, newest value per key.
   std::map<std::string, KeyValueTable::Row, std::less<>> heldBack_;
   // After another connection's lock made a write wait its full busy timeout, writes are held back

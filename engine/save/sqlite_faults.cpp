@@ -40,6 +40,8 @@ struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;
   const char* path;  // SQLite keeps the name alive until xClose; null for temporary files
+  bool readOnly;     // opened for reading only
+  int shmRegions;    // shared-memory regions mapped so far
 };
 
 sqlite3_file* Real(sqlite3_file* f) {
@@ -99,7 +101,14 @@ int DeviceCharacteristics(sqlite3_file* f) {
   return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-  return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+  auto* shim = reinterpret_cast<FaultFile*>(f);
+  // A full disk cannot grow the -shm index: a writer's connection that has not mapped it yet
+  // fails as the system's would (a reader maps what is there).
+  if (FaultOf(f) == StorageFault::DiskFull && !shim->readOnly && region >= shim->shmRegions)
+    return SQLITE_IOERR_SHMSIZE;
+  const int rc = Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+  if (rc == SQLITE_OK && region >= shim->shmRegions) shim->shmRegions = region + 1;
+  return rc;
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
   return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
@@ -108,6 +117,7 @@ void ShmBarrier(sqlite3_file* f) {
   Real(f)->pMethods->xShmBarrier(Real(f));
 }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+  reinterpret_cast<FaultFile*>(f)->shmRegions = 0;
   return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
 }
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
@@ -134,11 +144,13 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   shim->real->pMethods = nullptr;
   shim->path = name;
   shim->base.pMethods = nullptr;
+  shim->shmRegions = 0;
   if (FaultOf(name) == StorageFault::ReadOnly && (flags & SQLITE_OPEN_READWRITE) != 0) {
     // As the system does for a file it may not write: opened for reading when it exists.
     if (!FileExists(name)) return SQLITE_CANTOPEN;
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   }
+  shim->readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
   const int rc = gSystem->xOpen(gSystem, name, shim->real, flags, outFlags);
   if (rc != SQLITE_OK) {
     if (shim->real->pMethods != nullptr) shim->real->pMethods->xClose(shim->real);

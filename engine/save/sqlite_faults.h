@@ -18,7 +18,8 @@ namespace engine {
 enum class StorageFault {
   None,
   ReadOnly,  // files open read-only, none can be made or deleted, writes fail (SQLITE_READONLY)
-  DiskFull,  // every write fails with SQLITE_FULL ("database or disk is full")
+  DiskFull,  // every write fails with SQLITE_FULL ("database or disk is full"); a writer cannot map
+             // a -shm index it has not mapped yet (opening a WAL file for writing fails)
   IoError,   // every write and sync fails with an I/O error (SQLITE_IOERR_WRITE, _FSYNC)
 };
 

@@ -152,6 +152,23 @@ std::int32_t IntField(const nlohmann::json& json, const char* name) {
   return static_cast<std::int32_t>(number);
 }
 
+// Whether `text` is valid UTF-8 (what a JSON string may hold).
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) out += fmt::format("{:02x}", static_cast<unsigned char>(c));
+  return out;
+}
+
 // A saver of one scalar: writes every assigned value under `key`.
 ObservableValue<std::int32_t>::Handler IntSaver(const char* key) {
   return [key](const std::int32_t& value) { engine::SaveStore::Current().SetInt(key, value); };
@@ -435,13 +452,16 @@ bool KoInventoryAndStatsManager::KeepDamagedAside(std::string_view key) {
       return false;
     }
   }
+  // Text that is not UTF-8 cannot be a JSON string: its bytes are kept as they are, in hex.
+  const bool text = IsUtf8(row->value);
+  const char* field = text ? "value" : "valueHex";
+  const std::string value = text ? row->value : Hex(row->value);
   for (const nlohmann::json& record : kept) {
-    if (record.contains("kind") && record["kind"] == row->kind && record.contains("value") &&
-        record["value"] == row->value)
+    if (record.contains("kind") && record["kind"] == row->kind && record.contains(field) && record[field] == value)
       return true;  // kept by an earlier start
   }
   kept.push_back(nlohmann::json{{"kind", row->kind},
-                                {"value", row->value},
+                                {field, value},
                                 {"keptAt", engine::FormatSaveDateTime(engine::DateTime::Now())}});
   if (!store.SetList(sideKey, kept)) return false;  // the store wrote why
   Error(fmt::format("the damaged \"{}\" was kept, as it was stored, under \"{}\"", key, sideKey));
@@ -559,8 +579,22 @@ int Draw(int min, int max) { return engine::Random::Range(min, max + 1); }
 
 }  // namespace
 
+bool KoInventoryAndStatsManager::ListsCanBeSaved() {
+  for (auto [key, damaged] : {std::pair{"PlayerHeroes", &_heroesDamaged}, std::pair{"PlayerWeapons", &_weaponsDamaged}})
+    if (damaged->pending) damaged->pending = !KeepDamagedAside(key);
+  return !_heroesDamaged.pending && !_weaponsDamaged.pending;
+}
+
 void KoInventoryAndStatsManager::OpenChestGold() {
   if (ChestGold.Value() <= 0) return;
+  // A grant that could not be saved would cost the chest for nothing: with a damaged list that
+  // still cannot be kept aside, the chest stays shut.
+  if (!ListsCanBeSaved()) {
+    Error("a gold chest was not opened: a damaged item list could not be kept aside, so a grant could not be saved; "
+          "the chest stays");
+    TraceEconomy("open gold chest", 0, "ChestGold", ChestGold.Value(), {{"refused", "the item lists cannot be saved"}});
+    return;
+  }
   // The chest, the lists and the current hero or weapon reach the file together or not at all.
   engine::SaveTransaction transaction(engine::SaveStore::Current());
   ChestGold.Set(ChestGold.Value() - 1);

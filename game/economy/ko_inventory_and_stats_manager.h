@@ -215,6 +215,8 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   int LobbyKey();
   PlayerItem HeroItem(int key) const;
   bool KeepDamagedAside(std::string_view key);
+  // False when a damaged list is still not kept aside (tried again here): SaveItems would refuse.
+  bool ListsCanBeSaved();
   void SaveList(std::string_view key, const std::vector<PlayerItem>& items, DamagedList& damaged);
 
   engine::DateTime _gameInfoFirstStart;

@@ -200,6 +200,36 @@ TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
   }
 }
 
+// A recording whose refused value is nested 100,000 deep: one short line, exit 2, no crash.
+TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
+  const auto file = std::filesystem::temp_directory_path() / ("vorrin-deep-" + std::to_string(::getpid()) + ".jsonl");
+  std::ofstream(file) << R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"headless":true}})" << "\n"
+                      << R"({"frame":1,"pointer":)" << std::string(100000, '[') << std::string(100000, ']')
+                      << R"(,"id":0,"x":1,"y":1})" << "\n";
+  auto run = RunProgram("--replay " + file.string() + " " + DataArg());
+  std::filesystem::remove(file);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err, testing::HasSubstr("\"pointer\" must be"));
+  EXPECT_LT(run.err.size(), 400u);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// A trace that cannot be opened is a refusal like any other; one that fails later (a full disk)
+// says so once and the run goes on.
+TEST_F(Program, ATraceThatCannotBeWrittenSaysSoOnce) {
+  auto refused = RunProgram("--headless --frames 5 --trace /nonexistent/run.trace " + DataArg());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err,
+            "vorrin-dash: --trace: cannot open trace file '/nonexistent/run.trace' for writing: No such file or "
+            "directory\n");
+  auto full = RunProgram("--headless --frames 120 --trace /dev/full " + DataArg());
+  EXPECT_EQ(full.exitCode, 0) << full.err;
+  std::size_t said = 0;
+  for (std::size_t at = 0; (at = full.err.find("the trace file cannot be written", at)) != std::string::npos; ++at)
+    ++said;
+  EXPECT_EQ(said, 1u) << full.err;
+}
+
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {
   auto run = RunProgram("--headless --frames abc");
   EXPECT_EQ(run.exitCode, 2);

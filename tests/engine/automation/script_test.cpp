@@ -50,6 +50,7 @@ TEST(ScriptParse, ABadLineIsNamedWithItsFileAndNumber) {
       {"drag 1 2", "s.txt:1: drag needs pixels and seconds"},
       {"drag 1 2 3 4", "s.txt:1: drag needs pixels and seconds"},
       {"key", "s.txt:1: key needs one key name"},
+      {"key escpe", "s.txt:1: key: no key is named 'escpe'"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"quit now", "s.txt:1: quit takes nothing after it"},
       {"mouse 10", "s.txt:1: mouse needs a pixel: mouse X Y"},
@@ -61,7 +62,8 @@ TEST(ScriptParse, ABadLineIsNamedWithItsFileAndNumber) {
     EXPECT_FALSE(parsed.script) << c.text;
     EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
   }
-  EXPECT_EQ(engine::LoadScript("/nonexistent/s.txt").error, "/nonexistent/s.txt: cannot open the script");
+  EXPECT_EQ(engine::LoadScript("/nonexistent/s.txt").error,
+            "/nonexistent/s.txt: the script cannot be opened: No such file or directory");
 }
 
 // Plays a script against a harness: the runner goes before each frame, as in the host.

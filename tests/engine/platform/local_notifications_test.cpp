@@ -5,10 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <utility>
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -240,6 +244,47 @@ TEST_F(LocalNotificationsTest, ADailyNotificationKeepsItsLocalHourAcrossSummerTi
   EXPECT_EQ(engine::NextDailyFireTime(saturday, saturday + hours(23)), saturday + hours(23 + 24));
   // After a long gap: the first 12:00 local after now, which falls in summer time (May 2022).
   EXPECT_EQ(engine::NextDailyFireTime(saturday, saturday + hours(24 * 400)), saturday + hours(24 * 401 - 1));
+}
+
+// Fire times no calendar shows (the 64-bit ends, before 1970, after 9999) are refused when read,
+// one line each; the game starts and a sound row beside them is kept. The next daily time of any
+// two times, extremes too, comes at once and lies after now.
+TEST_F(LocalNotificationsTest, ExtremeStoredFireTimesAreRefusedAndNextTimesNeverOverflow) {
+  Start();
+  LocalNotifications::Schedule(Reminder(3), hours(4), NotificationRepeat::Daily);
+  const std::int64_t extremes[] = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                   -1, engine::kLatestFireSeconds + 1};
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  for (std::int64_t t : extremes)
+    sqlite3_exec(db,
+                 fmt::format("INSERT INTO notifications (fire_time, repeat, title, subtitle, body, small_icon, "
+                             "large_icon, user_info) VALUES ({}, 'daily', 't', 's', 'b', '', '', '{{}}')",
+                             t)
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  Log().Clear();
+  const auto read = engine::NotificationStore::Read(file, nullptr);
+  ASSERT_EQ(read.size(), 1u) << "the sound row stays";
+  EXPECT_EQ(Log().Count(engine::LogChannel::Error), 4);
+  EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::Each(testing::HasSubstr("is not a time from 1970 to 9999")));
+
+  using engine::NextDailyFireTime;
+  const NotificationTime lowest{std::chrono::seconds(std::numeric_limits<std::int64_t>::min())};
+  const NotificationTime highest{std::chrono::seconds(std::numeric_limits<std::int64_t>::max())};
+  for (auto [fire, at] : {std::pair{lowest, kStart}, std::pair{highest, kStart}, std::pair{kStart, highest},
+                          std::pair{lowest, lowest}, std::pair{kStart, kStart}}) {
+    const NotificationTime next = NextDailyFireTime(fire, at);
+    if (at == highest) {
+      EXPECT_EQ(next, highest) << "nothing comes later";
+    } else {
+      EXPECT_GT(next, at);
+    }
+    if (at == kStart) {
+      EXPECT_LE(next, kStart + hours(25));
+    }
+  }
 }
 
 TEST_F(LocalNotificationsTest, AFileThatIsNotADatabaseIsLeftAloneAndTheScheduleStaysInMemory) {

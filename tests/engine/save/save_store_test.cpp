@@ -228,6 +228,14 @@ TEST_F(SaveStoreTest, TextThatDoesNotParseReadsAsTheDefaultWithAnError) {
   log_.Clear();
   EXPECT_EQ(store.GetList("Heroes", std::vector<Item>{{1, 2, 3}}), (std::vector<Item>{{1, 2, 3}}));
   EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"Heroes\" is not a list of records")));
+
+  // A 100 MB value's error line quotes only its beginning.
+  ASSERT_TRUE(RawExec(file_, "INSERT OR REPLACE INTO save_values VALUES ('Huge', 'int', printf('%.*c', 100000000, '7'))"));
+  log_.Clear();
+  EXPECT_EQ(store.GetInt("Huge", 4), 4);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_LT(Errors()[0].size(), 400u);
+  EXPECT_THAT(Errors()[0], HasSubstr("... (100000000 bytes)"));
 }
 
 TEST_F(SaveStoreTest, ListThatIsNotAnArrayOfObjectsIsRefused) {
@@ -581,6 +589,7 @@ TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
       {engine::StorageFault::IoError, false, "disk I/O error"},
       {engine::StorageFault::ReadOnly, false, "readonly"},
       {engine::StorageFault::ReadOnly, true, "cannot be written"},
+      {engine::StorageFault::DiskFull, true, "the disk is full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(c.fault) << (c.beforeOpening ? " before" : ""));

@@ -381,6 +381,38 @@ TEST_F(InventoryTest, SaveItemsLeavesADamagedListThatCouldNotBeKeptAside) {
   EXPECT_EQ(Store().GetList("PlayerWeapons.damaged")[0]["value"], "not json");
 }
 
+// Bytes that are not UTF-8 cannot be a JSON string; the side copy keeps them as they are (hex),
+// so grants are not held up by it, and a gold chest is never used up for a grant that could not
+// be saved.
+TEST_F(InventoryTest, ListsOfRawBytesAreKeptAsideAndNoChestIsSpentOnAGrantThatCannotBeSaved) {
+  Manager::UseItemTables(Tables({0, 1, 2}, {0, 1, 2}));
+  PutRaw("PlayerHeroes", "list", "[\xff\xfe");
+  Manager* inventory = CreateManager();
+  nlohmann::json kept = Store().GetList("PlayerHeroes.damaged");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["valueHex"], "5bfffe");
+  inventory->ChestGold.Set(1);
+  inventory->PlayerHeroesAdd({1, inventory->heroes.At(1)});
+  inventory->SaveItems();
+  EXPECT_EQ(Store().GetList("PlayerHeroes").size(), 2u) << "the grant is saved";
+  engine::Destroy(&inventory->GetSceneObject());
+  RunFrame();
+
+  PutRaw("PlayerWeapons", "list", "not json");
+  PutRaw("PlayerWeapons.damaged", "int", "3");  // the copy cannot be made
+  inventory = CreateManager();
+  inventory->ChestGold.Set(2);
+  Log().Clear();
+  inventory->OpenChestGold();
+  EXPECT_EQ(inventory->ChestGold.Value(), 2) << "the chest stays shut";
+  EXPECT_EQ(Store().GetInt("ChestGold"), 2);
+  EXPECT_EQ(RawRow("PlayerWeapons")->value, "not json");
+  EXPECT_EQ(ErrorsWith({"a gold chest was not opened"}), 1);
+  ASSERT_TRUE(Store().DeleteKey("PlayerWeapons.damaged"));
+  inventory->OpenChestGold();
+  EXPECT_EQ(inventory->ChestGold.Value(), 1) << "opened once the copy could be made";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Item tables
 
