@@ -35,7 +35,7 @@ class PauseAndBackKey : public GameFlowFixture {
   }
   static glm::vec3 Hero() { return Controller()->InGamePlayerController()->playerMove->GetTransform().Position(); }
   static std::string Digits() {
-    engine::SceneObject* o = engine::FindObjectByName("ResumeCountdownText");
+    engine::SceneObject* o = engine::FindObjectByName("ResumeCountdownDigits");
     return o != nullptr ? o->GetComponent<engine::Text>()->text : "";
   }
 };
