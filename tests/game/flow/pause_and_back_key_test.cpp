@@ -60,6 +60,19 @@ TEST_F(PauseAndBackKey, FocusLossPausesARunNothingMovesAndComingBackDoesNotResum
   EXPECT_EQ(Hero(), at);
 }
 
+TEST_F(PauseAndBackKey, ARunThatStartsWhileTheWindowIsAwayStartsPaused) {
+  StartToLobby();
+  Press("LobbyPlayButton");
+  ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 3000));
+  Press("StartTapArea");  // the run begins a frame or two later
+  Focus(false);
+  harness->RunFrames(10);
+  Focus(true);
+  harness->RunSeconds(1.0);
+  EXPECT_EQ(Current(), State::PlayLevelPause);
+  EXPECT_TRUE(Active("PauseResumeButton"));
+}
+
 TEST_F(PauseAndBackKey, FocusLossInTheLobbyFreezesItWithoutAPanel) {
   StartToLobby();
   Focus(false);
