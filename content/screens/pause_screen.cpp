@@ -16,8 +16,15 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
   FadedPanel faded = MakeFadedPanel(canvas, "Pause");
   UiNode holder = canvas.Empty("ResumeCountdown").Stretch();
   auto* countdown = holder.Object().AddComponent<KO::Scripts::Ui::KoResumeCountdown>();
-  UiNode digits = holder.Label("ResumeCountdownText", "3", 220.f, kWhite).Size(400, 300).Active(false);
-  countdown->digits = digits.Get<engine::Text>();
+  // Big digits with a soft shadow, readable over the sky and the track alike.
+  UiNode digits = holder.Empty("ResumeCountdownText").Size(400, 300).Active(false);
+  UiNode shadow = digits.Label("ResumeCountdownShadow", "3", 240.f, {0.f, 0.f, 0.f, 0.45f})
+                      .Stretch()
+                      .At(6, -6)
+                      .Align(engine::TextAlign::MiddleCenter);
+  UiNode face = digits.Label("ResumeCountdownDigits", "3", 240.f, kWhite).Stretch().Align(engine::TextAlign::MiddleCenter);
+  countdown->digits = &digits.Object();
+  countdown->texts = {face.Get<engine::Text>(), shadow.Get<engine::Text>()};
   *links.resumeCountdown = countdown;
   engine::Ref<KO::Scripts::Ui::KoResumeCountdown> resume = countdown;
   UiNode card = Card(faded.panel, "PauseCard", 580, 700, -40);

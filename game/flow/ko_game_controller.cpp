@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
+#include "engine/platform/application.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/random.h"
 #include "engine/scene/transform.h"
@@ -147,6 +148,9 @@ void KoGameController::Enter(GameControllerState state) {
         hero->Run();
         SetTimeScale(1.f);
       }
+      // A run that starts while the application is paused (focus lost during the start) starts
+      // paused: coming back must not find it running.
+      if (engine::Application::IsPaused()) PauseGameByUser();
       break;
     case State::PlayLevelPause:
       Ui()->OpenLevelPauseUi();

@@ -23,7 +23,7 @@ void KoResumeCountdown::Begin() {
   if (KoUi::HasInstance()) KoUi::Instance()->CloseLevelPauseUi();
   running_ = true;
   elapsed_ = 0.f;
-  if (digits) digits->GetSceneObject().SetActive(true);
+  if (digits) digits->SetActive(true);
   Show(kSteps);
 }
 
@@ -36,14 +36,15 @@ void KoResumeCountdown::Cancel() {
 void KoResumeCountdown::Stop() {
   running_ = false;
   shown_ = 0;
-  if (digits) digits->GetSceneObject().SetActive(false);
+  if (digits) digits->SetActive(false);
 }
 
 void KoResumeCountdown::Show(int step) {
   if (step == shown_) return;
   shown_ = step;
   static const char* const kDigits[] = {"", "1", "2", "3"};
-  if (digits) digits->text = kDigits[step];
+  for (auto& text : texts)
+    if (text) text->text = kDigits[step];
   engine::AudioSystem::PlayEffect(KoGameSounds::kButtonPress, 0.8f, step == 1 ? 1.5f : 1.f);
   if (engine::Trace::Enabled()) engine::Trace::Write("countdown", {{"step", step}});
 }

@@ -8,6 +8,8 @@
 // cancels it and brings the pause panel back: coming back never resumes by itself.
 //
 // Sits on an object that stays active (its digits are a child shown only while counting).
+#include <array>
+
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -20,7 +22,8 @@ class KoResumeCountdown : public engine::Component {
   static constexpr float kStepSeconds = 0.6f;
   static constexpr int kSteps = 3;
 
-  engine::Ref<engine::Text> digits;  // its object is shown while counting
+  engine::Ref<engine::SceneObject> digits;        // shown while counting
+  std::array<engine::Ref<engine::Text>, 2> texts;  // the digit and its shadow
 
   // From the pause panel: starts the count (nothing unless the game is paused, or when counting).
   void Begin();

@@ -46,7 +46,7 @@ bool KoSettings::DefaultOn(Switch s) {
   }
   auto asset = engine::Resources::Load<engine::DataAsset>("VexaGameSettings");
   if (!asset) return true;
-  const auto& field = asset->Data().find(AssetField(s));
+  const auto field = asset->Data().find(AssetField(s));
   return field != asset->Data().end() && field->is_boolean() ? field->get<bool>() : true;
 }
 

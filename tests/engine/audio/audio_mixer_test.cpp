@@ -1,5 +1,6 @@
 #include "engine/audio/audio_mixer.h"
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -167,6 +168,22 @@ TEST_F(AudioSystemTest, MutedBusesAndAPausedApplicationAreSilent) {
   engine::Application::NotifyPause(false);
   RunSeconds(engine::AudioSystem::kPauseFadeSeconds + 0.05);
   EXPECT_FLOAT_EQ(audio->Mixer().MasterGain(), 1.f);
+}
+
+TEST_F(AudioSystemTest, WithASoundDeviceEveryClipIsMadeOnAWorkerAndPlaysAtOnce) {
+  auto clip = AudioClip::Generate("worker-made", 0.5f, [](std::span<float> out) {
+    for (float& s : out) s = 0.25f;
+  });
+  AudioClip::Register(clip);
+  auto owned = std::make_unique<engine::AudioSystem>(true);  // SDL's dummy driver in tests
+  engine::AudioSystem* audio = owned.get();
+  Engine().AddSystem(std::move(owned));
+  if (!audio->HasDevice()) GTEST_SKIP() << "no audio device could be opened";
+  for (int i = 0; i < 200 && !clip->IsMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(clip->IsMade());
+  auto late = AudioClip::Synthesize("made-on-play", 0.1f, [](float) { return 0.5f; });
+  audio->Mixer().Play(late, 1.f, false);  // registered after the worker started: made on the spot
+  EXPECT_TRUE(late->IsMade());
 }
 
 }  // namespace

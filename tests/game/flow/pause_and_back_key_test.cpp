@@ -35,7 +35,7 @@ class PauseAndBackKey : public GameFlowFixture {
   }
   static glm::vec3 Hero() { return Controller()->InGamePlayerController()->playerMove->GetTransform().Position(); }
   static std::string Digits() {
-    engine::SceneObject* o = engine::FindObjectByName("ResumeCountdownText");
+    engine::SceneObject* o = engine::FindObjectByName("ResumeCountdownDigits");
     return o != nullptr ? o->GetComponent<engine::Text>()->text : "";
   }
 };
@@ -58,6 +58,19 @@ TEST_F(PauseAndBackKey, FocusLossPausesARunNothingMovesAndComingBackDoesNotResum
   harness->RunSeconds(2.0);
   EXPECT_EQ(Current(), State::PlayLevelPause) << "coming back must not resume by itself";
   EXPECT_EQ(Hero(), at);
+}
+
+TEST_F(PauseAndBackKey, ARunThatStartsWhileTheWindowIsAwayStartsPaused) {
+  StartToLobby();
+  Press("LobbyPlayButton");
+  ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 3000));
+  Press("StartTapArea");  // the run begins a frame or two later
+  Focus(false);
+  harness->RunFrames(10);
+  Focus(true);
+  harness->RunSeconds(1.0);
+  EXPECT_EQ(Current(), State::PlayLevelPause);
+  EXPECT_TRUE(Active("PauseResumeButton"));
 }
 
 TEST_F(PauseAndBackKey, FocusLossInTheLobbyFreezesItWithoutAPanel) {
