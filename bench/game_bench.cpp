@@ -152,8 +152,9 @@ class GameRun {
 
   bool Ok() const { return ok_; }
   engine::Engine& Engine() { return *engine_; }
+  void AdvanceClock() { clock_.Advance(1.0 / 60.0); }
   void Step(bool withBot) {
-    clock_.Advance(1.0 / 60.0);
+    AdvanceClock();
     if (withBot) bot.BeforeFrame();
     engine_->Frame();
   }
@@ -215,6 +216,7 @@ struct Measured {
 // One measured frame: the bot's input work and the engine's frame timed apart.
 void MeasureFrame(GameRun& run, bool withBot, bool render, Measured& m) {
   engine::Engine& engine = run.Engine();
+  run.AdvanceClock();
   if (withBot) {
     const auto start = std::chrono::steady_clock::now();
     run.bot.BeforeFrame();
@@ -285,7 +287,6 @@ void MenuFrames(benchmark::State& state, bool shop, bool render, int frames) {
     Measured m;
     double total = 0;
     for (int i = 0; i < frames; ++i) {
-      run.Step(false);  // the clock advances inside Step; the measured frame is the next one
       MeasureFrame(run, false, render, m);
       total += m.frameMs.back() / 1000.0;
     }

@@ -501,6 +501,7 @@ void Engine::DestroyComponent(Component& c) {
   auto& list = c.GetSceneObject().components_;
   std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
   ++c.GetSceneObject().componentsVersion_;
+  if (c.hearsVisibility_ && --c.GetSceneObject().visibilityListeners_ == 0) ++SceneObject::visibilityListenerChanges_;
 }
 
 void Engine::DestroyHierarchy(SceneObject& root) {
@@ -542,6 +543,8 @@ void Engine::DestroyHierarchy(SceneObject& root) {
     auto components = std::move(o->components_);  // ends the owner/component cycle
     o->components_.clear();
     ++o->componentsVersion_;
+    if (o->visibilityListeners_ > 0) ++SceneObject::visibilityListenerChanges_;
+    o->visibilityListeners_ = 0;
     std::size_t index = o->registryIndex_;
     if (index < objects_.size() && objects_[index].get() == o.get()) {
       objects_[index] = std::move(objects_.back());

@@ -56,9 +56,31 @@ CameraView RenderSystem::ViewOf(const Camera& camera) const {
 }
 
 void RenderSystem::UpdateVisibility() {
-  renderers_.assign(RenderWorld::Renderers().begin(), RenderWorld::Renderers().end());
-  bool drawing = !device_->IsNull();
-  for (Renderer* r : renderers_) {
+  // Only the object's components hear the outcome, and the drawing culls on its own: renderers
+  // whose objects have no listener (most of a level: the track, the props) need no work here. The
+  // snapshot of the others keeps the walk safe, since a handler may switch renderers off.
+  // The list of those is made again only in frames after renderers or listeners came or went.
+  const bool drawing = !device_->IsNull();
+  const std::pair<std::uint64_t, std::uint64_t> now{RenderWorld::RenderersVersion(),
+                                                    SceneObject::VisibilityListenerChanges()};
+  if (!heardKnown_ || now != heardOf_) {
+    heard_.clear();
+    for (Renderer* r : RenderWorld::Renderers()) {
+      if (r->GetSceneObject().HasVisibilityListeners())
+        heard_.push_back(r);
+      else
+        r->ForgetVisibility();
+    }
+    heardOf_ = now;
+    heardKnown_ = true;
+  }
+  if (drawing) {
+    // The snapshot that the draw lists are built from.
+    renderers_.assign(RenderWorld::Renderers().begin(), RenderWorld::Renderers().end());
+    for (Renderer* r : renderers_)
+      if (Drawable(*r) && !r->GetSceneObject().HasVisibilityListeners()) r->PrepareDraw();
+  }
+  for (Renderer* r : heard_) {
     if (!Drawable(*r)) continue;
     if (drawing) r->PrepareDraw();
     Bounds b = r->WorldBounds();

@@ -3,7 +3,9 @@
 // notifications), draws each enabled camera (render-texture cameras first, then by depth), then
 // the overlay; at the end of the frame it presents. The device decides whether anything is
 // really drawn: the null device of headless runs only keeps the visibility and the clears.
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -47,6 +49,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Camera*> cameras_;        // this frame's, in draw order
   std::vector<glm::mat4> viewProj_;     // per camera in cameras_
   std::vector<Renderer*> renderers_;    // snapshot of the world's
+  std::vector<Renderer*> heard_;        // the renderers whose objects listen for visibility
+  std::pair<std::uint64_t, std::uint64_t> heardOf_;  // the world's and the listeners' versions it is of
+  bool heardKnown_ = false;
   DrawLists lists_;
   FrameLights lights_;
   std::vector<OverlayQuad> overlay_;

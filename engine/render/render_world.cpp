@@ -10,6 +10,7 @@ struct Lists {
   std::vector<Renderer*> renderers;
   std::vector<Light*> lights;
   std::vector<ParticleSystem*> particles;
+  std::uint64_t renderersVersion = 0;
 };
 Lists& L() {
   static Lists lists;
@@ -28,8 +29,15 @@ const std::vector<ParticleSystem*>& RenderWorld::ParticleSystems() { return L().
 
 void RenderWorld::Add(Camera* c) { AddOnce(L().cameras, c); }
 void RenderWorld::Remove(Camera* c) { std::erase(L().cameras, c); }
-void RenderWorld::Add(Renderer* r) { AddOnce(L().renderers, r); }
-void RenderWorld::Remove(Renderer* r) { std::erase(L().renderers, r); }
+void RenderWorld::Add(Renderer* r) {
+  AddOnce(L().renderers, r);
+  ++L().renderersVersion;
+}
+void RenderWorld::Remove(Renderer* r) {
+  std::erase(L().renderers, r);
+  ++L().renderersVersion;
+}
+std::uint64_t RenderWorld::RenderersVersion() { return L().renderersVersion; }
 void RenderWorld::Add(Light* l) { AddOnce(L().lights, l); }
 void RenderWorld::Remove(Light* l) { std::erase(L().lights, l); }
 void RenderWorld::Add(ParticleSystem* p) { AddOnce(L().particles, p); }

@@ -36,6 +36,9 @@ class Renderer : public Component {
   // until the transform's world matrix, the mesh drawn or its content changes.
   Bounds WorldBounds() const;
 
+  // Whether some camera saw it in the last frame. Worked out only while a component of the object
+  // listens (SceneObject::HasVisibilityListeners); false otherwise. A listener added later hears
+  // OnBecameVisible in the first frame in which a camera sees the renderer.
   bool IsVisible() const { return visible_; }
   // The sun's shadow map: whether this renderer's opaque submeshes cast into it and whether its
   // surfaces are darkened by it. Unlit and transparent materials never cast.
@@ -44,6 +47,8 @@ class Renderer : public Component {
 
   // Called by the renderer once per frame with whether some camera sees it.
   void UpdateVisibility(bool seen);
+  // Called instead while nothing on the object listens: the visibility is forgotten, unheard.
+  void ForgetVisibility() { visible_ = false; }
   // Called before drawing, once per frame (skinned renderers pose their mesh here).
   virtual void PrepareDraw() {}
 

@@ -17,7 +17,6 @@ void Component::SetEnabled(bool enabled) {
   Engine::Current().OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return live_ && !IsDestroyed(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (IsDestroyed() || !owner_->ActiveInHierarchy()) {

@@ -41,7 +41,7 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return live_ && !IsDestroyed(); }
 
   // Shorthands for the same calls on the scene object.
   template <class T>
@@ -107,6 +107,7 @@ class Component : public Object {
   bool startQueued_ = false;    // waiting for OnStart
   bool destroyQueued_ = false;  // Destroy was called on it
   unsigned missing_ = 0;        // per-frame handlers the type does not have
+  bool hearsVisibility_ = false;  // the type has OnBecameVisible or OnBecameInvisible of its own
   int slots_[3] = {-1, -1, -1}; // positions in the engine's fixed, update and late lists
   std::vector<std::shared_ptr<detail::RoutineControl>> routines_;
 };

@@ -46,11 +46,13 @@ void SceneObject::SetActive(bool active) {
   Engine::Current().OnActiveChanged(*this);
 }
 
-void SceneObject::Attach(std::shared_ptr<Component> component, const std::string* typeName) {
+void SceneObject::Attach(std::shared_ptr<Component> component, const std::string* typeName, bool hearsVisibility) {
   if (IsDestroyed()) throw std::logic_error("AddComponent on a destroyed object '" + Name() + "'");
   component->owner_ = this;
   component->ownerStrong_ = std::static_pointer_cast<SceneObject>(shared_from_this());
   component->typeName_ = typeName;
+  component->hearsVisibility_ = hearsVisibility;
+  if (hearsVisibility && visibilityListeners_++ == 0) ++visibilityListenerChanges_;
   Component& c = *component;
   components_.push_back(std::move(component));
   ++componentsVersion_;

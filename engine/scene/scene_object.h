@@ -80,9 +80,15 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component), &engine::TypeName<T>());
+    Attach(std::move(component), &engine::TypeName<T>(), HearsVisibility<T>());
     return raw;
   }
+
+  // Whether a component of this object has OnBecameVisible or OnBecameInvisible of its own: the
+  // renderer works out whether a camera sees it only for objects where someone listens.
+  bool HasVisibilityListeners() const { return visibilityListeners_ > 0; }
+  // Changes whenever any object gains its first visibility listener or loses its last.
+  static std::uint64_t VisibilityListenerChanges() { return visibilityListenerChanges_; }
 
   // The first component of type T (disabled ones included), or null.
   template <class T>
@@ -120,12 +126,25 @@ class SceneObject : public Object {
   friend class Engine;
   friend class Transform;
   friend struct Internal;
-  void Attach(std::shared_ptr<Component> component, const std::string* typeName);
+  void Attach(std::shared_ptr<Component> component, const std::string* typeName, bool hearsVisibility);
+  // True when T declares either visibility handler itself (or a base between it and Component
+  // does). A handler declared protected or private cannot be named from here, which tells as well.
+  template <class T>
+  static constexpr bool HearsVisibility() {
+    using Plain = void (Component::*)();
+    if constexpr (!requires { &T::OnBecameVisible; } || !requires { &T::OnBecameInvisible; })
+      return true;
+    else
+      return !std::is_same_v<decltype(&T::OnBecameVisible), Plain> ||
+             !std::is_same_v<decltype(&T::OnBecameInvisible), Plain>;
+  }
   template <class T, class Visit>
   bool VisitChildren(bool includeInactive, Visit&& visit) const;
 
   std::vector<std::shared_ptr<Component>> components_;  // [0] is the transform
   std::uint32_t componentsVersion_ = 0;
+  int visibilityListeners_ = 0;  // components with a visibility handler of their own
+  static inline std::uint64_t visibilityListenerChanges_ = 0;
   Transform* transform_ = nullptr;
   std::string tag_ = "Untagged";
   int layer_ = 0;

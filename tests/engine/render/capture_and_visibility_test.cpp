@@ -238,3 +238,27 @@ TEST(RendererBoundsTest, KeptBoundsFollowTransformParentMeshAndFilter) {
   again->mesh = engine::Primitives::Box(glm::vec3(1.f));
   EXPECT_EQ(r->DrawMesh(), again->mesh.get()) << "a new filter";
 }
+
+// Visibility is worked out only for objects with a listener: one added later hears the renderer
+// come into view in its first frame, and once the last listener is gone nothing is kept.
+TEST_F(VisibilityTest, OnlyObjectsWithAListenerHaveTheirVisibilityWorkedOut) {
+  Start(false);
+  AddCamera({0, 0, 0, 1});
+  auto* box = AddBox(5, Colored({1, 1, 1, 1}));
+  EXPECT_FALSE(box->GetSceneObject().HasVisibilityListeners());
+  RunFrame();
+  EXPECT_FALSE(box->IsVisible());  // in view, but nobody asked
+  auto* probe = box->GetSceneObject().AddComponent<VisibilityProbe>();
+  EXPECT_TRUE(box->GetSceneObject().HasVisibilityListeners());
+  RunFrame();
+  EXPECT_EQ(probe->visible, 1);
+  EXPECT_TRUE(box->IsVisible());
+  engine::Destroy(probe);
+  RunFrame();
+  RunFrame();
+  EXPECT_FALSE(box->GetSceneObject().HasVisibilityListeners());
+  EXPECT_FALSE(box->IsVisible());
+  auto* second = box->GetSceneObject().AddComponent<VisibilityProbe>();
+  RunFrame();
+  EXPECT_EQ(second->visible, 1);
+}
