@@ -1,6 +1,6 @@
 // The render phase of a real level frame at 720 x 1280 on this machine's software rasteriser
 // (SDL's offscreen driver, Mesa's llvmpipe), timed to the GPU's finish, for each shadow quality
-// side by side. The bot plays the first level for three seconds of game time (the hero running,
+// side by side. The bot plays the second level (the first with no tutorial stops) for three seconds of game time (the hero running,
 // skeletons, barriers and props in view), then the same frame is drawn again and again.
 //
 //   ./scripts/bench level_render
@@ -28,7 +28,7 @@
 
 namespace {
 
-void Run(benchmark::State& state, engine::ShadowQuality quality) {
+void Run(benchmark::State& state, engine::ShadowQuality quality, int mapSize = 1024) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const auto data = std::filesystem::temp_directory_path() / "vorrin-bench-level-render";
   std::filesystem::remove_all(data);
@@ -53,6 +53,7 @@ void Run(benchmark::State& state, engine::ShadowQuality quality) {
     engine::RenderSystem* render = system.get();
     engine->AddSystem(std::move(system));
     app::RegisterStartup(*engine);
+    engine::SaveStore::Current().SetInt("CurrentLevel", 1);  // the second level: no tutorial stops
     engine->Boot();
     bot::AutoplayBot bot{0};
     bot.report = [](const std::string&) {};
@@ -69,6 +70,7 @@ void Run(benchmark::State& state, engine::ShadowQuality quality) {
     for (int i = 0; i < 180 && playing(); ++i) frame();  // three seconds into the run
     if (!playing()) state.SkipWithError("the bot is not playing a level");
     engine::RenderSettings::Current().shadows = quality;
+    engine::RenderSettings::Current().shadowMapSize = mapSize;
     for (int i = 0; i < 5; ++i) render->Render();  // the shadow map made, shaders warm
     gl->Finish();
     std::vector<double> millis;
@@ -94,9 +96,11 @@ void Run(benchmark::State& state, engine::ShadowQuality quality) {
 void LevelFrameShadowsOff(benchmark::State& state) { Run(state, engine::ShadowQuality::Off); }
 void LevelFrameBlobShadows(benchmark::State& state) { Run(state, engine::ShadowQuality::Blob); }
 void LevelFrameShadowMap(benchmark::State& state) { Run(state, engine::ShadowQuality::Map); }
+void LevelFrameShadowMap2048(benchmark::State& state) { Run(state, engine::ShadowQuality::Map, 2048); }
 BENCHMARK(LevelFrameShadowsOff)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrameBlobShadows)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrameShadowMap)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrameShadowMap2048)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

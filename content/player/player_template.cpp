@@ -24,6 +24,7 @@
 #include "game/gameplay/ko_player_move.h"
 #include "game/gameplay/ko_player_respawn_cleaner_collider.h"
 #include "game/gameplay/ko_player_touch_move.h"
+#include "game/gameplay/ko_speed_view.h"
 #include "game/gameplay/qo_stat_collider_logic.h"
 
 namespace content {
@@ -233,6 +234,11 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   // stay in view.
   follow->headingDamping = kFollowCameraHeadingDamping;
   follow->aimHeadingDamping = kFollowCameraAimDamping;
+  // The view widens at combo and boost speeds.
+  auto* speedView = followObject->AddComponent<KoSpeedView>();
+  speedView->view = follow;
+  speedView->mover = move;
+  speedView->baseFieldOfView = follow->fieldOfView;
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 

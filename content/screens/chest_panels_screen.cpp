@@ -14,18 +14,10 @@ using engine::UiNode;
 
 namespace {
 
-// A chest drawn from flat boxes: the body, the lid, a band and the lock.
-UiNode ChestPicture(UiNode& parent, const std::string& name, glm::vec4 body, glm::vec4 band) {
-  UiNode chest = parent.Empty(name).Size(220, 180).At(0, 120);
-  const auto block = [&chest, &name](const char* part, glm::vec4 colour, float w, float h, float x, float y) {
-    UiNode piece = chest.Panel(name + part, colour).Size(w, h).At(x, y);
-    piece.Get<engine::Image>()->raycastTarget = false;
-  };
-  block("Body", body, 220, 110, 0, -35);
-  block("Lid", {body.r * 0.85f, body.g * 0.85f, body.b * 0.85f, 1}, 220, 64, 0, 55);
-  block("Band", band, 220, 16, 0, 22);
-  block("Lock", band, 40, 52, 0, 10);
-  // The panel shows or hides the picture through its image.
+// The chest's drawn icon, large, in a holder whose image the panel shows or hides.
+UiNode ChestPicture(UiNode& parent, const std::string& name, IconArt art) {
+  UiNode chest = parent.Empty(name).Size(220, 220).At(0, 110);
+  Icon(chest, name + "Icon", art, 220);
   chest.Object().AddComponent<engine::Image>()->color = {1, 1, 1, 0};
   chest.Get<engine::Image>()->raycastTarget = false;
   return chest;
@@ -39,8 +31,8 @@ void BuildNewChestPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   auto* panel = root.Object().AddComponent<KO::Scripts::Shop::KoShowNewChest>();
   UiNode card = Card(root, "NewChestCard", 580, 760);
   TopLabel(card, "NewChestTitle", "New chest!", kTitleSize, 90);
-  UiNode normal = ChestPicture(card, "NewChestImageNormal", {0.72f, 0.45f, 0.22f, 1}, {0.45f, 0.45f, 0.5f, 1});
-  UiNode gold = ChestPicture(card, "NewChestImageGold", {0.98f, 0.78f, 0.15f, 1}, {0.6f, 0.3f, 0.85f, 1}).Active(false);
+  UiNode normal = ChestPicture(card, "NewChestImageNormal", IconArt::Chest);
+  UiNode gold = ChestPicture(card, "NewChestImageGold", IconArt::GoldChest).Active(false);
   panel->imageNormal = normal.Get<engine::Image>();
   panel->imageGold = gold.Get<engine::Image>();
   UiNode count = card.Label("NewChestCountText", "1", 64, kInk).Size(300, 80).At(0, -50).Align(engine::TextAlign::MiddleCenter);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/player/box_figure.h"
+#include "content/screens/hero_portraits.h"
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
 #include "engine/render/color.h"
@@ -39,6 +40,7 @@ void BuildCell(engine::SceneObject& root) {
     const engine::Color c = HeroColor(key);
     component->iconColours.push_back({c.r, c.g, c.b, 1.f});
   }
+  component->iconPicture = HeroPortrait;
   UiNode icon = Icon(cell, "HeroCellIcon", kSecondary, 90).Anchors({0, 1}, {0, 1}).Pivot({0, 1}).At(20, -20);
   component->image = icon.Get<engine::Image>();
   UiNode name = cell.Label("HeroCellName", "", 40, kInk)

@@ -62,10 +62,10 @@ class ChestOpenButton : public engine::Component {
 };
 
 template <class Counter>
-void ChestRow(UiNode& screen, const std::string& stem, const char* title, const char* buttonName, glm::vec4 colour,
+void ChestRow(UiNode& screen, const std::string& stem, const char* title, const char* buttonName,
               bool gold, float y) {
   UiNode row = screen.Panel(stem + "Row", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, y);
-  Icon(row, stem + "Icon", colour, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
+  Icon(row, stem + "Icon", gold ? IconArt::GoldChest : IconArt::Chest, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
   row.Label(stem + "Title", title, 40, kInk)
       .Anchors({0, 0.5f}, {0, 0.5f})
       .Pivot({0, 0})
@@ -110,9 +110,9 @@ void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   owned.Object().AddComponent<OwnedWeaponsText>();
 
   ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", "Chests", "InventoryOpenNormalChestButton",
-                                           kPrimary, false, -530);
+                                           false, -530);
   ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", "Gold chests", "InventoryOpenGoldChestButton",
-                                         kCoin, true, -760);
+                                         true, -760);
   MakeButton(screen, "InventoryCloseButton", "Back", kSecondary, kInk, CallController(&KoGameController::CloseInventory))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);

@@ -41,6 +41,7 @@ engine::Slider* BuildLevelHud(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                      .Pivot({1, 1})
                      .At(-24, -24);
   pause.Object().GetComponentInChildren<engine::Text>(true)->style.size = 52;
+  AddGlyph(pause, IconArt::Pause, 64, true);
 
   UiNode alert = TopLabel(canvas, "LevelAlertText", "", 84, 440, {1.f, 0.55f, 0.1f, 1.f});
   ui.levelAlertText = alert.Get<engine::Text>();

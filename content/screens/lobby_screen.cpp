@@ -63,6 +63,7 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
                         .Anchors({0.5f, 0}, {0.5f, 0})
                         .At(x, 150);
     button.Object().GetComponentInChildren<engine::Text>(true)->style.size = 34;
+    if (i == 3) AddGlyph(button, IconArt::Settings, 72, true);  // the gear says it on a narrow button
   }
 }
 

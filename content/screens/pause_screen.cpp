@@ -32,8 +32,10 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
   MakeButton(card, "PauseResumeButton", "Resume", kPositive, kWhite, [resume] {
     if (resume) resume->Begin();
   }).At(0, 60);
-  MakeButton(card, "PauseSettingsButton", "Settings", kSecondary, kInk, SetActiveLater(links.settings, true))
-      .At(0, -90);
+  UiNode settings = MakeButton(card, "PauseSettingsButton", "Settings", kSecondary, kInk,
+                               SetActiveLater(links.settings, true))
+                        .At(0, -90);
+  AddGlyph(settings, IconArt::Settings, 72, false);
   MakeButton(card, "PauseLobbyButton", "Lobby", kPrimary, kInk, CallController(&KoGameController::OpenLobby))
       .At(0, -240);
 

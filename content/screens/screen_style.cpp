@@ -64,9 +64,34 @@ UiNode Card(UiNode& panel, std::string name, float width, float height, float y)
 }
 
 UiNode Icon(UiNode& parent, std::string name, glm::vec4 colour, float size) {
+  if (colour == kCoin) return Icon(parent, std::move(name), IconArt::Coin, size);
+  if (colour == kGem) return Icon(parent, std::move(name), IconArt::Gem, size);
   UiNode icon = parent.Panel(std::move(name), colour).Size(size, size);
   icon.Get<engine::Image>()->raycastTarget = false;
   return icon;
+}
+
+UiNode Icon(UiNode& parent, std::string name, IconArt art, float size) {
+  UiNode icon = parent.Panel(std::move(name), kWhite).Size(size, size);
+  auto* image = icon.Get<engine::Image>();
+  image->texture = IconTexture(art);
+  image->raycastTarget = false;
+  return icon;
+}
+
+void AddGlyph(UiNode& button, IconArt art, float size, bool replaceLabel) {
+  auto* text = button.Object().GetComponentInChildren<engine::Text>(true);
+  // "LevelPauseButton" -> "LevelPauseGlyph": only buttons carry "Button" in their names.
+  std::string name = button.Object().Name();
+  if (auto at = name.rfind("Button"); at != std::string::npos) name.erase(at, 6);
+  name += "Glyph";
+  if (replaceLabel) {
+    if (text) text->text.clear();
+    Icon(button, name, art, size);
+    return;
+  }
+  Icon(button, name, art, size).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(10, 0);
+  if (text) UiNode(&text->GetSceneObject()).Rect().offsetMin.x += size + 6.f;
 }
 
 }  // namespace content::screens

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/screens/icon_art.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_builder.h"
@@ -64,7 +65,13 @@ struct FadedPanel {
 FadedPanel MakeFadedPanel(engine::UiNode& canvas, const std::string& stem);
 // A centred card of the given size on a panel.
 engine::UiNode Card(engine::UiNode& panel, std::string name, float width, float height, float y = 0.f);
-// A small square icon (coin, gem) that the pointer passes through.
+// A small square icon that the pointer passes through: the coin and gem colours draw the coin and
+// the gem (IconArt), any other colour a plain square of it.
 engine::UiNode Icon(engine::UiNode& parent, std::string name, glm::vec4 colour, float size);
+// The same with a drawn icon.
+engine::UiNode Icon(engine::UiNode& parent, std::string name, IconArt art, float size);
+// Puts a drawn glyph on a button: in place of its label when `replaceLabel`, otherwise at the
+// label's left, the label moved over to make room.
+void AddGlyph(engine::UiNode& button, IconArt art, float size, bool replaceLabel);
 
 }  // namespace content::screens

@@ -128,9 +128,9 @@ vec2 Pattern(float kind, float scale, vec3 p, vec3 n) {
     float stripe = step(0.5, fract(p.z / (2.0 * scale)));
     return vec2(1.0, stripe);
   }
-  // ground: large patches and a fine speckle, in world units
-  float patches = Noise(vWorld.xz / (scale * 4.0));
-  return vec2(0.86 + 0.26 * patches + 0.06 * (Hash(floor(vWorld.xz * 4.0)) - 0.5), 0.0);
+  // ground: large patches and smaller mottling, in world units
+  float patches = Noise(vWorld.xz / (scale * 4.0)) * 0.7 + Noise(vWorld.xz / (scale * 0.5)) * 0.3;
+  return vec2(0.85 + 0.3 * patches, 0.0);
 }
 
 float SunShadow() {
@@ -169,7 +169,8 @@ void main() {
   vec3 c = mix(base.rgb * light, base.rgb, uUnlit) + uEmission;
   if (uRim.w > 0.0) {
     vec3 v = normalize(uCameraPosition - vWorld);
-    c += uRim.rgb * uRim.w * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+    // Times the tint, so a darkened figure (a hero not owned) gets no glowing outline.
+    c += uRim.rgb * uBaseColor.rgb * uRim.w * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
   }
   if (uFog.z > 0.5) {
     float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

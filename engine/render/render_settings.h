@@ -25,8 +25,8 @@ struct RenderSettings {
   float rimPower = 3.f;  // higher: a thinner rim (2 broad .. 5 thin)
 
   ShadowQuality shadows = ShadowQuality::Map;
-  float shadowDistance = 45.f;   // units from the camera the map covers; shadows fade out before it
-  int shadowMapSize = 2048;      // texels on a side (1024 on a weak device)
+  float shadowDistance = 32.f;   // units from the camera the map covers; shadows fade out before it
+  int shadowMapSize = 1024;      // texels on a side (2048 on a strong device)
   float shadowStrength = 0.7f;   // share of the sunlight a shadow takes away (0 none, 1 all)
 
   Color skyTop{0.47f, 0.69f, 0.92f, 1.f};      // at the top of the screen

@@ -20,6 +20,13 @@ namespace {
 // tower behind the camera under a low sun. Depth precision is spent on this reach, so it is not huge.
 constexpr float kCasterReach = 40.f;  // units
 
+// A slab whose height is under this share of its smaller width (the ground, the track, a finish
+// line) shades only what lies under it, which nobody sees: it receives shadows but is left out of
+// the map, where it would cost a fill of the whole map every frame.
+constexpr float kSlabRatio = 0.05f;
+
+bool IsSlab(const Bounds& b) { return b.extents.y < kSlabRatio * std::min(b.extents.x, b.extents.z); }
+
 bool InMask(const Camera& c, const Component& r) { return (c.cullingMask >> r.GetSceneObject().Layer()) & 1; }
 
 }  // namespace
@@ -100,7 +107,8 @@ void PrepareShadows(const Camera& camera, const CameraView& view, const FrameLig
     if (!r->castShadows || !r->IsActiveAndEnabled() || !InMask(camera, *r)) continue;
     const Mesh* mesh = r->DrawMesh();
     if (mesh == nullptr || mesh->VertexCount() == 0) continue;
-    if (!CastsInto(fit, r->WorldBounds())) continue;
+    const Bounds bounds = r->WorldBounds();
+    if (IsSlab(bounds) || !CastsInto(fit, bounds)) continue;
     const glm::mat4 model = r->DrawMatrix();
     const auto& materials = r->SharedMaterials();
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {

@@ -14,7 +14,9 @@ void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerIte
   if (selectButton && !buttonNamePrefix.empty()) selectButton->GetSceneObject().SetName(buttonNamePrefix + key);
   if (image) {
     auto sprite = item.Asset ? item.Asset->LoadSprite() : nullptr;
+    if (!sprite && iconPicture) sprite = iconPicture(item.itemKey);
     image->texture = sprite;
+    if (sprite) image->color = {1.f, 1.f, 1.f, 1.f};
     if (!sprite && item.itemKey >= 0 && item.itemKey < static_cast<int>(iconColours.size()))
       image->color = iconColours[static_cast<std::size_t>(item.itemKey)];
   }

@@ -1,6 +1,8 @@
 #pragma once
 // One cell of the hero selection list: the owned hero's icon and name, and a select button that is
 // hidden while that hero is the current one.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace engine {
 class Image;
+class Texture2D;
 class Text;
 }  // namespace engine
 
@@ -32,6 +35,9 @@ class KoSelectHeroUiScrollCell : public engine::Component {
   // The icon's colour by hero key while the hero's sprite is not there (the template's colour
   // for keys beyond the list).
   std::vector<glm::vec4> iconColours;
+  // A picture by hero key for a hero with no sprite (a portrait rendered from its model), tried
+  // before the colours; may be unset, and may give null.
+  std::function<std::shared_ptr<engine::Texture2D>(int heroKey)> iconPicture;
 
   void Setup(const KoInventoryAndStatsManager::PlayerItem& item);
   // Hides the select button while the cell's hero is current; otherwise arms and shows it.
