@@ -1,7 +1,6 @@
 #include "game/ui/ko_level_name_text.h"
 
-#include <fmt/format.h>
-
+#include "core/vexa_strings.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
 
@@ -11,7 +10,7 @@ void KoLevelNameText::OnEnable() {
   auto* text = GetComponent<engine::Text>();
   if (text == nullptr || KoGameController::Existing() == nullptr) return;
   // The catalogue counts from 0; players count from 1.
-  text->text = fmt::format("Level {}", KoGameController::Instance()->Levels.CurrentLevel() + 1);
+  text->text = VexaStrings::Format("hud.level", KoGameController::Instance()->Levels.CurrentLevel() + 1);
 }
 
 }  // namespace KO::Scripts::Ui

@@ -1,5 +1,6 @@
 #include "game/ui/ko_select_hero_ui_scroll_cell.h"
 
+#include "core/vexa_strings.h"
 #include "engine/render/texture2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -18,7 +19,7 @@ void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerIte
     if (!sprite && item.itemKey >= 0 && item.itemKey < static_cast<int>(iconColours.size()))
       image->color = iconColours[static_cast<std::size_t>(item.itemKey)];
   }
-  if (nameText) nameText->text = item.Asset ? item.Asset->name : "Hero " + key;
+  if (nameText) nameText->text = item.Asset ? VexaStrings::Translate(item.Asset->name) : "Hero " + key;
   asset = item;
   Reload();
 }

@@ -1,6 +1,7 @@
 #include "game/ui/ko_settings_toggle.h"
 
 #include "core/vexa_game_settings.h"
+#include "core/vexa_strings.h"
 #include "engine/save/prefs_store.h"
 
 namespace KO::Scripts::Ui {
@@ -24,10 +25,18 @@ void KoSettingsToggle::Toggle() {
   Refresh();
 }
 
-void KoSettingsToggle::OnEnable() { Refresh(); }
+void KoSettingsToggle::OnEnable() {
+  engine::Ref<KoSettingsToggle> self(this);
+  language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->Refresh();
+  });
+  Refresh();
+}
+
+void KoSettingsToggle::OnDisable() { language_.Reset(); }
 
 void KoSettingsToggle::Refresh() {
-  if (label) label->text = caption + (IsOn() ? ": On" : ": Off");
+  if (label) label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
 }
 
 }  // namespace KO::Scripts::Ui

@@ -3,15 +3,18 @@
 #include <utility>
 
 #include "core/vexa_log.h"
+#include "core/vexa_strings.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
 #include "game/economy/ko_show_new_chest.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/gameplay/ko_camera_switch.h"
+#include "game/ui/ko_strike_feedback.h"
 
 namespace KO::Scripts::Ui {
 
@@ -208,13 +211,54 @@ void KoUi::CloseChestRewards() {
 
 void KoUi::OpenChestSequence() {
   Trace("OpenChestSequence");
-  StartRoutine(ChestSequence());
+  StartRoutine(ChestSequence(false));
 }
 
-engine::Routine KoUi::ChestSequence() {
+std::string KoUi::ChestRewardCardLine(const ChestRewardList& items) {
+  for (const auto& [asset, amount] : items) {
+    if (!asset) continue;
+    if (asset->koItemType == KoItemType::Hero)
+      return VexaStrings::Format("chest.new_hero", VexaStrings::Translate(asset->name));
+    if (asset->koItemType == KoItemType::Weapon)
+      return VexaStrings::Format("chest.new_weapon", VexaStrings::Translate(asset->name));
+  }
+  return VexaStrings::Get("chest.nothing_new");
+}
+
+void KoUi::OpenChestRewards(const ChestRewardList& items, bool gold) {
+  Trace("OpenChestRewards");
+  if (!gold || !chestRewardCard) {
+    OpenChestSequence();
+    return;
+  }
+  if (chestRewardCardText) chestRewardCardText->text = ChestRewardCardLine(items);
+  Trace("OpenChestSequence");
+  StartRoutine(ChestSequence(true));
+}
+
+engine::Routine KoUi::ChestSequence(bool card) {
   if (KoGameController* controller = KoGameController::Existing()) controller->CloseShopUi();
+  if (card) {
+    // The card stands over the stage; the lobby's buttons would cover the hero being shown.
+    SetActive(chestRewardCard, true);
+    CloseLobbyUi();
+  }
+  engine::Ref<KoUi> self(this);
+  const auto endCard = [self, card] {
+    if (!card || !self) return;
+    SetActive(self->chestRewardCard, false);
+    KoGameController* controller = KoGameController::Existing();
+    if (controller != nullptr && controller->CurrentState() == GameControllerState::Lobby) self->OpenLobbyUi();
+  };
   Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
-  if (stage == nullptr) co_return;  // a scene without a reward stage shows no show
+  if (stage == nullptr) {
+    // No stage to show: the card alone stays for the show's length.
+    if (card) {
+      co_await engine::WaitForSeconds(5.5);
+      endCard();
+    }
+    co_return;
+  }
   // Held by reference: the stage may go with its scene while this waits.
   engine::Ref<engine::VirtualCamera> step1 = stage->rewardCameraStep1;
   engine::Ref<engine::VirtualCamera> step2 = stage->rewardCameraStep2;
@@ -234,6 +278,7 @@ engine::Routine KoUi::ChestSequence() {
   if (idle) idle->SetEnabled(true);
   if (step1) step1->SetEnabled(false);
   if (step2) step2->SetEnabled(false);
+  endCard();
 }
 
 // ---- level HUD
@@ -242,6 +287,11 @@ void KoUi::ShowLevelUi() {
   Trace("ShowLevelUi");
   SetActive(levelTimerBar, true);
   if (levelAlertText) levelAlertText->GetSceneObject().SetActive(true);
+}
+
+void KoUi::ShowStrikeFeedback(glm::vec3 worldPosition, int gold) {
+  Trace("ShowStrikeFeedback");
+  if (strikeFeedback) strikeFeedback->Show(worldPosition, gold);
 }
 
 void KoUi::HideLevelUi() {
