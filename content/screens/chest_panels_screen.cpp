@@ -84,14 +84,14 @@ void BuildGoldChestCard(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   // Over the top of the reward stage, so the hero shown below stays in view; it takes no input.
   UiNode root = canvas.Empty("GoldChestCardUi").Stretch().Active(false);
   ui.chestRewardCard = &root.Object();
-  UiNode card = root.Panel("GoldChestCard", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 230).At(0, -250);
+  UiNode card = root.Panel("GoldChestCard", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, -130);
   card.Get<engine::Image>()->raycastTarget = false;
-  TopLabel(card, "GoldChestCardTitle", Key{"chest.gold_title"}, 44, 55, {0.7f, 0.45f, 0.05f, 1.f});
+  TopLabel(card, "GoldChestCardTitle", Key{"chest.gold_title"}, 44, 45, {0.7f, 0.45f, 0.05f, 1.f});
   UiNode line = card.Label("GoldChestRewardText", "", 56, kInk)
                     .Anchors({0, 0}, {1, 0})
                     .Pivot({0.5f, 0})
                     .Size(-40, 120)
-                    .At(0, 20)
+                    .At(0, 10)
                     .Align(engine::TextAlign::MiddleCenter);
   ui.chestRewardCardText = line.Get<engine::Text>();
 }

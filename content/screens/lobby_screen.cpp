@@ -33,8 +33,8 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
     arrow.Object().GetComponentInChildren<engine::Text>(true)->style.size = 64;
   }
 
-  // Above the play button: the level it starts and the stars kept so far.
-  UiNode progress = lobby.Empty("LobbyProgress").Anchors({0.5f, 0}, {0.5f, 0}).Size(520, 70).At(0, 535);
+  // Between the play button and the side buttons: the level it starts and the stars kept so far.
+  UiNode progress = lobby.Empty("LobbyProgress").Anchors({0.5f, 0}, {0.5f, 0}).Size(520, 70).At(0, 265);
   progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch().Get<engine::Image>()->raycastTarget = false;
   UiNode level = progress.Label("LobbyLevelText", "", 44, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
   level.Rect().offsetMin.x = 30;

@@ -231,7 +231,10 @@ void KoUi::OpenChestRewards(const ChestRewardList& items, bool gold) {
     OpenChestSequence();
     return;
   }
-  if (chestRewardCardText) chestRewardCardText->text = ChestRewardCardLine(items);
+  const std::string line = ChestRewardCardLine(items);
+  if (chestRewardCardText) chestRewardCardText->text = line;
+  // The card's line is traced, so a run can be judged by what the player was told.
+  if (engine::Trace::Enabled()) engine::Trace::Write("ui", {{"op", "ShowChestRewardCard"}, {"text", line}});
   Trace("OpenChestSequence");
   StartRoutine(ChestSequence(true));
 }
