@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/screens/screen_style.h"
+#include "core/ui/vexa_localized_text.h"
 #include "core/vexa_strings.h"
 #include "content/screens/screens.h"
 #include "engine/ui/button.h"
@@ -43,7 +44,13 @@ class OwnedWeaponsText : public engine::Component {
     engine::Ref<engine::Component> self(this);
     inventory->PlayerWeapons.Subscribe(self, show);
     inventory->PlayerCurrentHeroWeapon.Subscribe(self, show);
+    language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([show] {
+      if (KoInventoryAndStatsManager::HasInstance()) show(0);
+    });
   }
+
+ private:
+  Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener language_;
 };
 
 // The open button of one chest kind: pressable while there is a chest of that kind.

@@ -24,8 +24,24 @@ std::string KoLevelAlertText::Localized(const std::string& line) {
 void KoLevelAlertText::OnLateUpdate() {
   auto* text = GetComponent<engine::Text>();
   if (text == nullptr || text->text == shown_) return;
-  text->text = Localized(text->text);
+  Show(text->text);
+}
+
+void KoLevelAlertText::Show(const std::string& source) {
+  auto* text = GetComponent<engine::Text>();
+  if (text == nullptr) return;
+  source_ = source;
+  text->text = Localized(source_);
   shown_ = text->text;
 }
+
+void KoLevelAlertText::OnEnable() {
+  engine::Ref<KoLevelAlertText> self(this);
+  language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->Show(self->source_);
+  });
+}
+
+void KoLevelAlertText::OnDisable() { language_.Reset(); }
 
 }  // namespace KO::Scripts::Ui

@@ -5,6 +5,7 @@
 // changed costs a comparison and no allocation.
 #include <string>
 
+#include "core/ui/vexa_localized_text.h"
 #include "engine/scene/component.h"
 
 namespace KO::Scripts::Ui {
@@ -16,9 +17,14 @@ class KoLevelAlertText : public engine::Component {
 
  protected:
   void OnLateUpdate() override;
+  void OnEnable() override;  // a switch of language rewrites the line shown
+  void OnDisable() override;
 
  private:
-  std::string shown_;  // the line as last written out
+  void Show(const std::string& source);
+  std::string source_;  // the line as the hero wrote it
+  std::string shown_;   // the line as last written out
+  Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener language_;
 };
 
 }  // namespace KO::Scripts::Ui

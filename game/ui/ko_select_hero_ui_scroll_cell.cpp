@@ -19,10 +19,24 @@ void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerIte
     if (!sprite && item.itemKey >= 0 && item.itemKey < static_cast<int>(iconColours.size()))
       image->color = iconColours[static_cast<std::size_t>(item.itemKey)];
   }
-  if (nameText) nameText->text = item.Asset ? VexaStrings::Translate(item.Asset->name) : "Hero " + key;
   asset = item;
+  ShowName();
   Reload();
 }
+
+void KoSelectHeroUiScrollCell::ShowName() {
+  if (nameText) nameText->text = asset.Asset ? VexaStrings::Translate(asset.Asset->name) : "Hero " + std::to_string(asset.itemKey);
+}
+
+void KoSelectHeroUiScrollCell::OnEnable() {
+  engine::Ref<KoSelectHeroUiScrollCell> self(this);
+  language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->ShowName();
+  });
+  ShowName();
+}
+
+void KoSelectHeroUiScrollCell::OnDisable() { language_.Reset(); }
 
 void KoSelectHeroUiScrollCell::Reload() {
   if (!selectButton) return;
