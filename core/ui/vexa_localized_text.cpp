@@ -4,6 +4,7 @@
 
 #include "core/vexa_strings.h"
 #include "engine/core/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 
 namespace Vexa::VexaCore::Scripts::VexaUi {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/vexa_strings.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 
 namespace KO::Scripts::Ui {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
