@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/vexa_strings.h"
 #include "engine/core/log.h"
 #include "engine/platform/date_time.h"
 #include "engine/platform/local_notifications.h"
@@ -42,9 +43,10 @@ void KoNotification::PushLocalNotifications(int _reward) {
 
 engine::NotificationContent KoNotification::notificationContent(int _reward) const {
   engine::NotificationContent content;
-  content.title = "Vorrin Dash";
-  content.subtitle = "score " + std::to_string(_reward);
-  content.body = "We miss you try to beat you maximum score";
+  // In the player's language; the subtitle names the level waiting to be played.
+  content.title = VexaStrings::Get("notification.title");
+  content.subtitle = VexaStrings::Format("notification.subtitle", _reward);
+  content.body = VexaStrings::Get("notification.body");
   content.userInfo = nlohmann::ordered_json::object();
   content.userInfo["string"] = "OK";
   content.userInfo["bool"] = true;

@@ -49,6 +49,7 @@ GameScreens BuildGameScreens() {
   screens::BuildTopBar(ui, game);
   screens::BuildNewChestPanel(ui, game);
   screens::BuildChestRewardsPanel(ui, game);
+  screens::BuildGoldChestCard(ui, game);
   screens::BuildFunctionalUnavailablePanel(ui, game);
   screens::BuildSettingsPanel(game, links);
 

@@ -51,13 +51,14 @@ void BuildCell(engine::SceneObject& root) {
                     .Align(engine::TextAlign::MiddleLeft);
   component->nameText = name.Get<engine::Text>();
   // Behind the select button: seen only on the current hero's cell, which has no button.
-  cell.Label("HeroCellPlaying", "Playing", 40, kPositive * glm::vec4(0.7f, 0.7f, 0.7f, 1.f))
-      .Anchors({0.5f, 0}, {0.5f, 0})
-      .Pivot({0.5f, 0})
-      .Size(270, 100)
-      .At(0, 22)
-      .Align(engine::TextAlign::MiddleCenter);
-  UiNode button = MakeButton(cell, "HeroSelectButton", "Select", kPositive, kWhite, {}, 270, 100)
+  Localize(cell.Label("HeroCellPlaying", "", 40, kPositive * glm::vec4(0.7f, 0.7f, 0.7f, 1.f))
+               .Anchors({0.5f, 0}, {0.5f, 0})
+               .Pivot({0.5f, 0})
+               .Size(270, 100)
+               .At(0, 22)
+               .Align(engine::TextAlign::MiddleCenter),
+           Key{"heroes.playing"});
+  UiNode button = MakeButton(cell, "HeroSelectButton", Key{"heroes.select"}, kPositive, kWhite, {}, 270, 100)
                       .Anchors({0.5f, 0}, {0.5f, 0})
                       .Pivot({0.5f, 0})
                       .At(0, 22);
@@ -74,7 +75,7 @@ void BuildCell(engine::SceneObject& root) {
 void BuildHeroSelectScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode screen = FullPanel(canvas, "HeroSelectUi", kScreen);
   ui.heroSelectUi = &screen.Object();
-  TopLabel(screen, "HeroSelectTitle", "Heroes", kTitleSize, 190);
+  TopLabel(screen, "HeroSelectTitle", Key{"heroes.title"}, kTitleSize, 190);
 
   // Two columns below the title, above the way back; the top bar stays over this screen.
   UiNode list = screen.ScrollList("HeroList", engine::ScrollLayout::Grid).Stretch();
@@ -89,7 +90,7 @@ void BuildHeroSelectScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   auto* content = list.Content().Object().AddComponent<KoSelectHeroUiContent>();
   content->cellPrefab = std::make_shared<engine::Template>("HeroSelectCell", &BuildCell);
 
-  MakeButton(screen, "HeroSelectCloseButton", "Back", kSecondary, kInk, CallController(&KoGameController::CloseSelectHero))
+  MakeButton(screen, "HeroSelectCloseButton", Key{"heroes.back"}, kSecondary, kInk, CallController(&KoGameController::CloseSelectHero))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/screens/screen_style.h"
+#include "core/ui/vexa_localized_text.h"
+#include "core/vexa_strings.h"
 #include "content/screens/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -31,16 +33,24 @@ class OwnedWeaponsText : public engine::Component {
       if (!label) return;
       std::string line;
       for (const KoInventoryAndStatsManager::PlayerItem& weapon : inventory->PlayerWeapons.Value()) {
-        const std::string name = weapon.Asset ? weapon.Asset->name : "Weapon " + std::to_string(weapon.itemKey);
+        const std::string name =
+            weapon.Asset ? VexaStrings::Translate(weapon.Asset->name) : "Weapon " + std::to_string(weapon.itemKey);
         if (!line.empty()) line += ", ";
-        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? name + " (in hand)" : name;
+        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? VexaStrings::Format("inventory.in_hand", name)
+                                                                             : name;
       }
       label->text = line;
     };
     engine::Ref<engine::Component> self(this);
     inventory->PlayerWeapons.Subscribe(self, show);
     inventory->PlayerCurrentHeroWeapon.Subscribe(self, show);
+    language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([show] {
+      if (KoInventoryAndStatsManager::HasInstance()) show(0);
+    });
   }
+
+ private:
+  Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener language_;
 };
 
 // The open button of one chest kind: pressable while there is a chest of that kind.
@@ -62,16 +72,17 @@ class ChestOpenButton : public engine::Component {
 };
 
 template <class Counter>
-void ChestRow(UiNode& screen, const std::string& stem, const char* title, const char* buttonName,
+void ChestRow(UiNode& screen, const std::string& stem, Key title, const char* buttonName,
               bool gold, float y) {
   UiNode row = screen.Panel(stem + "Row", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, y);
   Icon(row, stem + "Icon", gold ? IconArt::GoldChest : IconArt::Chest, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
-  row.Label(stem + "Title", title, 40, kInk)
-      .Anchors({0, 0.5f}, {0, 0.5f})
-      .Pivot({0, 0})
-      .Size(260, 56)
-      .At(140, 4)
-      .Align(engine::TextAlign::MiddleLeft);
+  Localize(row.Label(stem + "Title", "", 40, kInk)
+               .Anchors({0, 0.5f}, {0, 0.5f})
+               .Pivot({0, 0})
+               .Size(260, 56)
+               .At(140, 4)
+               .Align(engine::TextAlign::MiddleLeft),
+           title);
   UiNode count = row.Label(stem + "CountText", "0", kCounterSize, kInk)
                      .Anchors({0, 0.5f}, {0, 0.5f})
                      .Pivot({0, 1})
@@ -79,7 +90,7 @@ void ChestRow(UiNode& screen, const std::string& stem, const char* title, const 
                      .At(140, -4)
                      .Align(engine::TextAlign::MiddleLeft);
   count.Object().AddComponent<Counter>();
-  UiNode open = MakeButton(row, buttonName, "Open", kPositive, kWhite, [gold] {
+  UiNode open = MakeButton(row, buttonName, Key{"inventory.open"}, kPositive, kWhite, [gold] {
                   if (KO::Scripts::Ui::KoUi::HasInstance()) KO::Scripts::Ui::KoUi::Instance()->OpenShowNewChest(gold, 1);
                 }, 200, 120)
                     .Anchors({1, 0.5f}, {1, 0.5f})
@@ -93,15 +104,16 @@ void ChestRow(UiNode& screen, const std::string& stem, const char* title, const 
 void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode screen = FullPanel(canvas, "InventoryUi", kScreen);
   ui.inventoryUi = &screen.Object();
-  TopLabel(screen, "InventoryTitle", "Inventory", kTitleSize, 190);
+  TopLabel(screen, "InventoryTitle", Key{"inventory.title"}, kTitleSize, 190);
 
   UiNode weapons = screen.Panel("InventoryWeaponsRow", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 220).At(0, -280);
-  weapons.Label("InventoryWeaponsTitle", "Weapons", 40, kInk)
-      .Anchors({0, 1}, {1, 1})
-      .Pivot({0.5f, 1})
-      .Size(-48, 60)
-      .At(0, -16)
-      .Align(engine::TextAlign::MiddleLeft);
+  Localize(weapons.Label("InventoryWeaponsTitle", "", 40, kInk)
+               .Anchors({0, 1}, {1, 1})
+               .Pivot({0.5f, 1})
+               .Size(-48, 60)
+               .At(0, -16)
+               .Align(engine::TextAlign::MiddleLeft),
+           Key{"inventory.weapons"});
   UiNode owned = weapons.Label("InventoryWeaponsText", "", 36, kInk)
                      .Stretch()
                      .Align(engine::TextAlign::UpperLeft);
@@ -109,11 +121,11 @@ void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   owned.Rect().offsetMax = {-24, -84};
   owned.Object().AddComponent<OwnedWeaponsText>();
 
-  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", "Chests", "InventoryOpenNormalChestButton",
+  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", Key{"inventory.chests"}, "InventoryOpenNormalChestButton",
                                            false, -530);
-  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", "Gold chests", "InventoryOpenGoldChestButton",
+  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", Key{"inventory.gold_chests"}, "InventoryOpenGoldChestButton",
                                          true, -760);
-  MakeButton(screen, "InventoryCloseButton", "Back", kSecondary, kInk, CallController(&KoGameController::CloseInventory))
+  MakeButton(screen, "InventoryCloseButton", Key{"inventory.back"}, kSecondary, kInk, CallController(&KoGameController::CloseInventory))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

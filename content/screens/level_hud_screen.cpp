@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
+#include "game/ui/ko_level_alert_text.h"
 #include "game/ui/ko_level_name_text.h"
 #include "game/ui/ko_timer_bar_color.h"
 #include "game/ui/ko_ui.h"
@@ -35,7 +36,7 @@ engine::Slider* BuildLevelHud(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode level = TopLabel(hud, "LevelLevelText", "Level 1", 44, 204, kInk);
   level.Object().AddComponent<KO::Scripts::Ui::KoLevelNameText>();
 
-  UiNode pause = MakeButton(hud, "LevelPauseButton", "II", kSecondary, kInk,
+  UiNode pause = MakeButton(hud, "LevelPauseButton", Key{"hud.pause"}, kSecondary, kInk,
                             CallController(&KoGameController::PauseGameByUser), 110, 84)
                      .Anchors({1, 1}, {1, 1})
                      .Pivot({1, 1})
@@ -44,6 +45,7 @@ engine::Slider* BuildLevelHud(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   AddGlyph(pause, IconArt::Pause, 64, true);
 
   UiNode alert = TopLabel(canvas, "LevelAlertText", "", 84, 440, {1.f, 0.55f, 0.1f, 1.f});
+  alert.Object().AddComponent<KO::Scripts::Ui::KoLevelAlertText>();
   ui.levelAlertText = alert.Get<engine::Text>();
   return bar.Get<engine::Slider>();
 }

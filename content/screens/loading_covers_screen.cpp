@@ -30,12 +30,13 @@ UiNode Cover(UiNode& canvas, const char* name) {
   // The group first: the fading component takes it when it is created.
   cover.Object().AddComponent<engine::CanvasGroup>();
   cover.Object().AddComponent<VexaShowHideCanvasGroup>();
-  cover.Label(std::string(name) + "Text", "Loading…", 56, kWhite)
-      .Anchors({0, 0}, {1, 0})
-      .Pivot({0.5f, 0})
-      .Size(0, 80)
-      .At(0, 200)
-      .Align(engine::TextAlign::MiddleCenter);
+  Localize(cover.Label(std::string(name) + "Text", "", 56, kWhite)
+               .Anchors({0, 0}, {1, 0})
+               .Pivot({0.5f, 0})
+               .Size(0, 80)
+               .At(0, 200)
+               .Align(engine::TextAlign::MiddleCenter),
+           Key{"cover.loading"});
   return cover;
 }
 
@@ -46,7 +47,7 @@ void BuildLoadingCovers(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   ui.loadLevelSplashScreen = level.Get<VexaShowHideCanvasGroup>();
 
   UiNode splash = Cover(canvas, "StartSplashCover");
-  TopLabel(splash, "StartSplashTitle", "Vorrin Dash", 96, 560, kWhite);
+  TopLabel(splash, "StartSplashTitle", Key{"game.title"}, 96, 560, kWhite);
   auto* show = splash.Object().AddComponent<KOSplashScreenShowHide>();
   show->Image = splash.Get<engine::Image>();
   ui.startGameSplashScreen = show;

@@ -4,9 +4,11 @@
 // buttons at the bottom.
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_ui.h"
+#include "game/ui/ko_win_run_summary.h"
 
 namespace content::screens {
 
@@ -17,7 +19,7 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
   UiNode lobby = lobbyCanvas.Empty("Lobby").Stretch();
   ui.lobby = &lobby.Object();
 
-  TopLabel(lobby, "LobbyTitle", "Vorrin Dash", 96, 250);
+  TopLabel(lobby, "LobbyTitle", Key{"game.title"}, 96, 250);
 
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;
@@ -31,14 +33,25 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
     arrow.Object().GetComponentInChildren<engine::Text>(true)->style.size = 64;
   }
 
+  // Between the play button and the side buttons: the level it starts and the stars kept so far.
+  UiNode progress = lobby.Empty("LobbyProgress").Anchors({0.5f, 0}, {0.5f, 0}).Size(520, 70).At(0, 265);
+  progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch().Get<engine::Image>()->raycastTarget = false;
+  UiNode level = progress.Label("LobbyLevelText", "", 44, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
+  level.Rect().offsetMin.x = 30;
+  UiNode stars = progress.Label("LobbyStarsText", "", 44, kCoin).Stretch().Align(engine::TextAlign::MiddleRight);
+  stars.Rect().offsetMax.x = -30;
+  auto* shown = progress.Object().AddComponent<KO::Scripts::Ui::KoLobbyProgress>();
+  shown->levelText = level.Get<engine::Text>();
+  shown->starsText = stars.Get<engine::Text>();
+
   // The play button and the shop button share one place; the lobby hero display picks one.
-  UiNode play = MakeButton(lobby, "LobbyPlayButton", "Play", kPositive, kWhite,
+  UiNode play = MakeButton(lobby, "LobbyPlayButton", Key{"lobby.play"}, kPositive, kWhite,
                            CallController(&KoGameController::LoadCurrentLevel), 500, 160)
                     .Anchors({0.5f, 0}, {0.5f, 0})
                     .At(0, 400);
   play.Object().GetComponentInChildren<engine::Text>(true)->style.size = 72;
   ui.lobbyButtonStartGame = &play.Object();
-  UiNode toShop = MakeButton(lobby, "LobbyToShopButton", "Unlock in shop", kPrimary, kInk,
+  UiNode toShop = MakeButton(lobby, "LobbyToShopButton", Key{"lobby.to_shop"}, kPrimary, kInk,
                              CallController(&KoGameController::OpenShopUi), 500, 160)
                       .Anchors({0.5f, 0}, {0.5f, 0})
                       .At(0, 400)
@@ -47,14 +60,14 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
 
   struct Side {
     const char* name;
-    const char* label;
+    Key label;
     std::function<void()> action;
   };
   const Side sides[] = {
-      {"LobbyHeroesButton", "Heroes", CallController(&KoGameController::OpenSelectHero)},
-      {"LobbyShopButton", "Shop", CallController(&KoGameController::OpenShopUi)},
-      {"LobbyInventoryButton", "Chests", CallController(&KoGameController::OpenInventory)},
-      {"LobbySettingsButton", "Settings", SetActiveLater(links.settings, true)},
+      {"LobbyHeroesButton", Key{"lobby.heroes"}, CallController(&KoGameController::OpenSelectHero)},
+      {"LobbyShopButton", Key{"lobby.shop"}, CallController(&KoGameController::OpenShopUi)},
+      {"LobbyInventoryButton", Key{"lobby.chests"}, CallController(&KoGameController::OpenInventory)},
+      {"LobbySettingsButton", Key{"lobby.settings"}, SetActiveLater(links.settings, true)},
   };
   constexpr float kWidth = 160.f, kGap = 12.f;
   for (int i = 0; i < 4; ++i) {

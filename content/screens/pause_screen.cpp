@@ -28,15 +28,15 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
   *links.resumeCountdown = countdown;
   engine::Ref<KO::Scripts::Ui::KoResumeCountdown> resume = countdown;
   UiNode card = Card(faded.panel, "PauseCard", 580, 700, -40);
-  TopLabel(card, "PauseTitle", "Paused", kTitleSize, 100);
-  MakeButton(card, "PauseResumeButton", "Resume", kPositive, kWhite, [resume] {
+  TopLabel(card, "PauseTitle", Key{"pause.title"}, kTitleSize, 100);
+  MakeButton(card, "PauseResumeButton", Key{"pause.resume"}, kPositive, kWhite, [resume] {
     if (resume) resume->Begin();
   }).At(0, 60);
-  UiNode settings = MakeButton(card, "PauseSettingsButton", "Settings", kSecondary, kInk,
+  UiNode settings = MakeButton(card, "PauseSettingsButton", Key{"pause.settings"}, kSecondary, kInk,
                                SetActiveLater(links.settings, true))
                         .At(0, -90);
   AddGlyph(settings, IconArt::Settings, 72, false);
-  MakeButton(card, "PauseLobbyButton", "Lobby", kPrimary, kInk, CallController(&KoGameController::OpenLobby))
+  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kPrimary, kInk, CallController(&KoGameController::OpenLobby))
       .At(0, -240);
 
   ui.pauseLevelUi.background = &faded.background.Object();

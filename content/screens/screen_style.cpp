@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/ui/vexa_localized_text.h"
+#include "core/vexa_strings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
@@ -37,6 +39,26 @@ UiNode MakeButton(UiNode& parent, std::string name, std::string label, glm::vec4
   text->color = ink;
   text->style.size = kButtonTextSize;
   return button;
+}
+
+UiNode MakeButton(UiNode& parent, std::string name, Key label, glm::vec4 colour, glm::vec4 ink,
+                  std::function<void()> onClick, float width, float height) {
+  return Localize(MakeButton(parent, std::move(name), std::string(VexaStrings::Get(label.id)), colour, ink, std::move(onClick), width,
+                             height),
+                  label);
+}
+
+UiNode Localize(UiNode node, Key key) {
+  auto* text = node.Object().GetComponentInChildren<engine::Text>(true);
+  if (text == nullptr) return node;
+  auto* localized = text->GetSceneObject().AddComponent<Vexa::VexaCore::Scripts::VexaUi::VexaLocalizedText>();
+  localized->key = key.id;
+  localized->Refresh();
+  return node;
+}
+
+UiNode TopLabel(UiNode& parent, std::string name, Key text, float size, float fromTop, glm::vec4 colour) {
+  return Localize(TopLabel(parent, std::move(name), std::string(VexaStrings::Get(text.id)), size, fromTop, colour), text);
 }
 
 UiNode TopLabel(UiNode& parent, std::string name, std::string text, float size, float fromTop, glm::vec4 colour) {

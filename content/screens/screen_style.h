@@ -39,6 +39,12 @@ inline constexpr float kTitleSize = 72.f;
 inline constexpr float kCounterSize = 48.f;
 inline constexpr float kButtonTextSize = 48.f;
 
+// A strings key (content/data/strings/): a label built with one shows that key's text in the
+// current language and follows every language switch.
+struct Key {
+  std::string id;
+};
+
 // A click listener that calls the game controller when one exists at click time.
 std::function<void()> CallController(void (KoGameController::*op)());
 // A click listener that calls the screen root when one exists at click time.
@@ -51,9 +57,15 @@ std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneOb
 engine::UiNode MakeButton(engine::UiNode& parent, std::string name, std::string label, glm::vec4 colour,
                           glm::vec4 ink, std::function<void()> onClick, float width = 480.f,
                           float height = kButtonHeight);
+engine::UiNode MakeButton(engine::UiNode& parent, std::string name, Key label, glm::vec4 colour, glm::vec4 ink,
+                          std::function<void()> onClick, float width = 480.f, float height = kButtonHeight);
+// Makes the text on `node` (or, for a button, its label) follow `key`; returns `node`.
+engine::UiNode Localize(engine::UiNode node, Key key);
 // A full-width label whose centre sits `fromTop` units below the parent's top edge.
 engine::UiNode TopLabel(engine::UiNode& parent, std::string name, std::string text, float size,
                         float fromTop, glm::vec4 colour = kInk);
+engine::UiNode TopLabel(engine::UiNode& parent, std::string name, Key text, float size, float fromTop,
+                        glm::vec4 colour = kInk);
 // A full-screen panel: the dim backdrop of faded panels, a screen's background.
 engine::UiNode FullPanel(engine::UiNode& parent, std::string name, glm::vec4 colour);
 // A faded panel's two objects: the dimming backdrop and, in front of it, the panel (full screen,

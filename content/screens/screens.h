@@ -37,6 +37,8 @@ void BuildHeroSelectScreen(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
 void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
 void BuildNewChestPanel(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
 void BuildChestRewardsPanel(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
+// The card that names what a gold chest gave, over the reward stage during its show.
+void BuildGoldChestCard(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
 void BuildFunctionalUnavailablePanel(KO::Scripts::Ui::KoUi& ui, engine::UiNode& canvas);
 void BuildSettingsPanel(engine::UiNode& canvas, const ScreenLinks& links);
 // The start splash and the level-loading cover, both in the splash colour.

@@ -3,6 +3,7 @@
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
 #include "engine/ui/text.h"
+#include "game/ui/ko_language_button.h"
 #include "game/ui/ko_settings_toggle.h"
 
 namespace content::screens {
@@ -14,31 +15,37 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
   UiNode root = FullPanel(canvas, "SettingsUi", kDim).Active(false);
   *links.settings = &root.Object();
   UiNode card = Card(root, "SettingsCard", 600, 900);
-  TopLabel(card, "SettingsTitle", "Settings", kTitleSize, 100);
+  TopLabel(card, "SettingsTitle", Key{"settings.title"}, kTitleSize, 100);
 
   struct Switch {
     const char* name;
-    const char* caption;
+    const char* captionKey;
     KoSettingsToggle::Setting setting;
   };
   const Switch switches[] = {
-      {"SettingsSoundToggle", "Sound", KoSettingsToggle::Setting::Sound},
-      {"SettingsMusicToggle", "Music", KoSettingsToggle::Setting::Music},
-      {"SettingsVibrationToggle", "Vibration", KoSettingsToggle::Setting::Vibration},
-      {"SettingsLanguageButton", "Language", KoSettingsToggle::Setting::Language},
+      {"SettingsSoundToggle", "settings.sound", KoSettingsToggle::Setting::Sound},
+      {"SettingsMusicToggle", "settings.music", KoSettingsToggle::Setting::Music},
+      {"SettingsVibrationToggle", "settings.vibration", KoSettingsToggle::Setting::Vibration},
   };
-  for (int i = 0; i < 4; ++i) {
-    UiNode button = MakeButton(card, switches[i].name, switches[i].caption, kSecondary, kInk, {}).At(0, 220 - i * 150.f);
+  for (int i = 0; i < 3; ++i) {
+    UiNode button = MakeButton(card, switches[i].name, "", kSecondary, kInk, {}).At(0, 220 - i * 150.f);
     auto* toggle = button.Object().AddComponent<KoSettingsToggle>();
     toggle->setting = switches[i].setting;
-    toggle->caption = switches[i].caption;
+    toggle->captionKey = switches[i].captionKey;
     toggle->label = button.Object().GetComponentInChildren<engine::Text>(true);
     engine::Ref<KoSettingsToggle> ref = toggle;
     button.OnClick([ref] {
       if (ref) ref->Toggle();
     });
   }
-  MakeButton(card, "SettingsCloseButton", "Close", kPositive, kWhite, SetActiveLater(links.settings, false)).At(0, -380);
+  // The language: the label names the language in use, each press steps to the next one.
+  UiNode language = MakeButton(card, "SettingsLanguageButton", Key{"settings.language"}, kSecondary, kInk, {}).At(0, -230);
+  engine::Ref<KO::Scripts::Ui::KoLanguageButton> languageButton =
+      language.Object().AddComponent<KO::Scripts::Ui::KoLanguageButton>();
+  language.OnClick([languageButton] {
+    if (languageButton) languageButton->Next();
+  });
+  MakeButton(card, "SettingsCloseButton", Key{"settings.close"}, kPositive, kWhite, SetActiveLater(links.settings, false)).At(0, -380);
 }
 
 }  // namespace content::screens

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/screens/screen_style.h"
+#include "core/vexa_strings.h"
 #include "content/screens/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -60,12 +61,19 @@ UiNode OfferButton(UiNode& shop, const std::string& name, const std::string& lab
   return button;
 }
 
+// An offer's caption in the player's language when the strings files name it ("shop.offer." and
+// the button's name); an offer the designer added without a text keeps the shop file's label.
+void LocalizeOffer(UiNode& button, const std::string& buttonName) {
+  const std::string key = "shop.offer." + buttonName;
+  if (VexaStrings::Has(key)) Localize(button, Key{key});
+}
+
 }  // namespace
 
 void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode shop = FullPanel(canvas, "ShopUi", kScreen);
   ui.shopUi = &shop.Object();
-  TopLabel(shop, "ShopTitle", "Shop", kTitleSize, 120);
+  TopLabel(shop, "ShopTitle", Key{"shop.title"}, kTitleSize, 120);
   Balance<KO::Scripts::Ui::KoPlayerGoldText>(shop, "ShopGold", kCoin, -140);
   Balance<KO::Scripts::Ui::KoPlayerGemsText>(shop, "ShopGems", kGem, 140);
 
@@ -79,6 +87,7 @@ void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
     const bool gems = offer.saleType == SaleType::CRYSTALS;
     const std::string stem = Stem(offer.button);
     UiNode button = OfferButton(shop, offer.button, offer.label, offer.chestType == ChestType::GOLD ? kCoin : kPrimary, fromTop);
+    LocalizeOffer(button, offer.button);
     Icon(button, stem + "CurrencyIcon", gems ? kGem : kCoin, 52)
         .Anchors({1, 0.5f}, {1, 0.5f})
         .Pivot({1, 0.5f})
@@ -103,12 +112,14 @@ void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   // The first-days offer: only within its window after the first start.
   UiNode special = OfferButton(shop, offers.specialButton, offers.specialLabel, kPositive, fromTop);
   special.Object().GetComponentInChildren<engine::Text>(true)->color = kWhite;
-  special.Label(Stem(offers.specialButton) + "Badge", "NEW", 36, kWhite)
-      .Anchors({1, 0.5f}, {1, 0.5f})
-      .Pivot({1, 0.5f})
-      .Size(140, 60)
-      .At(-30, 0)
-      .Align(engine::TextAlign::MiddleRight);
+  LocalizeOffer(special, offers.specialButton);
+  Localize(special.Label(Stem(offers.specialButton) + "Badge", "", 36, kWhite)
+               .Anchors({1, 0.5f}, {1, 0.5f})
+               .Pivot({1, 0.5f})
+               .Size(140, 60)
+               .At(-30, 0)
+               .Align(engine::TextAlign::MiddleRight),
+           Key{"shop.new"});
   auto* firstDays = special.Object().AddComponent<KO::Scripts::Shop::KoShopSpecialFirstStartDayMoneyChest>();
   firstDays->specialFirstStartDays = offers.specialFirstStartDays;
   engine::Ref<KO::Scripts::Shop::KoShopSpecialFirstStartDayMoneyChest> offer(firstDays);
@@ -116,7 +127,7 @@ void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
     if (offer) offer->BuySpecialFirstStartDayMoneyChest();
   });
 
-  MakeButton(shop, "ShopCloseButton", "Back", kSecondary, kInk, CallController(&KoGameController::CloseShopUi))
+  MakeButton(shop, "ShopCloseButton", Key{"shop.back"}, kSecondary, kInk, CallController(&KoGameController::CloseShopUi))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

@@ -15,10 +15,11 @@ void BuildStartLevelPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode tap = faded.panel.Button("StartTapArea", "Tap to start", CallController(&KoGameController::StartGameByUser))
                    .Stretch()
                    .Color(kClear);
+  Localize(tap, Key{"start.tap"});
   auto* label = tap.Object().GetComponentInChildren<engine::Text>(true);
   label->style.size = 88;
   label->color = kWhite;
-  TopLabel(faded.panel, "StartHintText", "← Drag to steer →", 48, 820, kWhite);
+  TopLabel(faded.panel, "StartHintText", Key{"start.hint"}, 48, 820, kWhite);
 
   ui.startLevelUi.background = &faded.background.Object();
   ui.startLevelUi.ui = &faded.panel.Rect();

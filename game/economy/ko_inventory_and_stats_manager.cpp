@@ -664,7 +664,17 @@ engine::Routine KoInventoryAndStatsManager::StartRewardSequence() {
     Ui::KoUi::Instance()->OpenChestUINormal();
     Ui::KoUi::Instance()->CloseLobbyUi();
   }
+  // A panel with an OK stays until the player presses it (its press brings the lobby back), so
+  // the gems can be read; the OK works from the end of the least time. Without one, the panel
+  // closes by itself after that time.
+  Shop::KoShopChestRewards* panel = Shop::KoShopChestRewards::Existing();
+  engine::Ref<engine::Button> ok = panel != nullptr ? panel->closeButton : engine::Ref<engine::Button>();
+  if (ok) ok->interactable = false;
   co_await engine::WaitForSeconds(1.0);
+  if (ok) {
+    ok->interactable = true;
+    co_return;
+  }
   if (Ui::KoUi::HasInstance()) {
     Ui::KoUi::Instance()->CloseChestUINormal();
     Ui::KoUi::Instance()->OpenLobbyUi();

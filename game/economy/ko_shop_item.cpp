@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/save/save_store.h"
+#include "core/vexa_strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_economy_trace.h"
@@ -115,7 +116,8 @@ void KoShopItem::BuyChestGold() {
 }
 
 void KoShopItem::Refuse(std::string_view what, std::string_view currency, int balance) {
-  ShowMessage(fmt::format("Not enough {}: {} needed, you have {}", currency, itemPrice, balance));
+  const char* currencyKey = saleType == SaleType::CRYSTALS ? "currency.gems" : "currency.gold";
+  ShowMessage(VexaStrings::Format("shop.not_enough", VexaStrings::Get(currencyKey), itemPrice, balance));
   TraceEconomy(what, itemPrice, currency, balance, {{"refused", fmt::format("not enough {}", currency)}});
 }
 

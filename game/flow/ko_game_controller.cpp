@@ -25,6 +25,7 @@
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
 #include "game/flow/ko_game_sounds.h"
+#include "game/flow/ko_level_stars.h"
 #include "game/flow/ko_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -82,6 +83,7 @@ void KoGameController::Exit(GameControllerState state) {
       KOTimer::Instance()->Reset();
       break;
     case State::PlayLevel:
+      _levelRewards.Seconds += engine::Time::time() - _playStartedAt;
       Ui()->CloseTopPanelUI();
       Ui()->HideLevelUi();
       Ui()->OpenTopPanelUI();
@@ -133,6 +135,7 @@ void KoGameController::Enter(GameControllerState state) {
       engine::CameraRig::Cut();
       break;
     case State::PlayLevelWaitUserStartAfterRespawn:
+      ++_levelRewards.Continues;
       RespawnEntry().Forget();
       break;
     case State::PlayLevelWaitStartingAfterUserStart:
@@ -141,6 +144,7 @@ void KoGameController::Enter(GameControllerState state) {
     case State::PlayLevel:
       if (_levelRewardsFresh) _levelRewards = KoLevelRewards{};
       _levelRewardsFresh = false;
+      _playStartedAt = engine::Time::time();
       Ui()->ShowLevelUi();
       Ui()->CloseLevelPauseUi();
       if (hero) {
@@ -163,6 +167,7 @@ void KoGameController::Enter(GameControllerState state) {
       WinStartingEntry().Forget();
       break;
     case State::PlayLevelWin:
+      RecordStars();
       Levels.LvlUp();
       Ui()->OpenLevelWinUi();
       KoGameSounds::WinStinger();
@@ -372,6 +377,7 @@ void KoGameController::OffBoardByUser() {
 
 bool KoGameController::Lose() {
   if (_currentState != State::PlayLevel) return false;
+  _loseCause = KOTimer::HasInstance() && KOTimer::Instance()->timer <= 0.f ? KoLoseCause::Timer : KoLoseCause::Barrier;
   SetCurrentState(State::PlayLevelLose);  // its entry work runs up to its first wait
   if (KoPlayerController* hero = InGamePlayerController()) hero->Die();
   return true;
@@ -440,7 +446,14 @@ bool KoGameController::CollideWithBarrier() {
 
 void KoGameController::CollideWithEnemy(engine::SceneObject* enemy) {
   if (_currentState != State::PlayLevel || enemy == nullptr) return;
-  if (KoPlayerController* hero = InGamePlayerController()) hero->CollideWithEnemy(enemy->GetComponent<QoExplosiveItem>());
+  KoPlayerController* hero = InGamePlayerController();
+  if (hero == nullptr) return;
+  const int goldBefore = _levelRewards.Gold;
+  const int strikesBefore = _levelRewards.Strikes;
+  hero->CollideWithEnemy(enemy->GetComponent<QoExplosiveItem>());
+  // The strike's gold rises where it happened and flies to the counter.
+  if (_levelRewards.Strikes != strikesBefore)
+    Ui()->ShowStrikeFeedback(enemy->GetTransform().Position(), _levelRewards.Gold - goldBefore);
 }
 
 void KoGameController::EarlyTriggerWithEnemy(engine::SceneObject* enemy) {
@@ -450,7 +463,15 @@ void KoGameController::EarlyTriggerWithEnemy(engine::SceneObject* enemy) {
 
 int KoGameController::AddEnemyLootToTally(int goldPaid) {
   _levelRewards.Gold += goldPaid;
+  ++_levelRewards.Strikes;
+  if (KoInventoryAndStatsManager::HasInstance())
+    _levelRewards.BestCombo = std::max(_levelRewards.BestCombo, Inventory()->skeletonsKilledComboSequence);
   return goldPaid;
+}
+
+void KoGameController::RecordStars() {
+  _levelRewards.Stars = KoLevelStars::Earned(_levelRewards);
+  _levelRewards.NewBestStars = KoLevelStars::Record(Levels.OpenedSceneName(), _levelRewards.Stars);
 }
 
 // ---------------------------------------------------------------------------------------------

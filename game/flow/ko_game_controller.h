@@ -77,6 +77,8 @@ class KoGameController : public VexaSingleton<KoGameController> {
   // Returns the amount added.
   int AddEnemyLootToTally(int goldPaid);
   const KoLevelRewards& LevelRewards() const { return _levelRewards; }
+  // Why the last run was lost (read by the lose panel).
+  KoLoseCause LastLoseCause() const { return _loseCause; }
 
   // An advertisement this controller asked for (the continue's or the next level's) has not
   // answered yet. While it waits, a second press of either button sends no second request, and
@@ -119,6 +121,9 @@ class KoGameController : public VexaSingleton<KoGameController> {
   static engine::Task<void> CloseLoseUiLater();
   static engine::Task<void> CloseWinUiLater();
 
+  // On a win: the run's stars, kept for the level when they beat its best.
+  void RecordStars();
+
   // Part of the lobby browsing: one step left (-1) or right (+1).
   void StepHero(int direction);
 
@@ -134,4 +139,6 @@ class KoGameController : public VexaSingleton<KoGameController> {
   // and continues keep it, so the win panel shows everything the level paid.
   bool _levelRewardsFresh = true;
   bool _waitingForAd = false;
+  float _playStartedAt = 0.f;  // game time when play last began, for the run's time
+  KoLoseCause _loseCause = KoLoseCause::Barrier;
 };

@@ -1,8 +1,17 @@
 #include "game/ui/ko_on_boarding.h"
 
+#include "core/vexa_strings.h"
 #include "engine/engine.h"
+#include "engine/ui/text.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/ko_game_controller.h"
+
+void KoOnBoarding::OnStart() {
+  for (const engine::Ref<engine::SceneObject>& part : {textUI, continueCanvas}) {
+    if (!part) continue;
+    for (engine::Text* text : part->GetComponentsInChildren<engine::Text>(true)) text->text = VexaStrings::Translate(text->text);
+  }
+}
 
 void KoOnBoarding::ContinueGame() {
   KoGameController::Instance()->OffBoardByUser();

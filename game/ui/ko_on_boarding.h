@@ -18,4 +18,8 @@ class KoOnBoarding : public engine::Component {
 
   // The continue button: the level resumes, and the marker and its screen content go.
   void ContinueGame();
+
+ protected:
+  // The level file writes the hint and the button in English; they show in the player's language.
+  void OnStart() override;
 };

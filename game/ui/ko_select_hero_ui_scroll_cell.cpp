@@ -1,5 +1,6 @@
 #include "game/ui/ko_select_hero_ui_scroll_cell.h"
 
+#include "core/vexa_strings.h"
 #include "engine/render/texture2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -20,10 +21,24 @@ void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerIte
     if (!sprite && item.itemKey >= 0 && item.itemKey < static_cast<int>(iconColours.size()))
       image->color = iconColours[static_cast<std::size_t>(item.itemKey)];
   }
-  if (nameText) nameText->text = item.Asset ? item.Asset->name : "Hero " + key;
   asset = item;
+  ShowName();
   Reload();
 }
+
+void KoSelectHeroUiScrollCell::ShowName() {
+  if (nameText) nameText->text = asset.Asset ? VexaStrings::Translate(asset.Asset->name) : "Hero " + std::to_string(asset.itemKey);
+}
+
+void KoSelectHeroUiScrollCell::OnEnable() {
+  engine::Ref<KoSelectHeroUiScrollCell> self(this);
+  language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->ShowName();
+  });
+  ShowName();
+}
+
+void KoSelectHeroUiScrollCell::OnDisable() { language_.Reset(); }
 
 void KoSelectHeroUiScrollCell::Reload() {
   if (!selectButton) return;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/ui/vexa_localized_text.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
@@ -42,6 +43,14 @@ class KoSelectHeroUiScrollCell : public engine::Component {
   void Setup(const KoInventoryAndStatsManager::PlayerItem& item);
   // Hides the select button while the cell's hero is current; otherwise arms and shows it.
   void Reload();
+
+ protected:
+  void OnEnable() override;  // the name follows the language while the cell is shown
+  void OnDisable() override;
+
+ private:
+  void ShowName();
+  Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener language_;
 };
 
 }  // namespace KO::Scripts::Ui

@@ -1,5 +1,6 @@
 #include "game/ui/ko_settings_toggle.h"
 
+#include "core/vexa_strings.h"
 #include "game/ui/ko_settings.h"
 
 namespace KO::Scripts::Ui {
@@ -14,11 +15,10 @@ KoSettings::Switch SwitchOf(KoSettingsToggle::Setting s) {
 }
 }  // namespace
 
-bool KoSettingsToggle::IsOn() const { return setting == Setting::Language || KoSettings::IsOn(SwitchOf(setting)); }
+bool KoSettingsToggle::IsOn() const { return KoSettings::IsOn(SwitchOf(setting)); }
 
 void KoSettingsToggle::Toggle() {
-  if (setting == Setting::Language) KoSettings::SetLanguage(KoSettings::NextLanguage());
-  else KoSettings::Set(SwitchOf(setting), !IsOn());
+  KoSettings::Set(SwitchOf(setting), !IsOn());
   Refresh();
 }
 
@@ -27,15 +27,19 @@ void KoSettingsToggle::OnEnable() {
   changed_ = KoSettings::Changed().Subscribe([self] {
     if (self) self->Refresh();
   });
+  language_ = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->Refresh();
+  });
   Refresh();
 }
 
-void KoSettingsToggle::OnDisable() { KoSettings::Changed().Unsubscribe(changed_); }
+void KoSettingsToggle::OnDisable() {
+  KoSettings::Changed().Unsubscribe(changed_);
+  language_.Reset();
+}
 
 void KoSettingsToggle::Refresh() {
-  if (!label) return;
-  if (setting == Setting::Language) label->text = caption + ": " + KoSettings::LanguageName(KoSettings::Language());
-  else label->text = caption + (IsOn() ? ": On" : ": Off");
+  if (label) label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
 }
 
 }  // namespace KO::Scripts::Ui

@@ -4,6 +4,7 @@
 // root hides it when it starts).
 #include "core/vexa_singleton.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
 namespace KO::Scripts::Shop {
@@ -11,6 +12,9 @@ namespace KO::Scripts::Shop {
 class KoShopChestRewards : public VexaSingleton<KoShopChestRewards> {
  public:
   engine::Ref<engine::Text> numberOfItems;  // the number shown: the gems paid, in decimal
+  // The panel's OK: pressable once the panel has stood for its least time (1 s of game time);
+  // the panel stays until it is pressed.
+  engine::Ref<engine::Button> closeButton;
 
   // The panel of the game scene, or null; never creates one.
   static KoShopChestRewards* Existing() {

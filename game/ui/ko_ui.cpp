@@ -3,16 +3,19 @@
 #include <utility>
 
 #include "core/vexa_log.h"
+#include "core/vexa_strings.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
 #include "game/economy/ko_show_new_chest.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/flow/ko_game_sounds.h"
 #include "game/gameplay/ko_camera_switch.h"
+#include "game/ui/ko_strike_feedback.h"
 
 namespace KO::Scripts::Ui {
 
@@ -210,13 +213,57 @@ void KoUi::CloseChestRewards() {
 
 void KoUi::OpenChestSequence() {
   Trace("OpenChestSequence");
-  StartRoutine(ChestSequence());
+  StartRoutine(ChestSequence(false));
 }
 
-engine::Routine KoUi::ChestSequence() {
+std::string KoUi::ChestRewardCardLine(const ChestRewardList& items) {
+  for (const auto& [asset, amount] : items) {
+    if (!asset) continue;
+    if (asset->koItemType == KoItemType::Hero)
+      return VexaStrings::Format("chest.new_hero", VexaStrings::Translate(asset->name));
+    if (asset->koItemType == KoItemType::Weapon)
+      return VexaStrings::Format("chest.new_weapon", VexaStrings::Translate(asset->name));
+  }
+  return VexaStrings::Get("chest.nothing_new");
+}
+
+void KoUi::OpenChestRewards(const ChestRewardList& items, bool gold) {
+  Trace("OpenChestRewards");
+  if (!gold || !chestRewardCard) {
+    OpenChestSequence();
+    return;
+  }
+  const std::string line = ChestRewardCardLine(items);
+  if (chestRewardCardText) chestRewardCardText->text = line;
+  // The card's line is traced, so a run can be judged by what the player was told.
+  if (engine::Trace::Enabled()) engine::Trace::Write("ui", {{"op", "ShowChestRewardCard"}, {"text", line}});
+  Trace("OpenChestSequence");
+  StartRoutine(ChestSequence(true));
+}
+
+engine::Routine KoUi::ChestSequence(bool card) {
   if (KoGameController* controller = KoGameController::Existing()) controller->CloseShopUi();
+  if (card) {
+    // The card stands over the stage; the lobby's buttons would cover the hero being shown.
+    SetActive(chestRewardCard, true);
+    CloseLobbyUi();
+  }
+  engine::Ref<KoUi> self(this);
+  const auto endCard = [self, card] {
+    if (!card || !self) return;
+    SetActive(self->chestRewardCard, false);
+    KoGameController* controller = KoGameController::Existing();
+    if (controller != nullptr && controller->CurrentState() == GameControllerState::Lobby) self->OpenLobbyUi();
+  };
   Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
-  if (stage == nullptr) co_return;  // a scene without a reward stage shows no show
+  if (stage == nullptr) {
+    // No stage to show: the card alone stays for the show's length.
+    if (card) {
+      co_await engine::WaitForSeconds(5.5);
+      endCard();
+    }
+    co_return;
+  }
   // The lobby's idle view gives way to the show while it runs.
   engine::Ref<engine::VirtualCamera> idle;
   if (auto* cameraSwitch = engine::FindFirstObjectOfType<KOCameraSwitch>()) {
@@ -225,6 +272,11 @@ engine::Routine KoUi::ChestSequence() {
         idle = child->GetSceneObject().GetComponent<engine::VirtualCamera>();
   }
   stage->PlayShow(idle);
+  if (card) {
+    // The card stays as long as the show (half a second, then five).
+    co_await engine::WaitForSeconds(5.5);
+    endCard();
+  }
 }
 
 // ---- level HUD
@@ -233,6 +285,11 @@ void KoUi::ShowLevelUi() {
   Trace("ShowLevelUi");
   SetActive(levelTimerBar, true);
   if (levelAlertText) levelAlertText->GetSceneObject().SetActive(true);
+}
+
+void KoUi::ShowStrikeFeedback(glm::vec3 worldPosition, int gold) {
+  Trace("ShowStrikeFeedback");
+  if (strikeFeedback) strikeFeedback->Show(worldPosition, gold);
 }
 
 void KoUi::HideLevelUi() {

@@ -10,7 +10,12 @@
 // Every operation writes a trace record of kind "ui" with "op" (the operation's name) when a trace
 // is open. A screen the scene did not set is skipped: the operation does the rest and no harm.
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "core/ui/vexa_show_hide_canvas_group.h"
 #include "core/vexa_singleton.h"
@@ -23,7 +28,13 @@
 #include "game/flow/ko_splash_screen_show_hide.h"
 #include "game/ui/game_ui_with_background.h"
 
+namespace KO::Scripts {
+struct KoItemAsset;
+}
+
 namespace KO::Scripts::Ui {
+
+class KoStrikeFeedback;
 
 class KoUi : public VexaSingleton<KoUi> {
  public:
@@ -56,6 +67,11 @@ class KoUi : public VexaSingleton<KoUi> {
   // ---- during a level
   engine::Ref<engine::SceneObject> levelTimerBar;  // the countdown bar (and the level's HUD with it)
   engine::Ref<engine::Text> levelAlertText;        // "Combo X2" and the like
+  engine::Ref<KoStrikeFeedback> strikeFeedback;    // a strike's gold rising and its coins flying
+
+  // ---- the gold chest's card over the reward stage: what the chest gave ("New hero: Ranger!")
+  engine::Ref<engine::SceneObject> chestRewardCard;
+  engine::Ref<engine::Text> chestRewardCardText;
 
   // ---- covers
   void OpenSplashScreen(bool force);
@@ -95,12 +111,21 @@ class KoUi : public VexaSingleton<KoUi> {
     Trace("OpenChestRewards");
     OpenChestSequence();
   }
+  // The list a gold chest gives (the gold it "holds" first, then the hero or weapon granted, if
+  // any): the same show, with the card naming what was granted over the stage and the lobby's
+  // buttons hidden until the show ends.
+  using ChestRewardList = std::vector<std::pair<std::shared_ptr<KoItemAsset>, int>>;
+  void OpenChestRewards(const ChestRewardList& items, bool gold);
+  // The card's line for a list: the hero or weapon it names, or that nothing new came.
+  static std::string ChestRewardCardLine(const ChestRewardList& items);
   void OpenChestSequence();
 
   // ---- level HUD
   void ShowLevelUi();
   void HideLevelUi();  // also empties the alert, so the next level shows no stale one
   void ShowLevelAlert(std::string message);
+  // A strike paid `gold` at `worldPosition`: "+5" rises there and coins fly to the gold counter.
+  void ShowStrikeFeedback(glm::vec3 worldPosition, int gold);
 
   // ---- faded panels
   void InitStartLevelUi();
@@ -124,7 +149,7 @@ class KoUi : public VexaSingleton<KoUi> {
   static void Trace(const char* op);
   static void SetActive(const engine::Ref<engine::SceneObject>& object, bool active);
   engine::Task<void> OpenLoadLevelSplashScreenAsync(std::function<void()> action);
-  engine::Routine ChestSequence();
+  engine::Routine ChestSequence(bool card);
 };
 
 }  // namespace KO::Scripts::Ui

@@ -2,14 +2,57 @@
 
 #include <string>
 
+#include "core/vexa_strings.h"
 #include "engine/task/waits.h"
+#include "game/economy/ko_inventory_and_stats_manager.h"
+#include "game/flow/ko_game_controller.h"
 
 namespace KO::Scripts::Ui {
 
+using KO::Scripts::KoInventoryAndStatsManager;
+
 void KoUiPlayLose::OnEnable() {
-  if (continueByGenButtonText) continueByGenButtonText->text = std::to_string(gemsForContinue);
-  if (continueByVideoButtonText) continueByVideoButtonText->text = "Continue";
+  SetLabels();
+  ShowGemsShortfall(false);
   if (menuRestartOrEnd) menuRestartOrEnd->SetActive(false);
+  engine::Ref<KoUiPlayLose> self(this);
+  _language = Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener([self] {
+    if (self) self->SetLabels();
+  });
+}
+
+void KoUiPlayLose::OnDisable() { _language.Reset(); }
+
+void KoUiPlayLose::SetLabels() {
+  if (continueByGenButtonText) continueByGenButtonText->text = std::to_string(gemsForContinue);
+  if (continueByVideoButtonText) continueByVideoButtonText->text = VexaStrings::Get("lose.watch_ad");
+  if (reasonText) {
+    const KoGameController* game = KoGameController::Existing();
+    const bool timer = game != nullptr && game->LastLoseCause() == KoLoseCause::Timer;
+    reasonText->text = VexaStrings::Get(timer ? "lose.reason.timer" : "lose.reason.barrier");
+  }
+}
+
+void KoUiPlayLose::ShowGemsShortfall(bool shown) {
+  if (gemsMessageText) {
+    gemsMessageText->GetSceneObject().SetActive(shown);
+    if (shown && KoInventoryAndStatsManager::HasInstance())
+      gemsMessageText->text = VexaStrings::Format("lose.need_gems", gemsForContinue,
+                                                  KoInventoryAndStatsManager::Instance()->PlayerGems.Value());
+  }
+  if (gemsShopButton) gemsShopButton->SetActive(shown);
+}
+
+void KoUiPlayLose::ContinueByGems() {
+  KoGameController* game = KoGameController::Existing();
+  if (game == nullptr || !KoInventoryAndStatsManager::HasInstance()) return;
+  // The controller's own rule: a continue needs more than 2 gems (it takes 3).
+  if (KoInventoryAndStatsManager::Instance()->PlayerGems.Value() > 2) {
+    ShowGemsShortfall(false);
+    game->RespawnOnRoadAndContinue();
+  } else {
+    ShowGemsShortfall(true);
+  }
 }
 
 void KoUiPlayLose::OnDestroy() { _destoyed = true; }

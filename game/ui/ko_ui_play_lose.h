@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ui/vexa_localized_text.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -24,24 +25,38 @@ class KoUiPlayLose : public engine::Component {
   engine::Ref<engine::Button> continueByGenButton;      // continue paid with gems
   engine::Ref<engine::Text> continueByGenButtonText;    // its label: gemsForContinue
   engine::Ref<engine::Button> continueByVideoButton;    // continue after a rewarded advertisement
-  engine::Ref<engine::Text> continueByVideoButtonText;  // its label: "Continue"
+  engine::Ref<engine::Text> continueByVideoButtonText;  // its label: "Watch an ad"
   engine::Ref<engine::SceneObject> menuRestartOrEnd;    // the restart and end choices
   std::int32_t gemsForContinue = 3;                     // the number shown on the gems button
   std::int32_t waitAdRestart = 3000;    // ms after the gems offer until the menu shows
   std::int32_t waitFreeRestart = 2000;  // ms after opening until the gems offer shows
+  // Why the run ended ("You hit a barrier", "Time's up"), written each time the panel shows.
+  engine::Ref<engine::Text> reasonText;
+  // Shown when the gems continue is pressed without the gems for it: what is missing, and the
+  // way to the shop.
+  engine::Ref<engine::Text> gemsMessageText;
+  engine::Ref<engine::SceneObject> gemsShopButton;
 
   // Starts the opening sequence and returns at once.
   void Open();
   // Stops the pending waits and deactivates the panel's object.
   void Close();
+  // The gems button's press: continues through the game controller when the player holds the
+  // gems, otherwise says how many are missing and offers the shop (the continue is not made).
+  void ContinueByGems();
 
  protected:
   void OnEnable() override;   // sets the labels and hides the menu
+  void OnDisable() override;
   void OnDestroy() override;  // pending steps change nothing afterwards
 
  private:
   engine::Task<void> OpenAsync();
   engine::Task<void> WaitChain(engine::CancellationToken token);
+  void SetLabels();
+  void ShowGemsShortfall(bool shown);
+
+  Vexa::VexaCore::Scripts::VexaUi::VexaLanguageListener _language;
 
   bool _destoyed = false;
   engine::Task<void> _waitFreeRestartTask;

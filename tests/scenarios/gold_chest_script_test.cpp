@@ -35,8 +35,9 @@ TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto trace = testing_support::JsonLines(testing_support::Slurp(work / "trace.jsonl"));
 
-  std::vector<std::string> economy, clicks, states;
+  std::vector<std::string> economy, clicks, states, cards;
   for (const auto& r : trace) {
+    if (r["kind"] == "ui" && r["op"] == "ShowChestRewardCard") cards.push_back(r["text"]);
     if (r["kind"] == "economy")
       economy.push_back(r["what"].get<std::string>() + " " + std::to_string(r["price"].get<int>()) + " " +
                         r["currency"].get<std::string>() + " " + std::to_string(r["balance"].get<int>()));
@@ -48,6 +49,7 @@ TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
   EXPECT_THAT(clicks, testing::IsSupersetOf({"ShopGoldChestButton", "NewChestOpenButton", "HeroSelectButton0",
                                              "HeroSelectButton1", "LobbyPlayButton"}));
   EXPECT_THAT(states, testing::Contains("PlayLevelWin"));
+  EXPECT_THAT(cards, testing::ElementsAre("New hero: Ranger!")) << "the card over the reward stage names the hero";
 
   // The save file holds every key of the economy with the run's values.
   engine::SaveStore store(work / "data" / "save.sqlite");

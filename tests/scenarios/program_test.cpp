@@ -131,8 +131,8 @@ TEST_F(Program, TheNotificationListShowsAScheduledReminder) {
     engine::NotificationStore store(dataDir / "save.sqlite");
     engine::NotificationContent reminder;
     reminder.title = "Vorrin Dash";
-    reminder.subtitle = "score 4";
-    reminder.body = "We miss you try to beat you maximum score";
+    reminder.subtitle = "Level 4 is waiting for you";
+    reminder.body = "We miss you! Come back and beat your best score.";
     auto inFourHours = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
                        std::chrono::hours(4);
     store.Add({0, inFourHours, engine::NotificationRepeat::Daily, reminder});

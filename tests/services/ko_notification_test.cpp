@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/vexa_strings.h"
 #include "engine/platform/local_notifications.h"
 #include "engine/platform/mobile_services.h"
 #include "engine/platform/notification.h"
@@ -57,8 +58,8 @@ TEST_F(Reminder, SchedulesOneDailyReminderWithTheGamesContent) {
   const engine::ScheduledNotification& n = service->pending[0];
   EXPECT_EQ(n.repeat, engine::NotificationRepeat::Daily);
   EXPECT_EQ(n.content.title, "Vorrin Dash");
-  EXPECT_EQ(n.content.subtitle, "score 7");
-  EXPECT_EQ(n.content.body, "We miss you try to beat you maximum score");
+  EXPECT_EQ(n.content.subtitle, "Level 7 is waiting for you");
+  EXPECT_EQ(n.content.body, "We miss you! Come back and beat your best score.");
   EXPECT_EQ(n.content.userInfo.dump(), R"({"string":"OK","bool":true})") << "two entries, in this order";
   EXPECT_EQ(n.content.smallIcon, "ic_stat_quorrel_icon");
   EXPECT_EQ(n.content.largeIcon, "ic_stat_quorrel_icon");
@@ -92,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(LocalHours, ReminderHours,
                                   std::to_string(info.param.minute);
                          });
 
+TEST_F(Reminder, TheReminderIsWrittenInThePlayersLanguage) {
+  KoNotification* reminder = Create();
+  VexaStrings::SetLanguage("ru");
+  reminder->PushLocalNotifications(5);
+  ASSERT_EQ(service->pending.size(), 1u);
+  EXPECT_EQ(service->pending[0].content.subtitle, "Уровень 5 ждёт вас");
+  EXPECT_EQ(service->pending[0].content.body, "Мы скучаем! Возвращайтесь и побейте свой рекорд.");
+  EXPECT_EQ(service->pending[0].content.title, "Vorrin Dash");
+}
+
 TEST_F(Reminder, TwoWinsInARowLeaveOnlyTheLaterReminder) {
   KoNotification* reminder = Create();
   SetLocalTime(10, 0);
@@ -99,7 +110,7 @@ TEST_F(Reminder, TwoWinsInARowLeaveOnlyTheLaterReminder) {
   SetLocalTime(10, 5);
   reminder->PushLocalNotifications(4);
   ASSERT_EQ(engine::LocalNotifications::Pending().size(), 1u);
-  EXPECT_EQ(service->pending[0].content.subtitle, "score 4");
+  EXPECT_EQ(service->pending[0].content.subtitle, "Level 4 is waiting for you");
   EXPECT_EQ(engine::FormatLocalTime(service->pending[0].fireTime), "2026-01-01 14:05:00 +0300");
   EXPECT_EQ(service->calls,
             (std::vector<std::string>{"GrantDataPrivacyConsent", "Initialize", "CancelAllPending", "Schedule",

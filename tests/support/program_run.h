@@ -32,8 +32,8 @@ inline constexpr const char* kOneDailyReminderListing =
     "^1 pending notification:\n"
     "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}, repeats daily\n"
     "  title:    Vorrin Dash\n"
-    "  subtitle: score 4\n"
-    "  body:     We miss you try to beat you maximum score\n$";
+    "  subtitle: Level 4 is waiting for you\n"
+    "  body:     We miss you! Come back and beat your best score.\n$";
 
 // One JSON object per non-empty line (the trace, analytics.jsonl).
 std::vector<nlohmann::json> JsonLines(const std::string& text);

@@ -1,14 +1,23 @@
 #include "content/screens/game_screens.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <regex>
+#include <string_view>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/static_state.h"
+#include "core/vexa_strings.h"
+#include "engine/platform/application.h"
 #include "engine/save/prefs_store.h"
+#include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -17,6 +26,7 @@
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/ui/ko_ui.h"
 #include "support/engine_fixture.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -27,6 +37,10 @@ class GameScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vexa_detail::ResetAllStatics();
+    // A data folder of the test's own: the switches and the language are kept in its prefs.
+    data_ = testing_support::FreshTestFolder("vorrin-screens");
+    dataBefore_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(data_);
     harness_ = std::make_unique<testing_support::EngineHarness>([this](engine::Engine& e) {
       e.RegisterScene("Screens", 0, [this](engine::Scene) {
         engine::SceneObject::Create("Inventory")->AddComponent<KO::Scripts::KoInventoryAndStatsManager>();
@@ -37,7 +51,12 @@ class GameScreensTest : public ::testing::Test {
     for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true))
       byName_[t->GetSceneObject().Name()].push_back(&t->GetSceneObject());
   }
-  void TearDown() override { harness_.reset(); }
+  void TearDown() override {
+    harness_.reset();
+    engine::SaveStore::CloseCurrent();
+    engine::Application::SetPersistentDataPath(dataBefore_);
+    std::filesystem::remove_all(data_);
+  }
 
   engine::SceneObject* Named(const std::string& name) {
     auto it = byName_.find(name);
@@ -49,6 +68,7 @@ class GameScreensTest : public ::testing::Test {
     o->GetComponent<engine::Button>()->Click();
   }
 
+  std::filesystem::path data_, dataBefore_;
   std::unique_ptr<testing_support::EngineHarness> harness_;
   content::GameScreens screens_;
   std::map<std::string, std::vector<engine::SceneObject*>> byName_;
@@ -128,6 +148,64 @@ TEST_F(GameScreensTest, ScreenRootButtonsAndTheSettingsPanelAreBound) {
   EXPECT_FALSE(settings->ActiveSelf());
   Click("PauseSettingsButton");
   EXPECT_TRUE(settings->ActiveSelf());
+}
+
+// A text a player reads (two letters or more: "x3" and "+5" are numbers) that is not a text of
+// the language in use, with its places filled by anything; empty when every text is.
+// Only texts shown are read: a hidden one is written again when it shows.
+std::vector<std::string> TextsNotFromStrings(engine::SceneObject& root) {
+  std::vector<std::regex> known;
+  for (const auto& [key, text] : VexaStrings::Entries(VexaStrings::Language())) {
+    std::string pattern;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '{') {
+        i = text.find('}', i);
+        pattern += "(.+)";
+      } else {
+        if (std::string_view("\\^$.|?*+()[]{}").find(text[i]) != std::string_view::npos) pattern += '\\';
+        pattern += text[i];
+      }
+    }
+    known.emplace_back(pattern);
+  }
+  std::vector<std::string> strays;
+  for (engine::Text* label : root.GetComponentsInChildren<engine::Text>(false)) {
+    int letters = 0;
+    // ASCII letters and Cyrillic ones (their UTF-8 first byte is 0xD0 or 0xD1); signs are not letters.
+    for (unsigned char c : label->text) letters += std::isalpha(c) != 0 || c == 0xD0 || c == 0xD1;
+    if (letters < 2) continue;
+    const bool found = std::any_of(known.begin(), known.end(), [&](const std::regex& r) { return std::regex_match(label->text, r); });
+    if (!found) strays.push_back(label->GetSceneObject().Name() + ": \"" + label->text + "\"");
+  }
+  return strays;
+}
+
+TEST_F(GameScreensTest, EveryTextComesFromTheStringsOfTheLanguageInUseAndFollowsTheSwitch) {
+  // Every screen shown at once, so every label is written as a player would see it; the hero list
+  // is built and a run's alert written.
+  for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true))
+    t->GetSceneObject().SetActive(true);
+  harness_->RunFrame();
+  screens_.ui->levelAlertText->text = "Combo X3";
+  harness_->RunFrame();
+  ASSERT_EQ(VexaStrings::Language(), "en");
+  EXPECT_THAT(TextsNotFromStrings(*screens_.root), testing::IsEmpty());
+  EXPECT_EQ(Named("LoseAdContinueButtonLabel")->GetComponent<engine::Text>()->text, "Watch an ad");
+
+  Click("SettingsLanguageButton");
+  harness_->RunFrame();
+  EXPECT_EQ(VexaStrings::Language(), "ru");
+  EXPECT_EQ(engine::PrefsStore::GetString("Settings_Language"), "ru") << "the choice is kept";
+  EXPECT_THAT(TextsNotFromStrings(*screens_.root), testing::IsEmpty()) << "in Russian";
+  EXPECT_EQ(Named("LobbyPlayButtonLabel")->GetComponent<engine::Text>()->text, "Играть");
+  EXPECT_EQ(Named("SettingsSoundToggleLabel")->GetComponent<engine::Text>()->text, "Звук: вкл.");
+  EXPECT_EQ(Named("LoseAdContinueButtonLabel")->GetComponent<engine::Text>()->text, "Смотреть рекламу");
+  EXPECT_EQ(engine::FindObjectByName("HeroCellName")->GetComponent<engine::Text>()->text, "Рыцарь");
+  EXPECT_EQ(screens_.ui->levelAlertText->text, "Комбо X3");
+
+  Click("SettingsLanguageButton");
+  EXPECT_EQ(VexaStrings::Language(), "en");
+  EXPECT_EQ(Named("LobbyPlayButtonLabel")->GetComponent<engine::Text>()->text, "Play");
 }
 
 TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {

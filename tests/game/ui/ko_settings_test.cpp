@@ -165,7 +165,7 @@ TEST_F(KoSettingsGameTest, SwitchesPressedInThePanelHoldAfterARestart) {
   harness->RunFrames(2);
   EXPECT_EQ(Label("SettingsMusicToggle"), "Music: Off");
   EXPECT_EQ(Label("SettingsSoundToggle"), "Sound: On");
-  EXPECT_EQ(Label("SettingsLanguageButton"), "Language: " + KoSettings::LanguageName(language));
+  EXPECT_EQ(Label("SettingsLanguageButton"), language == "ru" ? "Язык: русский" : "Language: English");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(KoUiPlayLoseTest, ReopeningResetsTheLabelsAndHidesTheOffers) {
   panel->Open();
   ExpectOffers(false, false, "reopened");
   EXPECT_EQ(gemsLabel->text, "7");
-  EXPECT_EQ(adLabel->text, "Continue");
+  EXPECT_EQ(adLabel->text, "Watch an ad");
 }
 
 TEST_F(KoUiPlayLoseTest, OpenWithoutCloseRestartsTheWaits) {
