@@ -237,6 +237,8 @@ TEST_F(KoPlayerControllerTest, TheHeroIsOnScreenWheneverTheViewChanges) {
   Press("LobbyPlayButton");
   ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 3000));
   EXPECT_TRUE(HeroOnScreen(Hero())) << "the level's first view";
+  // Nothing ends the run before the test does: the first level puts a barrier in the way early.
+  for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
   harness->RunFrames(5);
   Press("StartTapArea");
   ASSERT_TRUE(RunUntilState(State::PlayLevel));
