@@ -1,5 +1,6 @@
 #include "game/ui/ko_ad_waiting_button.h"
 
+#include "core/vexa_strings.h"
 #include "game/flow/ko_game_controller.h"
 
 namespace KO::Scripts::Ui {
@@ -31,8 +32,8 @@ void KoAdWaitingButton::Show(bool waiting) {
   if (!label) return;
   if (waiting) {
     _labelBefore = label->text;
-    label->text = kWaitingText;
-  } else if (label->text == kWaitingText) {
+    label->text = VexaStrings::Get(kWaitingKey);
+  } else if (label->text == VexaStrings::Get(kWaitingKey)) {
     label->text = _labelBefore;  // unless something else has written the label meanwhile
   }
 }

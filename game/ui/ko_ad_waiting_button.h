@@ -14,7 +14,7 @@ namespace KO::Scripts::Ui {
 
 class KoAdWaitingButton : public engine::Component {
  public:
-  static constexpr const char* kWaitingText = "Loading advertisement…";
+  static constexpr const char* kWaitingKey = "ads.loading";  // "Loading advertisement…"
 
   engine::Ref<engine::Button> button;  // the button on this object by default
   engine::Ref<engine::Text> label;     // its label, the first text under it by default

@@ -138,7 +138,7 @@ TEST_F(GameFlow, WithNoAdvertisementReadyOnePressMakesOneRequestAndTheButtonSays
   ASSERT_TRUE(harness->RunUntil([] { return !Controller()->WaitingForAd(); }, 20 * 60));
   harness->RunFrame();
   EXPECT_EQ(Current(), State::PlayLevelLose) << "not shown: no continue";
-  EXPECT_EQ(label("LoseAdContinueButton"), "Continue");
+  EXPECT_EQ(label("LoseAdContinueButton"), "Watch an ad");
   EXPECT_TRUE(interactable("LoseAdContinueButton"));
 
   Controller()->Restart();

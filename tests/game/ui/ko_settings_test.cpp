@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "core/vexa_game_settings.h"
+#include "core/vexa_strings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/application.h"
@@ -148,8 +149,8 @@ TEST_F(KoSettingsGameTest, SwitchesPressedInThePanelHoldAfterARestart) {
   EXPECT_EQ(Label("SettingsMusicToggle"), "Music: On");
   Press("SettingsMusicToggle");
   Press("SettingsVibrationToggle");
-  Press("SettingsLanguageButton");
   EXPECT_EQ(Label("SettingsMusicToggle"), "Music: Off");
+  Press("SettingsLanguageButton");
   EXPECT_TRUE(engine::AudioSystem::IsBusMuted(engine::AudioBus::Music)) << "at once, not after a restart";
   EXPECT_FALSE(engine::Haptics::IsEnabled());
   const std::string language = KoSettings::Language();
@@ -163,8 +164,8 @@ TEST_F(KoSettingsGameTest, SwitchesPressedInThePanelHoldAfterARestart) {
   EXPECT_EQ(KoSettings::Language(), language);
   Press("LobbySettingsButton");
   harness->RunFrames(2);
-  EXPECT_EQ(Label("SettingsMusicToggle"), "Music: Off");
-  EXPECT_EQ(Label("SettingsSoundToggle"), "Sound: On");
+  EXPECT_EQ(Label("SettingsMusicToggle"), VexaStrings::Format("settings.off", VexaStrings::Get("settings.music")));
+  EXPECT_EQ(Label("SettingsSoundToggle"), VexaStrings::Format("settings.on", VexaStrings::Get("settings.sound")));
   EXPECT_EQ(Label("SettingsLanguageButton"), language == "ru" ? "Язык: русский" : "Language: English");
 }
 

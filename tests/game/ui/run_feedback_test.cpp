@@ -129,6 +129,8 @@ TEST_F(RunFeedback, TheGemsContinueWithTooFewGemsSaysSoAndOffersTheShop) {
 TEST_F(RunFeedback, TheWinPanelShowsTheRunAndTheLevelKeepsItsBestStars) {
   StartToLobby();
   PlayFromLobby();
+  // Nothing ends the run before the test does: the first level puts a barrier in the way early.
+  for (engine::SceneObject* barrier : engine::FindObjectsWithTag("Barriere")) engine::Destroy(barrier);
   for (int i = 0; i < 2; ++i) {
     engine::SceneObject* enemy = AnEnemy();
     ASSERT_NE(enemy, nullptr);
