@@ -27,11 +27,13 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
               }, 520, 140).At(0, 60);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
-  ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>()->label = adLabel;
-  ad.Label("LoseAdIcon", "▶", 44, kWhite)
+  UiNode adIcon = ad.Label("LoseAdIcon", "▶", 44, kWhite)
       .Size(60, 60)
       .At(-135, 0)
       .Align(engine::TextAlign::MiddleCenter);
+  auto* adWaiting = ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>();
+  adWaiting->label = adLabel;
+  adWaiting->hiddenWhileWaiting = &adIcon.Object();
 
   // The gems continue: "Continue" and the price with a gem after it.
   UiNode gems = MakeButton(faded.panel, "LoseGemsContinueButton", "3", kPositive, kWhite,
