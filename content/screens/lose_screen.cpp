@@ -30,12 +30,14 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
               }, 560, 140).At(0, 80);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
-  ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>()->label = adLabel;
-  ad.Label("LoseAdIcon", "▶", 44, kWhite)
+  UiNode adIcon = ad.Label("LoseAdIcon", "▶", 44, kWhite)
       .Size(60, 60)
       .At(-230, 0)
       .Align(engine::TextAlign::MiddleCenter);
   adLabel->GetSceneObject().GetComponent<engine::RectTransform>()->offsetMin.x = 60;
+  auto* adWaiting = ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>();
+  adWaiting->label = adLabel;
+  adWaiting->hiddenWhileWaiting = &adIcon.Object();
 
   // The gems continue: "Continue" and the price with a gem after it.
   engine::Ref<KO::Scripts::Ui::KoUiPlayLose> panel(lose);

@@ -29,12 +29,16 @@ void KoAdWaitingButton::Show(bool waiting) {
   if (waiting == _showsWaiting) return;
   _showsWaiting = waiting;
   if (button) button->interactable = !waiting;
+  if (hiddenWhileWaiting) hiddenWhileWaiting->SetActive(!waiting);
   if (!label) return;
   if (waiting) {
     _labelBefore = label->text;
+    _sizeBefore = label->style.size;
     label->text = VexaStrings::Get(kWaitingKey);
+    label->style.size = _sizeBefore * waitingTextScale;
   } else if (label->text == VexaStrings::Get(kWaitingKey)) {
     label->text = _labelBefore;  // unless something else has written the label meanwhile
+    label->style.size = _sizeBefore;
   }
 }
 

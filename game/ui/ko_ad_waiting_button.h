@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
@@ -18,6 +19,8 @@ class KoAdWaitingButton : public engine::Component {
 
   engine::Ref<engine::Button> button;  // the button on this object by default
   engine::Ref<engine::Text> label;     // its label, the first text under it by default
+  engine::Ref<engine::SceneObject> hiddenWhileWaiting;  // an icon beside the label, or null
+  float waitingTextScale = 0.7f;  // the waiting text is longer than a button label: drawn smaller
 
   bool ShowsWaiting() const { return _showsWaiting; }
 
@@ -31,6 +34,7 @@ class KoAdWaitingButton : public engine::Component {
 
   bool _showsWaiting = false;
   std::string _labelBefore;  // the label's text when the wait began
+  float _sizeBefore = 0.f;   // and its size
 };
 
 }  // namespace KO::Scripts::Ui
