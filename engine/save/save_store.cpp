@@ -168,6 +168,11 @@ SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 SaveStore::~SaveStore() {
+  // A group still open (its scope outlived the store) is written rather than dropped.
+  if (groupDepth_ > 0) {
+    groupDepth_ = 1;
+    EndGroup();
+  }
   Close();
   if (!heldBack_.empty()) {
     std::string keys;
