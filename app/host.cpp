@@ -151,15 +151,16 @@ int RunGame(const CommandLine& options) {
     if (shown && options.record) {
       std::string error;
       recordFailed = !engine::InputRecorder::Start(*options.record, RecordingHeader(options, seed), &error);
-      if (recordFailed) std::fprintf(stderr, "vorrin-dash: %s\n", error.c_str());
+      if (recordFailed) std::fputs(RefusalLine(fmt::format("vorrin-dash: {}", error)).c_str(), stderr);
       shown = !recordFailed;
     }
     // --scene names a registered scene; the list is known only once the content is registered.
     if (options.scene && !engine.HasScene(*options.scene)) {
       // fmt::join rather than string additions: g++ 12 at -O2 warns (falsely) on those.
       const std::string known = fmt::format("{}", fmt::join(engine.SceneNames(), ", "));
-      std::fprintf(stderr, "vorrin-dash: --scene: no scene named '%s' (known: %s)\n", options.scene->c_str(),
-                   known.c_str());
+      std::fputs(RefusalLine(fmt::format("vorrin-dash: --scene: no scene named '{}' (known: {})", *options.scene, known))
+                     .c_str(),
+                 stderr);
       unknownScene = true;
       shown = false;
     }
@@ -196,11 +197,14 @@ int RunGame(const CommandLine& options) {
     engine::SaveStore::CloseCurrent();
     exitCode = recordFailed ? 2 : !shown ? 1 : window.Finish() ? 0 : 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(stderr, "%s\n",
-                 fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
-                             simulatedSeconds, wall)
-                     .c_str());
-    if (options.stats) std::fprintf(stderr, "vorrin-dash: %s\n", stats.Summary().c_str());
+    // A refusal (an unknown scene, a recording that cannot be written) is its one line, no summary.
+    if (!unknownScene && !recordFailed) {
+      std::fprintf(stderr, "%s\n",
+                   fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
+                               simulatedSeconds, wall)
+                       .c_str());
+      if (options.stats) std::fprintf(stderr, "vorrin-dash: %s\n", stats.Summary().c_str());
+    }
   }
   engine::Trace::Close();
   engine::Log::RemoveSink(&console);

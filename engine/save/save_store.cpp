@@ -168,6 +168,11 @@ SaveStore::SaveStore(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 SaveStore::~SaveStore() {
+  // A group still open (its scope outlived the store) is written rather than dropped.
+  if (groupDepth_ > 0) {
+    groupDepth_ = 1;
+    EndGroup();
+  }
   Close();
   if (!heldBack_.empty()) {
     std::string keys;
@@ -221,6 +226,7 @@ void SaveStore::Open() {
       return;
     }
   }
+  if (!KeepForeignLogAside()) return;
   // The second round opens a fresh file after a damaged one was moved aside.
   for (int round = 0; round < 2; ++round) {
     const bool existed = Exists(file_);
@@ -257,6 +263,33 @@ void SaveStore::Open() {
     PutAside(problem->reason);
     if (!closedReason_.empty()) return;
   }
+}
+
+bool SaveStore::KeepForeignLogAside() {
+  const std::filesystem::path log = WithSuffix(file_, "-wal");
+  if (!Exists(file_) || !HasLogContent(file_)) return true;
+  std::error_code ec, logEc;
+  const auto fileTime = std::filesystem::last_write_time(file_, ec);
+  const auto logTime = std::filesystem::last_write_time(log, logEc);
+  // The file is written only at checkpoints, and every write after one goes to the log, so a
+  // log that belongs to the file is never older than it. A log a second or more older is one a
+  // crashed run left beside a file put back since (a backup copied over it): replayed, it would
+  // write the crashed run's pages over the copy.
+  if (ec || logEc || fileTime <= logTime + std::chrono::seconds(1)) return true;
+  const std::string stamp = DateTime::UtcNow().Format("yyyyMMdd'T'HHmmss'Z'");
+  const std::filesystem::path aside = WithSuffix(log, ".foreign-" + stamp);
+  std::filesystem::rename(log, aside, ec);
+  if (ec) {
+    closedReason_ = fmt::format("the log '{}' is older than the save file beside it and could not be moved aside: {}",
+                                log.string(), ec.message());
+    Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
+    return false;
+  }
+  std::filesystem::rename(WithSuffix(file_, "-shm"), WithSuffix(file_, "-shm.foreign-" + stamp), ec);
+  Log::Errorf("save store: the log '{}' is older than the save file beside it (a copy put back over the file?); it "
+              "was kept aside as '{}' and not replayed into the file",
+              log.string(), aside.string());
+  return true;
 }
 
 void SaveStore::OpenReadOnly(bool existed) {

@@ -110,6 +110,9 @@ class SaveStore {
  private:
   void Open();
   void OpenReadOnly(bool existed);
+  // A -wal older than the file beside it does not belong to it: moved aside, never replayed.
+  // False (the store stays closed) when it cannot be moved.
+  bool KeepForeignLogAside();
   // When the store is read-only but the file can be written now: reopens it for writing.
   void ReopenIfWritable();
   // Saves the held-back writes; false (with the reason) when the fault is still there.

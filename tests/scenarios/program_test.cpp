@@ -230,6 +230,16 @@ TEST_F(Program, ATraceThatCannotBeWrittenSaysSoOnce) {
   EXPECT_EQ(said, 1u) << full.err;
 }
 
+// Refusals found once the game is set up are one line too, with no run summary after them.
+TEST_F(Program, LateRefusalsAreOneLineWithoutASummary) {
+  for (const std::string args : {"--record /nonexistent/run.jsonl", "--scene Nowhere"}) {
+    auto run = RunProgram("--headless --frames 5 " + args + " " + DataArg());
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_THAT(run.err, testing::StartsWith("vorrin-dash: ")) << args;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
 TEST_F(Program, AWrongFlagIsOneLineAndExitCodeTwo) {
   auto run = RunProgram("--headless --frames abc");
   EXPECT_EQ(run.exitCode, 2);

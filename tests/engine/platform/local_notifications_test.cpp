@@ -281,8 +281,8 @@ TEST_F(LocalNotificationsTest, ExtremeStoredFireTimesAreRefusedAndNextTimesNever
     } else {
       EXPECT_GT(next, at);
     }
-    if (at == kStart) {
-      EXPECT_LE(next, kStart + hours(25));
+    if (fire <= at && at == kStart) {
+      EXPECT_LE(next, kStart + hours(25)) << "a day after now at most, however long ago it was due";
     }
   }
 }

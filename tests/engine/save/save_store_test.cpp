@@ -159,6 +159,41 @@ TEST_F(SaveStoreTest, KilledProcessKeepsWhatItWrote) {
   EXPECT_THAT(Errors(), ElementsAre());
 }
 
+// A backup copied back over the file of a run that crashed: the log that run left is older than
+// the copy and is kept aside, not replayed over it.
+TEST_F(SaveStoreTest, ALogOlderThanTheFileBesideItIsKeptAsideNotReplayed) {
+  const auto backup = folder_ / "backup.sqlite";
+  {
+    SaveStore store(file_);
+    store.SetInt("PlayerGold", 100);
+  }
+  std::filesystem::copy_file(file_, backup);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    SaveStore store(file_);
+    store.SetInt("PlayerGold", 5);
+    ::kill(::getpid(), SIGKILL);  // the crashed run: its write only in the log
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const auto log = folder_ / "save.sqlite-wal";
+  ASSERT_TRUE(std::filesystem::exists(log));
+  std::filesystem::last_write_time(log, std::filesystem::last_write_time(log) - std::chrono::hours(1));
+  std::filesystem::copy_file(backup, file_, std::filesystem::copy_options::overwrite_existing);  // put back now
+  log_.Clear();
+  {
+    SaveStore store(file_);
+    EXPECT_EQ(store.GetInt("PlayerGold"), 100) << "the copy, not the crashed run's log";
+  }
+  EXPECT_THAT(Errors(), ElementsAre(HasSubstr("is older than the save file beside it")));
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    kept = kept || entry.path().filename().string().starts_with("save.sqlite-wal.foreign-");
+  EXPECT_TRUE(kept);
+}
+
 TEST_F(SaveStoreTest, ValueOfAnotherKindReadsAsTheDefaultWithOneErrorNamingTheKey) {
   SaveStore store(file_);
   ASSERT_TRUE(store.SetInt("AnInt", 7));
