@@ -578,19 +578,26 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   GLint uModel = p.U("uModel"), uNormal = p.U("uNormalMatrix"), uBase = p.U("uBaseColor"),
         uEmission = p.U("uEmission"), uUnlit = p.U("uUnlit");
 
+  // A material's uniforms and texture are set when it differs from the last item's.
+  const Material* current = nullptr;
+  bool materialSet = false;
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
-    Color base = item.material ? item.material->BaseColor() : Color{1, 1, 1, 1};
-    Color emission = item.material && item.material->HasColor(Material::kEmission)
-                         ? item.material->GetColor(Material::kEmission)
-                         : Color{0, 0, 0, 0};
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uBase, base.r, base.g, base.b, base.a);
-    glUniform3f(uEmission, emission.r, emission.g, emission.b);
-    glUniform1f(uUnlit, item.material && item.material->unlit ? 1.f : 0.f);
-    d.BindTexture(item.material ? item.material->MainTexture() : nullptr);
+    if (!materialSet || item.material != current) {
+      Color base = item.material ? item.material->BaseColor() : Color{1, 1, 1, 1};
+      Color emission = item.material && item.material->HasColor(Material::kEmission)
+                           ? item.material->GetColor(Material::kEmission)
+                           : Color{0, 0, 0, 0};
+      glUniform4f(uBase, base.r, base.g, base.b, base.a);
+      glUniform3f(uEmission, emission.r, emission.g, emission.b);
+      glUniform1f(uUnlit, item.material && item.material->unlit ? 1.f : 0.f);
+      d.BindTexture(item.material ? item.material->MainTexture() : nullptr);
+      current = item.material;
+      materialSet = true;
+    }
     // A mirrored placement (negative scale) turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);
