@@ -1,5 +1,9 @@
 #include "engine/engine.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -701,6 +705,14 @@ void Engine::BuildScene(SceneData& data, LoadMode mode) {
 void Engine::UnloadScene(SceneData& data) {
   for (SceneObject* root : data.LiveRoots()) DestroyHierarchy(*root);
   CompactRoots(data);
+  // The record stays (every scene ever opened keeps its handle), its storage goes: kept, the list
+  // of a level's top-level objects made a long run grow by about 4 MB per 100 levels.
+  std::vector<SceneObject*>().swap(data.roots);
+#ifdef __GLIBC__
+  // What the scene's objects took goes back to the system: without it the allocator keeps the
+  // freed pages, and a long run's resident memory grows level by level though its heap does not.
+  malloc_trim(0);
+#endif
   data.loaded = false;
   data.unloaded = true;
   std::erase(openScenes_, data.handle);

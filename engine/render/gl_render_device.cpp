@@ -791,34 +791,39 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   const glm::vec3 rim = Rgb(rs.rimColor);
   const float shadowStrength = std::clamp(rs.shadowStrength, 0.f, 1.f);
 
+  // A material's uniforms and texture are set when it differs from the last item's.
+  const Material* current = nullptr;
+  bool materialSet = false;
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
-    Color base = item.material ? item.material->BaseColor() : Color{1, 1, 1, 1};
-    Color emission = item.material && item.material->HasColor(Material::kEmission)
-                         ? item.material->GetColor(Material::kEmission)
-                         : Color{0, 0, 0, 0};
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uBase, base.r, base.g, base.b, base.a);
-    glUniform3f(uEmission, emission.r, emission.g, emission.b);
-    glUniform1f(uUnlit, item.material && item.material->unlit ? 1.f : 0.f);
-    const Material* m = item.material;
-    glm::vec4 pattern{0.f};
-    Color second{0, 0, 0, 1};
-    float rimStrength = 0.f;
-    if (m != nullptr) {
-      pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
-                 m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
-      if (pattern.x > 0.f && m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
-      else second = base;
-      rimStrength = m->GetFloat(Material::kRimLight);
+    if (!materialSet || item.material != current) {
+      const Material* m = item.material;
+      Color base = m ? m->BaseColor() : Color{1, 1, 1, 1};
+      Color emission = m && m->HasColor(Material::kEmission) ? m->GetColor(Material::kEmission) : Color{0, 0, 0, 0};
+      glUniform4f(uBase, base.r, base.g, base.b, base.a);
+      glUniform3f(uEmission, emission.r, emission.g, emission.b);
+      glUniform1f(uUnlit, m && m->unlit ? 1.f : 0.f);
+      glm::vec4 pattern{0.f};
+      Color second{0, 0, 0, 1};
+      float rimStrength = 0.f;
+      if (m != nullptr) {
+        pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
+                   m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
+        if (pattern.x > 0.f && m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
+        else second = base;
+        rimStrength = m->GetFloat(Material::kRimLight);
+      }
+      glUniform4fv(uPattern, 1, glm::value_ptr(pattern));
+      glUniform3f(uPatternColor, second.r, second.g, second.b);
+      glUniform4f(uRim, rim.r, rim.g, rim.b, rimStrength);
+      d.BindTexture(m ? m->MainTexture() : nullptr);
+      current = m;
+      materialSet = true;
     }
-    glUniform4fv(uPattern, 1, glm::value_ptr(pattern));
-    glUniform3f(uPatternColor, second.r, second.g, second.b);
-    glUniform4f(uRim, rim.r, rim.g, rim.b, rimStrength);
     glUniform3f(uShadow, shadowed && item.receiveShadows ? 1.f : 0.f, shadowStrength, lists.shadow.distance);
-    d.BindTexture(item.material ? item.material->MainTexture() : nullptr);
     // A mirrored placement (negative scale) turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);

@@ -117,7 +117,7 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
   lists_.Clear();
   glm::mat4 vp = view.projection * view.view;
   for (Renderer* r : renderers_) {
-    if (!Drawable(*r) || !InMask(camera, *r)) continue;
+    if (!Drawable(*r) || !InMask(camera, *r) || (batching_ && Batcher::Batched(*r))) continue;
     const Mesh* mesh = r->DrawMesh();
     if (mesh == nullptr || mesh->VertexCount() == 0) continue;
     if (!Camera::BoxInView(vp, r->WorldBounds())) continue;
@@ -134,6 +134,14 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
       else
         lists_.opaque.push_back(item);
     }
+  }
+  if (batching_) batcher_.BatchDynamic(lists_.opaque);
+  // What stands still is drawn by its static batches.
+  for (const auto& batch : batcher_.Batches()) {
+    if (!batching_) break;
+    if (!((camera.cullingMask >> batch->layer) & 1) || !Camera::BoxInView(vp, batch->mesh->GetBounds())) continue;
+    lists_.opaque.push_back(DrawItem{batch->mesh.get(), 0, batch->material.get(), glm::mat4(1.f),
+                                     glm::length(batch->mesh->GetBounds().center - view.position)});
   }
   std::sort(lists_.transparent.begin(), lists_.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -177,6 +185,7 @@ void RenderSystem::Render() {
     for (Camera* c : cameras_) device_->DrawView(ViewOf(*c), lists_, lights_);
     return;
   }
+  if (batching_) batcher_.Update(renderers_);
   CollectLights();
   for (Camera* c : cameras_) {
     if (!c->IsActiveAndEnabled()) continue;  // switched off by a visibility handler

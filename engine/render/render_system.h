@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/batching.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ class RenderSystem : public EngineSystem {
   int DrawnItems() const { return drawnItems_; }
   // The device's draw calls and triangles of the last whole frame (views, overlay, blits).
   const DrawStats& LastFrameStats() const { return lastStats_; }
+  const Batcher& Batching() const { return batcher_; }
+  // Batching on (the default) or off: off, every renderer's submeshes are drawn one by one.
+  void SetBatching(bool on) { batching_ = on; }
 
  private:
   void UpdateVisibility();
@@ -58,6 +62,8 @@ class RenderSystem : public EngineSystem {
   RectInt clip_;
   int drawnItems_ = 0;
   DrawStats lastStats_;
+  Batcher batcher_;
+  bool batching_ = true;
 };
 
 }  // namespace engine

@@ -7,12 +7,16 @@
 
 namespace engine {
 
+Renderer::~Renderer() { LeaveBatches(); }
+
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  ++materialsVersion_;
   materials_ = std::move(materials);
   instanced_ = false;
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  ++materialsVersion_;
   if (materials_.empty())
     materials_.push_back(std::move(material));
   else
@@ -22,6 +26,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 const std::vector<std::shared_ptr<Material>>& Renderer::GetMaterials() {
   if (!instanced_) {
+    ++materialsVersion_;
     for (auto& m : materials_)
       if (m) m = m->Clone();
     instanced_ = true;
@@ -30,7 +35,10 @@ const std::vector<std::shared_ptr<Material>>& Renderer::GetMaterials() {
 }
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
-  if (materials_.empty()) materials_.push_back(std::make_shared<Material>());
+  if (materials_.empty()) {
+    ++materialsVersion_;
+    materials_.push_back(std::make_shared<Material>());
+  }
   return GetMaterials()[0];
 }
 
@@ -68,6 +76,7 @@ void Renderer::UpdateVisibility(bool seen) {
 void Renderer::OnEnable() { RenderWorld::Add(this); }
 
 void Renderer::OnDisable() {
+  LeaveBatches();
   RenderWorld::Remove(this);
   visible_ = false;
 }

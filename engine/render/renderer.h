@@ -5,6 +5,7 @@
 // Disabling the renderer forgets its visibility without a notification.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,9 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+
+struct StaticBatch;
+class Batcher;
 
 class Renderer : public Component {
  public:
@@ -56,7 +60,25 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ public:
+  ~Renderer() override;
+
  private:
+  friend class Batcher;
+  // What the batcher knows of the renderer (engine/render/batching.h).
+  struct StillState {
+    std::uint32_t world = 0;
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshVersion = 0;
+    std::uint32_t materials = 0;
+    int layer = -1;
+    int frames = 0;  // frames in a row with all of the above unchanged
+  };
+  void LeaveBatches();
+  StillState still_;
+  std::vector<std::pair<StaticBatch*, int>> batches_;  // the static batches that draw it, by submesh
+  std::uint32_t materialsVersion_ = 0;
+
   std::vector<std::shared_ptr<Material>> materials_;
   bool instanced_ = false;
   bool visible_ = false;

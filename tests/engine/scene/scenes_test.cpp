@@ -87,6 +87,21 @@ TEST_F(Scenes, UnloadingDestroysTheObjectsThenNotifies) {
   EXPECT_EQ(engine::FindFirstObjectOfType<Marker>(), nullptr);
 }
 
+// An unloaded scene keeps its record (its handle stays known) but none of its storage: a long run
+// that loads level after level must not grow.
+TEST_F(Scenes, AnUnloadedSceneKeepsNoStorageForItsObjects) {
+  engine::Scenes::LoadAsync("Level");
+  harness.RunFrame();
+  const Scene level = engine::Scenes::GetByName("Level");
+  for (int i = 0; i < 500; ++i) SceneObject::Create("more", level);
+  engine::Scenes::UnloadAsync("Level");
+  harness.RunFrame();
+  const engine::SceneData* data = harness.Engine().FindSceneData(level.Handle());
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->unloaded);
+  EXPECT_EQ(data->roots.capacity(), 0u);
+}
+
 TEST_F(Scenes, ASingleLoadReplacesEveryOpenSceneButThePersistentOne) {
   auto* keeper = SceneObject::Create("keeper");
   engine::DontDestroyOnLoad(*keeper);
