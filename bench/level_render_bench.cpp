@@ -19,9 +19,11 @@
 #include "engine/platform/application.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/render/gl_render_device.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
 #include "engine/save/save_store.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/flow/ko_game_controller.h"
@@ -83,6 +85,9 @@ void Run(benchmark::State& state, engine::ShadowQuality quality, int mapSize = 1
     std::sort(millis.begin(), millis.end());
     state.counters["median_ms"] = millis.empty() ? 0.0 : millis[millis.size() / 2];
     state.counters["drawn_items"] = render->DrawnItems();
+    int cameras = 0;
+    for (const engine::Camera* c : engine::RenderWorld::Cameras()) cameras += c->IsActiveAndEnabled() ? 1 : 0;
+    state.counters["cameras"] = cameras;
     engine->Shutdown();
     engine.reset();
     window.reset();

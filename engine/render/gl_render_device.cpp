@@ -7,6 +7,8 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -40,9 +42,16 @@ out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOWED
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;  // the map's texture coordinates and depth (an orthographic light: exact per vertex)
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#if SHADOWED
+  vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+#endif
   vLocal = aPosition;
   vLocalNormal = aNormal;
   vNormal = uNormalMatrix * aNormal;
@@ -76,13 +85,15 @@ uniform float uPointRange[8];
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
-uniform vec4 uPattern;       // kind, units per tile, strength, unused
+uniform vec4 uPattern;       // unused, units per tile, strength, unused
 uniform vec3 uPatternColor;  // second colour of kerb stripes
 uniform vec4 uRim;           // colour, strength (0: none)
 uniform float uRimPower;
 uniform mediump sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform vec3 uShadow;  // on for this draw, strength, distance where it has faded out
+#if SHADOWED
+in vec3 vShadow;
+#endif
+uniform vec3 uShadow;  // unused, strength, distance where it has faded out
 uniform float uShadowTexel;
 out vec4 fragColor;
 
@@ -98,66 +109,70 @@ float Noise(vec2 p) {
   return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
 }
 
-// A brightness factor around 1 (or, for kerbs, a blend to the second colour in .y).
-vec2 Pattern(float kind, float scale, vec3 p, vec3 n) {
-  if (kind < 0.5) return vec2(1.0, 0.0);
+// A brightness factor around 1 (or, for kerbs, a blend to the second colour in .y). Each program
+// variant holds one pattern (PATTERN), so a software rasteriser runs only that one.
+vec2 Pattern(float scale, vec3 p, vec3 n) {
   bool top = abs(n.y) > 0.5;
-  if (kind < 1.5) {  // tiles: slabs along z in staggered rows, grout between, each slab its own shade
-    if (!top) return vec2(1.0, 0.0);
-    vec2 q = vec2(p.x / scale, p.z / (scale * 1.5));
-    q.x += mod(floor(q.y), 2.0) * 0.5;
-    vec2 cell = floor(q), f = fract(q);
-    float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 1.5);
-    float grout = smoothstep(0.03, 0.08, edge);
-    float shade = 0.93 + 0.1 * Hash(cell);
-    return vec2(mix(0.8, shade, grout), 0.0);
-  }
-  if (kind < 2.5) {  // stone courses: rows of blocks round every face
-    float along = top ? p.x + p.z : (abs(n.x) > 0.5 ? p.z : p.x);
-    vec2 q = vec2(along / scale, (top ? p.z : p.y) / (scale * 0.5));
-    q.x += mod(floor(q.y), 2.0) * 0.5;
-    vec2 f = fract(q);
-    float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 0.5);
-    return vec2(mix(0.7, 0.92 + 0.14 * Hash(floor(q)), smoothstep(0.02, 0.06, edge)), 0.0);
-  }
-  if (kind < 3.5) {  // sand ripples: soft waves across the way, bent by noise
-    float w = sin((p.z + 0.8 * Noise(p.xz * 0.35)) * 6.2831 / scale);
-    return vec2(0.95 + 0.05 * w + 0.05 * (Noise(p.xz * 3.0) - 0.5), 0.0);
-  }
-  if (kind < 4.5) {  // kerb stripes: blocks of the two colours along z
-    float stripe = step(0.5, fract(p.z / (2.0 * scale)));
-    return vec2(1.0, stripe);
-  }
+#if PATTERN == 1
+  // tiles: slabs along z in staggered rows, grout between, each slab its own shade
+  if (!top) return vec2(1.0, 0.0);
+  vec2 q = vec2(p.x / scale, p.z / (scale * 1.5));
+  q.x += mod(floor(q.y), 2.0) * 0.5;
+  vec2 cell = floor(q), f = fract(q);
+  float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 1.5);
+  float grout = smoothstep(0.03, 0.08, edge);
+  float shade = 0.93 + 0.1 * Hash(cell);
+  return vec2(mix(0.8, shade, grout), 0.0);
+#elif PATTERN == 2
+  // stone courses: rows of blocks round every face
+  float along = top ? p.x + p.z : (abs(n.x) > 0.5 ? p.z : p.x);
+  vec2 q = vec2(along / scale, (top ? p.z : p.y) / (scale * 0.5));
+  q.x += mod(floor(q.y), 2.0) * 0.5;
+  vec2 f = fract(q);
+  float edge = min(min(f.x, 1.0 - f.x) * scale, min(f.y, 1.0 - f.y) * scale * 0.5);
+  return vec2(mix(0.7, 0.92 + 0.14 * Hash(floor(q)), smoothstep(0.02, 0.06, edge)), 0.0);
+#elif PATTERN == 3
+  // sand ripples: soft waves across the way, bent by noise
+  float w = sin((p.z + 0.8 * Noise(p.xz * 0.35)) * 6.2831 / scale);
+  return vec2(0.95 + 0.05 * w, 0.0);
+#elif PATTERN == 4
+  // kerb stripes: blocks of the two colours along z
+  return vec2(1.0, step(0.5, fract(p.z / (2.0 * scale))));
+#elif PATTERN == 5
   // ground: large patches and smaller mottling, in world units
   float patches = Noise(vWorld.xz / (scale * 4.0)) * 0.7 + Noise(vWorld.xz / (scale * 0.5)) * 0.3;
   return vec2(0.85 + 0.3 * patches, 0.0);
+#else
+  return vec2(1.0, 0.0);
+#endif
 }
 
+#if SHADOWED
 float SunShadow() {
-  if (uShadow.x < 0.5) return 0.0;
-  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
-  vec3 q = s.xyz / s.w * 0.5 + 0.5;
+  vec3 q = vShadow;
   if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 0.0;
-  // Four filtered taps (each a 2 x 2 comparison): a soft edge about two texels wide.
-  float t = uShadowTexel;
-  float lit = texture(uShadowMap, vec3(q.xy + vec2(-0.5, -0.5) * t, q.z)) +
-              texture(uShadowMap, vec3(q.xy + vec2(0.5, -0.5) * t, q.z)) +
-              texture(uShadowMap, vec3(q.xy + vec2(-0.5, 0.5) * t, q.z)) +
-              texture(uShadowMap, vec3(q.xy + vec2(0.5, 0.5) * t, q.z));
+  // One filtered comparison (the hardware's 2 x 2 bilinear test): an edge a texel wide, about
+  // 6 cm at the default size and distance, which is a few pixels near the hero.
+  float lit = texture(uShadowMap, q);
   float fade = 1.0 - smoothstep(uShadow.z * 0.8, uShadow.z, length(vWorld - uCameraPosition));
-  return (1.0 - lit * 0.25) * fade;
+  return (1.0 - lit) * fade;
 }
+#endif
 
 void main() {
   vec4 base = uBaseColor * texture(uTexture, vUv);
-  vec2 pattern = Pattern(uPattern.x, max(uPattern.y, 0.01), vLocal, vLocalNormal);
+#if PATTERN > 0
+  vec2 pattern = Pattern(max(uPattern.y, 0.01), vLocal, vLocalNormal);
   base.rgb = mix(base.rgb, uPatternColor, pattern.y);
   base.rgb *= mix(1.0, pattern.x, uPattern.z);
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float sun = max(dot(n, -uSunDirection), 0.0);
+#if SHADOWED
   if (sun > 0.0) sun *= 1.0 - uShadow.y * SunShadow();
+#endif
   light += uSunColor * sun;
   for (int i = 0; i < 8; ++i) {
     if (i >= uPointCount) break;
@@ -167,11 +182,11 @@ void main() {
     light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = mix(base.rgb * light, base.rgb, uUnlit) + uEmission;
-  if (uRim.w > 0.0) {
-    vec3 v = normalize(uCameraPosition - vWorld);
-    // Times the tint, so a darkened figure (a hero not owned) gets no glowing outline.
-    c += uRim.rgb * uBaseColor.rgb * uRim.w * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
-  }
+#if RIM
+  vec3 v = normalize(uCameraPosition - vWorld);
+  // Times the tint, so a darkened figure (a hero not owned) gets no glowing outline.
+  c += uRim.rgb * uBaseColor.rgb * uRim.w * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+#endif
   if (uFog.z > 0.5) {
     float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f);
@@ -286,8 +301,9 @@ struct Program {
   }
 };
 
-Program Link(bool gles, const char* vertex, const char* fragment) {
+Program Link(bool gles, const char* vertex, const char* fragment, const std::string& defines = {}) {
   std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  header += defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
   Program p;
@@ -384,7 +400,20 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 struct GlRenderDevice::Impl {
   bool gles = false;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  Program lit, sky, particle, overlay, depth;
+  Program sky, particle, overlay, depth;
+  // The lit program's variants, linked on first use: the surface pattern (0-5), whether the draw
+  // is shadowed, whether it has a rim light. A software rasteriser pays for the code a draw runs,
+  // not for the code its uniforms switch off, so each draw runs only what it needs.
+  struct LitProgram {
+    Program program;
+    bool linked = false;
+    std::uint64_t preparedView = 0;  // the view whose uniforms it holds
+    GLint model = -1, normal = -1, base = -1, emission = -1, unlit = -1, pattern = -1, patternColor = -1, rim = -1,
+          shadow = -1;
+  };
+  static constexpr int kPatterns = 6;
+  std::array<LitProgram, kPatterns * 4> lit;
+  std::uint64_t viewSerial = 0;
   GLuint emptyVao = 0;
   // The sun's shadow map: a depth texture compared in the lit shader (hardware 2 x 2 filtering).
   GLuint shadowFbo = 0, shadowTexture = 0;
@@ -549,6 +578,27 @@ struct GlRenderDevice::Impl {
     imgui = true;
   }
 
+  LitProgram& Lit(int pattern, bool shadowed, bool rim) {
+    pattern = std::clamp(pattern, 0, kPatterns - 1);
+    LitProgram& l = lit[static_cast<std::size_t>(pattern * 4 + (shadowed ? 2 : 0) + (rim ? 1 : 0))];
+    if (l.linked) return l;
+    l.program = Link(gles, kLitVertex, kLitFragment,
+                     fmt::format("#define PATTERN {}\n#define SHADOWED {}\n#define RIM {}\n", pattern, shadowed ? 1 : 0,
+                                 rim ? 1 : 0));
+    Program& p = l.program;
+    l.model = p.U("uModel");
+    l.normal = p.U("uNormalMatrix");
+    l.base = p.U("uBaseColor");
+    l.emission = p.U("uEmission");
+    l.unlit = p.U("uUnlit");
+    l.pattern = p.U("uPattern");
+    l.patternColor = p.U("uPatternColor");
+    l.rim = p.U("uRim");
+    l.shadow = p.U("uShadow");
+    l.linked = true;
+    return l;
+  }
+
   // (Re)makes the shadow map at `size` texels; 1 makes a placeholder the shader may sample.
   void MakeShadowMap(int size) {
     if (size == shadowSize) return;
@@ -647,7 +697,7 @@ struct GlRenderDevice::Impl {
 GlRenderDevice::GlRenderDevice(GlWindow& window) : window_(window), impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
   d.gles = window.IsGles();
-  d.lit = Link(d.gles, kLitVertex, kLitFragment);
+  d.Lit(0, false, false);  // the plain variant now: a driver that cannot compile it fails at start
   d.sky = Link(d.gles, kSkyVertex, kSkyFragment);
   d.particle = Link(d.gles, kParticleVertex, kParticleFragment);
   d.overlay = Link(d.gles, kOverlayVertex, kOverlayFragment);
@@ -681,7 +731,9 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteVertexArrays(3, vaos);
   GLuint buffers[] = {d.particleVbo, d.particleIbo, d.overlayVbo, d.overlayIbo};
   glDeleteBuffers(4, buffers);
-  for (Program* p : {&d.lit, &d.sky, &d.particle, &d.overlay, &d.depth}) glDeleteProgram(p->id);
+  for (Program* p : {&d.sky, &d.particle, &d.overlay, &d.depth}) glDeleteProgram(p->id);
+  for (auto& l : d.lit)
+    if (l.linked) glDeleteProgram(l.program.id);
   glDeleteFramebuffers(1, &d.shadowFbo);
   glDeleteTextures(1, &d.shadowTexture);
   glDeleteFramebuffers(1, &d.screen.fbo);
@@ -759,71 +811,83 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
-  Program& p = d.lit;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(p.U("uAmbientSky"), 1, glm::value_ptr(Rgb(rs.ambient)));
-  glUniform3fv(p.U("uAmbientGround"), 1, glm::value_ptr(Rgb(rs.ambientGround)));
-  glUniform1f(p.U("uRimPower"), std::max(rs.rimPower, 0.5f));
+  // The view's uniforms, given to each lit variant the first time it draws in this view.
+  const std::uint64_t serial = ++d.viewSerial;
+  const glm::vec3 fog{rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f};
+  const auto prepare = [&](Program& p) {
+    glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.U("uAmbientSky"), 1, glm::value_ptr(Rgb(rs.ambient)));
+    glUniform3fv(p.U("uAmbientGround"), 1, glm::value_ptr(Rgb(rs.ambientGround)));
+    glUniform1f(p.U("uRimPower"), std::max(rs.rimPower, 0.5f));
+    glUniform1i(p.U("uShadowMap"), 1);
+    glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lists.shadow.lightViewProjection));
+    glUniform1f(p.U("uShadowTexel"), 1.f / static_cast<float>(mapSize));
+    glUniform3fv(p.U("uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
+    glUniform3fv(p.U("uSunColor"), 1, glm::value_ptr(lights.sunColor));
+    glUniform1i(p.U("uPointCount"), lights.pointCount);
+    if (lights.pointCount > 0) {
+      glUniform3fv(p.U("uPointPosition"), lights.pointCount, glm::value_ptr(lights.pointPosition[0]));
+      glUniform3fv(p.U("uPointColor"), lights.pointCount, glm::value_ptr(lights.pointColor[0]));
+      glUniform1fv(p.U("uPointRange"), lights.pointCount, lights.pointRange);
+    }
+    glUniform3fv(p.U("uCameraPosition"), 1, glm::value_ptr(view.position));
+    glUniform3fv(p.U("uFog"), 1, glm::value_ptr(fog));
+    glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Rgb(rs.fogColor)));
+    glUniform1i(p.U("uTexture"), 0);
+  };
   // The map (or the 1-texel placeholder) stays on unit 1 for the whole view.
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
-  glUniform1i(p.U("uShadowMap"), 1);
-  glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lists.shadow.lightViewProjection));
-  glUniform1f(p.U("uShadowTexel"), 1.f / static_cast<float>(mapSize));
   glActiveTexture(GL_TEXTURE0);
-  glUniform3fv(p.U("uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
-  glUniform3fv(p.U("uSunColor"), 1, glm::value_ptr(lights.sunColor));
-  glUniform1i(p.U("uPointCount"), lights.pointCount);
-  if (lights.pointCount > 0) {
-    glUniform3fv(p.U("uPointPosition"), lights.pointCount, glm::value_ptr(lights.pointPosition[0]));
-    glUniform3fv(p.U("uPointColor"), lights.pointCount, glm::value_ptr(lights.pointColor[0]));
-    glUniform1fv(p.U("uPointRange"), lights.pointCount, lights.pointRange);
-  }
-  glUniform3fv(p.U("uCameraPosition"), 1, glm::value_ptr(view.position));
-  glm::vec3 fog{rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f};
-  glUniform3fv(p.U("uFog"), 1, glm::value_ptr(fog));
-  glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Rgb(rs.fogColor)));
-  glUniform1i(p.U("uTexture"), 0);
-  GLint uModel = p.U("uModel"), uNormal = p.U("uNormalMatrix"), uBase = p.U("uBaseColor"),
-        uEmission = p.U("uEmission"), uUnlit = p.U("uUnlit"), uPattern = p.U("uPattern"),
-        uPatternColor = p.U("uPatternColor"), uRim = p.U("uRim"), uShadow = p.U("uShadow");
   const glm::vec3 rim = Rgb(rs.rimColor);
   const float shadowStrength = std::clamp(rs.shadowStrength, 0.f, 1.f);
+  Impl::LitProgram* current = nullptr;
 
-  // A material's uniforms and texture are set when it differs from the last item's.
-  const Material* current = nullptr;
+  // A material's uniforms and texture are set when it or the program differs from the last item's.
+  const Material* currentMaterial = nullptr;
   bool materialSet = false;
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
-    glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    if (!materialSet || item.material != current) {
-      const Material* m = item.material;
-      Color base = m ? m->BaseColor() : Color{1, 1, 1, 1};
-      Color emission = m && m->HasColor(Material::kEmission) ? m->GetColor(Material::kEmission) : Color{0, 0, 0, 0};
-      glUniform4f(uBase, base.r, base.g, base.b, base.a);
-      glUniform3f(uEmission, emission.r, emission.g, emission.b);
-      glUniform1f(uUnlit, m && m->unlit ? 1.f : 0.f);
-      glm::vec4 pattern{0.f};
-      Color second{0, 0, 0, 1};
-      float rimStrength = 0.f;
-      if (m != nullptr) {
-        pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
-                   m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
-        if (pattern.x > 0.f && m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
-        else second = base;
-        rimStrength = m->GetFloat(Material::kRimLight);
+    const Material* m = item.material;
+    Color base = m ? m->BaseColor() : Color{1, 1, 1, 1};
+    Color emission = m && m->HasColor(Material::kEmission) ? m->GetColor(Material::kEmission) : Color{0, 0, 0, 0};
+    const bool unlit = m && m->unlit;
+    glm::vec4 pattern{0.f};
+    Color second = base;
+    float rimStrength = 0.f;
+    if (m != nullptr && !unlit) {
+      pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
+                 m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
+      if (m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
+      rimStrength = m->GetFloat(Material::kRimLight);
+    }
+    Impl::LitProgram& l = d.Lit(static_cast<int>(std::lround(pattern.x)), shadowed && item.receiveShadows && !unlit,
+                                rimStrength > 0.f);
+    bool programChanged = false;
+    if (&l != current) {
+      glUseProgram(l.program.id);
+      if (l.preparedView != serial) {
+        prepare(l.program);
+        l.preparedView = serial;
       }
-      glUniform4fv(uPattern, 1, glm::value_ptr(pattern));
-      glUniform3f(uPatternColor, second.r, second.g, second.b);
-      glUniform4f(uRim, rim.r, rim.g, rim.b, rimStrength);
+      current = &l;
+      programChanged = true;
+    }
+    glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    if (programChanged || !materialSet || m != currentMaterial) {
+      glUniform4f(l.base, base.r, base.g, base.b, base.a);
+      glUniform3f(l.emission, emission.r, emission.g, emission.b);
+      glUniform1f(l.unlit, unlit ? 1.f : 0.f);
+      glUniform4fv(l.pattern, 1, glm::value_ptr(pattern));
+      glUniform3f(l.patternColor, second.r, second.g, second.b);
+      glUniform4f(l.rim, rim.r, rim.g, rim.b, rimStrength);
+      glUniform3f(l.shadow, 1.f, shadowStrength, lists.shadow.distance);
       d.BindTexture(m ? m->MainTexture() : nullptr);
-      current = m;
+      currentMaterial = m;
       materialSet = true;
     }
-    glUniform3f(uShadow, shadowed && item.receiveShadows ? 1.f : 0.f, shadowStrength, lists.shadow.distance);
     // A mirrored placement (negative scale) turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);
@@ -840,7 +904,7 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   if (!lists.blobs.empty()) {
     d.DrawBlobs(lists.blobs, viewProjection);
     glEnable(GL_CULL_FACE);
-    glUseProgram(p.id);
+    current = nullptr;  // the blobs took the program
   }
   for (const DrawItem& item : lists.transparent) draw(item);
 

@@ -49,7 +49,8 @@ TEST(CommandLine, WrongFlagsAndValuesGetOneLineAndExitCodeTwo) {
                                                          {"--debug-build", "--release-build"},
                                                          {"--content-dir", "/no/such/folder"},
                                                          {"--ads", "sometimes"},
-                                                         {"--ads"}}) {
+                                                         {"--ads"},
+                                                         {"--shadows", "high"}}) {
     auto parsed = Parse(args);
     EXPECT_FALSE(parsed.options) << args[0];
     EXPECT_EQ(parsed.exitCode, 2) << args[0];
@@ -220,6 +221,16 @@ TEST(CommandLine, AdsModesAndTheNotificationList) {
   auto list = Parse({"--notifications", "--data-dir", "/tmp/x"});
   ASSERT_TRUE(list.options);
   EXPECT_TRUE(list.options->notifications);
+}
+
+TEST(CommandLine, ShadowQualityIsLeftToTheSettingsUnlessGiven) {
+  EXPECT_FALSE(Parse({}).options->shadows);
+  for (auto [text, quality] : std::vector<std::pair<const char*, engine::ShadowQuality>>{
+           {"map", engine::ShadowQuality::Map}, {"blob", engine::ShadowQuality::Blob}, {"off", engine::ShadowQuality::Off}}) {
+    auto parsed = Parse({"--shadows", text});
+    ASSERT_TRUE(parsed.options) << text;
+    EXPECT_EQ(parsed.options->shadows, quality) << text;
+  }
 }
 
 TEST(CommandLine, HelpAndVersionExitCleanly) {
