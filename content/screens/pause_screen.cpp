@@ -12,11 +12,14 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
   FadedPanel faded = MakeFadedPanel(canvas, "Pause");
   UiNode card = Card(faded.panel, "PauseCard", 580, 700, -40);
   TopLabel(card, "PauseTitle", Key{"pause.title"}, kTitleSize, 100);
-  MakeButton(card, "PauseResumeButton", Key{"pause.resume"}, kPositive, kWhite, CallController(&KoGameController::ResumeGameByUser))
+  MakeButton(card, "PauseResumeButton", Key{"pause.resume"}, kPositive, kWhite,
+             CallController(&KoGameController::ResumeGameByUser))
       .At(0, 60);
-  MakeButton(card, "PauseSettingsButton", Key{"pause.settings"}, kSecondary, kInk, SetActiveLater(links.settings, true))
+  MakeButton(card, "PauseSettingsButton", Key{"pause.settings"}, kSecondary, kInk,
+             SetActiveLater(links.settings, true))
       .At(0, -90);
-  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kPrimary, kInk, CallController(&KoGameController::OpenLobby))
+  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kPrimary, kInk,
+             CallController(&KoGameController::OpenLobby))
       .At(0, -240);
 
   ui.pauseLevelUi.background = &faded.background.Object();

@@ -26,7 +26,8 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
   const Switch switches[] = {
       {"SettingsSoundToggle", "settings.sound", "Settings_Sound", KoSettingsToggle::Setting::Sound},
       {"SettingsMusicToggle", "settings.music", "Settings_Music", KoSettingsToggle::Setting::Music},
-      {"SettingsVibrationToggle", "settings.vibration", "Settings_Vibration", KoSettingsToggle::Setting::Vibration},
+      {"SettingsVibrationToggle", "settings.vibration", "Settings_Vibration",
+       KoSettingsToggle::Setting::Vibration},
   };
   for (int i = 0; i < 3; ++i) {
     UiNode button = MakeButton(card, switches[i].name, "", kSecondary, kInk, {}).At(0, 220 - i * 150.f);
@@ -41,13 +42,16 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
     });
   }
   // The language: the label names the language in use, each press steps to the next one.
-  UiNode language = MakeButton(card, "SettingsLanguageButton", Key{"settings.language"}, kSecondary, kInk, {}).At(0, -230);
+  UiNode language =
+      MakeButton(card, "SettingsLanguageButton", Key{"settings.language"}, kSecondary, kInk, {}).At(0, -230);
   engine::Ref<KO::Scripts::Ui::KoLanguageButton> languageButton =
       language.Object().AddComponent<KO::Scripts::Ui::KoLanguageButton>();
   language.OnClick([languageButton] {
     if (languageButton) languageButton->Next();
   });
-  MakeButton(card, "SettingsCloseButton", Key{"settings.close"}, kPositive, kWhite, SetActiveLater(links.settings, false)).At(0, -380);
+  MakeButton(card, "SettingsCloseButton", Key{"settings.close"}, kPositive, kWhite,
+             SetActiveLater(links.settings, false))
+      .At(0, -380);
 }
 
 }  // namespace content::screens

@@ -33,10 +33,13 @@ void KoSettingsToggle::OnEnable() {
   Refresh();
 }
 
-void KoSettingsToggle::OnDisable() { language_.Reset(); }
+void KoSettingsToggle::OnDisable() {
+  language_.Reset();
+}
 
 void KoSettingsToggle::Refresh() {
-  if (label) label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
+  if (label)
+    label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
 }
 
 }  // namespace KO::Scripts::Ui

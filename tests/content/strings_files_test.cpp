@@ -47,7 +47,8 @@ TEST_F(StringsFiles, EveryLanguageHasEveryKeyWithTheSamePlaces) {
       keys.insert(key);
       EXPECT_FALSE(text.empty()) << language << ": " << key;
     }
-    for (const std::string& key : english) EXPECT_TRUE(keys.contains(key)) << language << ".json lacks " << key;
+    for (const std::string& key : english)
+      EXPECT_TRUE(keys.contains(key)) << language << ".json lacks " << key;
     for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << "en.json lacks " << key;
   }
   const auto russian = VexaStrings::Entries("ru");
@@ -70,7 +71,8 @@ TEST_F(StringsFiles, EveryCharacterHasItsOwnGlyphInTheUiFont) {
       std::vector<engine::Font::GlyphQuad> quads;
       font->Layout(text, {0, 0}, 40.f, [&](const engine::Font::GlyphQuad& q) { quads.push_back(q); });
       std::size_t questionMarks = 0;
-      for (const auto& q : quads) questionMarks += q.uvMin == question[0].uvMin && q.uvMax == question[0].uvMax;
+      for (const auto& q : quads)
+        questionMarks += q.uvMin == question[0].uvMin && q.uvMax == question[0].uvMax;
       EXPECT_EQ(questionMarks, static_cast<std::size_t>(std::count(text.begin(), text.end(), '?')))
           << language << ": " << key << " \"" << text << "\" has a character the atlas lacks";
     }

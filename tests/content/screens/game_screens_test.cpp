@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
 #include <regex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -174,7 +174,8 @@ std::vector<std::string> TextsNotFromStrings(engine::SceneObject& root) {
     // ASCII letters and Cyrillic ones (their UTF-8 first byte is 0xD0 or 0xD1); signs are not letters.
     for (unsigned char c : label->text) letters += std::isalpha(c) != 0 || c == 0xD0 || c == 0xD1;
     if (letters < 2) continue;
-    const bool found = std::any_of(known.begin(), known.end(), [&](const std::regex& r) { return std::regex_match(label->text, r); });
+    const bool found = std::any_of(known.begin(), known.end(),
+                                   [&](const std::regex& r) { return std::regex_match(label->text, r); });
     if (!found) strays.push_back(label->GetSceneObject().Name() + ": \"" + label->text + "\"");
   }
   return strays;
