@@ -1,7 +1,7 @@
 // The shipped strings files: the same keys in every language, texts whose places match, and every
 // character in the UI font's atlas.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,12 +28,15 @@ std::set<std::string> Keys(const std::string& language) {
   return keys;
 }
 
-// The places of a text ("{0}", "{1:.1f}"), as a set.
+// The places of a text ("{0}", "{1:.1f}"), by number, as a set.
 std::set<std::string> Places(const std::string& text) {
-  static const std::regex place(R"(\{(\d+)[^}]*\})");
   std::set<std::string> places;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
-    places.insert((*it)[1]);
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;
+    if (end > open + 1 && text.find('}', end) != std::string::npos)
+      places.insert(text.substr(open + 1, end - open - 1));
+  }
   return places;
 }
 
