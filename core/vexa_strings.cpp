@@ -33,7 +33,8 @@ State& S() {
   return state;
 }
 
-[[maybe_unused]] const bool kRegistered = (vexa_detail::RegisterStaticReset(&VexaStrings::ResetStatics), true);
+[[maybe_unused]] const bool kRegistered =
+    (vexa_detail::RegisterStaticReset(&VexaStrings::ResetStatics), true);
 
 bool Known(std::string_view language) {
   const auto& all = VexaStrings::Languages();
@@ -41,24 +42,28 @@ bool Known(std::string_view language) {
 }
 
 Table LoadTable(std::string_view language) {
-  const std::filesystem::path path = engine::Resources::ContentRoot() / "strings" / (std::string(language) + ".json");
+  const std::filesystem::path path =
+      engine::Resources::ContentRoot() / "strings" / (std::string(language) + ".json");
   Table table;
   std::ifstream in(path);
   if (!in) {
-    VexaLog::LogError(kTag, fmt::format("strings file '{}' is missing; its texts fall back to English", path.string()));
+    VexaLog::LogError(
+        kTag, fmt::format("strings file '{}' is missing; its texts fall back to English", path.string()));
     return table;
   }
   nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
   if (data.is_discarded() || !data.is_object()) {
-    VexaLog::LogError(kTag, fmt::format("strings file '{}' is not a JSON object of key to text; its texts fall back "
-                                        "to English",
-                                        path.string()));
+    VexaLog::LogError(
+        kTag, fmt::format("strings file '{}' is not a JSON object of key to text; its texts fall back "
+                          "to English",
+                          path.string()));
     return table;
   }
   for (const auto& [key, value] : data.items()) {
     if (!value.is_string()) {
-      VexaLog::LogError(kTag, fmt::format("strings file '{}': key '{}' is a JSON {}, not a text; it is left out",
-                                          path.string(), key, value.type_name()));
+      VexaLog::LogError(kTag,
+                        fmt::format("strings file '{}': key '{}' is a JSON {}, not a text; it is left out",
+                                    path.string(), key, value.type_name()));
       continue;
     }
     table.emplace(key, value.get<std::string>());
@@ -119,7 +124,9 @@ const std::string& VexaStrings::Get(std::string_view key) {
   return *s.reported.find(key);
 }
 
-bool VexaStrings::Has(std::string_view key) { return TableOf(Current()).contains(key); }
+bool VexaStrings::Has(std::string_view key) {
+  return TableOf(Current()).contains(key);
+}
 
 std::string VexaStrings::Translate(std::string_view english) {
   for (const auto& [key, text] : TableOf(kEnglish))
@@ -127,12 +134,15 @@ std::string VexaStrings::Translate(std::string_view english) {
   return std::string(english);
 }
 
-const std::string& VexaStrings::Language() { return Current(); }
+const std::string& VexaStrings::Language() {
+  return Current();
+}
 
 void VexaStrings::SetLanguage(std::string_view language) {
   if (!Known(language)) {
-    VexaLog::LogError(kTag, fmt::format("'{}' is not a language of the game (en, ru); the language stays '{}'",
-                                        language, Current()));
+    VexaLog::LogError(
+        kTag, fmt::format("'{}' is not a language of the game (en, ru); the language stays '{}'", language,
+                          Current()));
     return;
   }
   S().language = std::string(language);

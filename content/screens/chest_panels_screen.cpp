@@ -54,7 +54,10 @@ void BuildChestRewardsPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   auto* rewards = root.Object().AddComponent<KO::Scripts::Shop::KoShopChestRewards>();
   UiNode card = Card(root, "ChestRewardCard", 580, 560);
   TopLabel(card, "ChestRewardTitle", Key{"chest.title"}, kTitleSize, 100);
-  Localize(card.Label("ChestRewardYouGot", "", 40, kInk).Size(400, 60).At(0, 80).Align(engine::TextAlign::MiddleCenter),
+  Localize(card.Label("ChestRewardYouGot", "", 40, kInk)
+               .Size(400, 60)
+               .At(0, 80)
+               .Align(engine::TextAlign::MiddleCenter),
            Key{"chest.you_got"});
   UiNode gems = card.Empty("ChestRewardGems").Size(300, 120).At(0, -10);
   Icon(gems, "ChestRewardGemsIcon", kGem, 72).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);
@@ -76,7 +79,11 @@ void BuildGoldChestCard(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   // Over the top of the reward stage, so the hero shown below stays in view; it takes no input.
   UiNode root = canvas.Empty("GoldChestCardUi").Stretch().Active(false);
   ui.chestRewardCard = &root.Object();
-  UiNode card = root.Panel("GoldChestCard", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, -130);
+  UiNode card = root.Panel("GoldChestCard", kCard)
+                    .Anchors({0.5f, 1}, {0.5f, 1})
+                    .Pivot({0.5f, 1})
+                    .Size(640, 200)
+                    .At(0, -130);
   card.Get<engine::Image>()->raycastTarget = false;
   TopLabel(card, "GoldChestCardTitle", Key{"chest.gold_title"}, 44, 45, {0.7f, 0.45f, 0.05f, 1.f});
   UiNode line = card.Label("GoldChestRewardText", "", 56, kInk)

@@ -90,7 +90,8 @@ void BuildHeroSelectScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   auto* content = list.Content().Object().AddComponent<KoSelectHeroUiContent>();
   content->cellPrefab = std::make_shared<engine::Template>("HeroSelectCell", &BuildCell);
 
-  MakeButton(screen, "HeroSelectCloseButton", Key{"heroes.back"}, kSecondary, kInk, CallController(&KoGameController::CloseSelectHero))
+  MakeButton(screen, "HeroSelectCloseButton", Key{"heroes.back"}, kSecondary, kInk,
+             CallController(&KoGameController::CloseSelectHero))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/screens/screen_style.h"
+#include "content/screens/screens.h"
 #include "core/ui/vexa_localized_text.h"
 #include "core/vexa_strings.h"
-#include "content/screens/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
@@ -33,11 +33,12 @@ class OwnedWeaponsText : public engine::Component {
       if (!label) return;
       std::string line;
       for (const KoInventoryAndStatsManager::PlayerItem& weapon : inventory->PlayerWeapons.Value()) {
-        const std::string name =
-            weapon.Asset ? VexaStrings::Translate(weapon.Asset->name) : "Weapon " + std::to_string(weapon.itemKey);
+        const std::string name = weapon.Asset ? VexaStrings::Translate(weapon.Asset->name)
+                                              : "Weapon " + std::to_string(weapon.itemKey);
         if (!line.empty()) line += ", ";
-        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value() ? VexaStrings::Format("inventory.in_hand", name)
-                                                                             : name;
+        line += weapon.itemKey == inventory->PlayerCurrentHeroWeapon.Value()
+                    ? VexaStrings::Format("inventory.in_hand", name)
+                    : name;
       }
       label->text = line;
     };
@@ -90,9 +91,13 @@ void ChestRow(UiNode& screen, const std::string& stem, Key title, const char* bu
                      .At(140, -4)
                      .Align(engine::TextAlign::MiddleLeft);
   count.Object().AddComponent<Counter>();
-  UiNode open = MakeButton(row, buttonName, Key{"inventory.open"}, kPositive, kWhite, [gold] {
-                  if (KO::Scripts::Ui::KoUi::HasInstance()) KO::Scripts::Ui::KoUi::Instance()->OpenShowNewChest(gold, 1);
-                }, 200, 120)
+  UiNode open = MakeButton(
+                    row, buttonName, Key{"inventory.open"}, kPositive, kWhite,
+                    [gold] {
+                      if (KO::Scripts::Ui::KoUi::HasInstance())
+                        KO::Scripts::Ui::KoUi::Instance()->OpenShowNewChest(gold, 1);
+                    },
+                    200, 120)
                     .Anchors({1, 0.5f}, {1, 0.5f})
                     .Pivot({1, 0.5f})
                     .At(-24, 0);

@@ -25,9 +25,14 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
 
   // The advertisement continue, with a play sign before its label (the panel writes the label).
   // The gap under it is kept free for a line about the advertisement being fetched.
-  UiNode ad = MakeButton(faded.panel, "LoseAdContinueButton", "", kAccent, kWhite, [] {
-                if (KoGameController::Existing() != nullptr) KoGameController::Instance()->RespawnShowAd().Forget();
-              }, 560, 140).At(0, 80);
+  UiNode ad = MakeButton(
+                  faded.panel, "LoseAdContinueButton", "", kAccent, kWhite,
+                  [] {
+                    if (KoGameController::Existing() != nullptr)
+                      KoGameController::Instance()->RespawnShowAd().Forget();
+                  },
+                  560, 140)
+                  .At(0, 80);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
   UiNode adIcon = ad.Label("LoseAdIcon", "▶", 44, kWhite)
@@ -41,11 +46,12 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
 
   // The gems continue: "Continue" and the price with a gem after it.
   engine::Ref<KO::Scripts::Ui::KoUiPlayLose> panel(lose);
-  UiNode gems = MakeButton(faded.panel, "LoseGemsContinueButton", "3", kPositive, kWhite,
-                           [panel] {
-                             if (panel) panel->ContinueByGems();
-                           },
-                           560, 140)
+  UiNode gems = MakeButton(
+                    faded.panel, "LoseGemsContinueButton", "3", kPositive, kWhite,
+                    [panel] {
+                      if (panel) panel->ContinueByGems();
+                    },
+                    560, 140)
                     .At(0, -110);
   auto* gemsLabel = gems.Object().GetComponentInChildren<engine::Text>(true);
   gemsLabel->style.align = engine::TextAlign::MiddleRight;
@@ -69,9 +75,11 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                       .Active(false);
 
   UiNode menu = faded.panel.Empty("LoseMenu").Anchors({0.5f, 0}, {0.5f, 0}).Size(640, 140).At(0, 230);
-  MakeButton(menu, "LoseRestartButton", Key{"lose.restart"}, kPrimary, kInk, CallController(&KoGameController::Restart), 300, 130)
+  MakeButton(menu, "LoseRestartButton", Key{"lose.restart"}, kPrimary, kInk,
+             CallController(&KoGameController::Restart), 300, 130)
       .At(-165, 0);
-  MakeButton(menu, "LoseEndButton", Key{"lose.lobby"}, kSecondary, kInk, CallController(&KoGameController::OpenLobby), 300, 130)
+  MakeButton(menu, "LoseEndButton", Key{"lose.lobby"}, kSecondary, kInk,
+             CallController(&KoGameController::OpenLobby), 300, 130)
       .At(165, 0);
 
   lose->continueByVideoButton = ad.Get<engine::Button>();

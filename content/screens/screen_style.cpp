@@ -43,8 +43,8 @@ UiNode MakeButton(UiNode& parent, std::string name, std::string label, glm::vec4
 
 UiNode MakeButton(UiNode& parent, std::string name, Key label, glm::vec4 colour, glm::vec4 ink,
                   std::function<void()> onClick, float width, float height) {
-  return Localize(MakeButton(parent, std::move(name), std::string(VexaStrings::Get(label.id)), colour, ink, std::move(onClick), width,
-                             height),
+  return Localize(MakeButton(parent, std::move(name), std::string(VexaStrings::Get(label.id)), colour, ink,
+                             std::move(onClick), width, height),
                   label);
 }
 
@@ -58,7 +58,8 @@ UiNode Localize(UiNode node, Key key) {
 }
 
 UiNode TopLabel(UiNode& parent, std::string name, Key text, float size, float fromTop, glm::vec4 colour) {
-  return Localize(TopLabel(parent, std::move(name), std::string(VexaStrings::Get(text.id)), size, fromTop, colour), text);
+  return Localize(
+      TopLabel(parent, std::move(name), std::string(VexaStrings::Get(text.id)), size, fromTop, colour), text);
 }
 
 UiNode TopLabel(UiNode& parent, std::string name, std::string text, float size, float fromTop, glm::vec4 colour) {

@@ -57,8 +57,9 @@ std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneOb
 engine::UiNode MakeButton(engine::UiNode& parent, std::string name, std::string label, glm::vec4 colour,
                           glm::vec4 ink, std::function<void()> onClick, float width = 480.f,
                           float height = kButtonHeight);
-engine::UiNode MakeButton(engine::UiNode& parent, std::string name, Key label, glm::vec4 colour, glm::vec4 ink,
-                          std::function<void()> onClick, float width = 480.f, float height = kButtonHeight);
+engine::UiNode MakeButton(engine::UiNode& parent, std::string name, Key label, glm::vec4 colour,
+                          glm::vec4 ink, std::function<void()> onClick, float width = 480.f,
+                          float height = kButtonHeight);
 // Makes the text on `node` (or, for a button, its label) follow `key`; returns `node`.
 engine::UiNode Localize(engine::UiNode node, Key key);
 // A full-width label whose centre sits `fromTop` units below the parent's top edge.

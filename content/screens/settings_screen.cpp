@@ -39,13 +39,16 @@ void BuildSettingsPanel(UiNode& canvas, const ScreenLinks& links) {
     });
   }
   // The language: the label names the language in use, each press steps to the next one.
-  UiNode language = MakeButton(card, "SettingsLanguageButton", Key{"settings.language"}, kSecondary, kInk, {}).At(0, -230);
+  UiNode language =
+      MakeButton(card, "SettingsLanguageButton", Key{"settings.language"}, kSecondary, kInk, {}).At(0, -230);
   engine::Ref<KO::Scripts::Ui::KoLanguageButton> languageButton =
       language.Object().AddComponent<KO::Scripts::Ui::KoLanguageButton>();
   language.OnClick([languageButton] {
     if (languageButton) languageButton->Next();
   });
-  MakeButton(card, "SettingsCloseButton", Key{"settings.close"}, kPositive, kWhite, SetActiveLater(links.settings, false)).At(0, -380);
+  MakeButton(card, "SettingsCloseButton", Key{"settings.close"}, kPositive, kWhite,
+             SetActiveLater(links.settings, false))
+      .At(0, -380);
 }
 
 }  // namespace content::screens

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/screens/screen_style.h"
-#include "core/vexa_strings.h"
 #include "content/screens/screens.h"
+#include "core/vexa_strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -127,7 +127,8 @@ void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
     if (offer) offer->BuySpecialFirstStartDayMoneyChest();
   });
 
-  MakeButton(shop, "ShopCloseButton", Key{"shop.back"}, kSecondary, kInk, CallController(&KoGameController::CloseShopUi))
+  MakeButton(shop, "ShopCloseButton", Key{"shop.back"}, kSecondary, kInk,
+             CallController(&KoGameController::CloseShopUi))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

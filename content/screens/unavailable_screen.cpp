@@ -13,7 +13,10 @@ void BuildFunctionalUnavailablePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) 
   ui.functionalUnavailableUi = &root.Object();
   UiNode card = Card(root, "UnavailableCard", 580, 520);
   TopLabel(card, "UnavailableTitle", Key{"unavailable.title"}, kTitleSize, 100);
-  Localize(card.Label("UnavailableText", "", 40, kInk).Size(480, 140).At(0, 10).Align(engine::TextAlign::MiddleCenter),
+  Localize(card.Label("UnavailableText", "", 40, kInk)
+               .Size(480, 140)
+               .At(0, 10)
+               .Align(engine::TextAlign::MiddleCenter),
            Key{"unavailable.text"});
   MakeButton(card, "UnavailableOkButton", Key{"unavailable.ok"}, kPositive, kWhite,
              CallUi(&KO::Scripts::Ui::KoUi::CloseFunctionalUnavailable))

@@ -19,7 +19,8 @@ namespace {
 // One line of the run's account: the caption at the left, the value at the right.
 engine::Text* SummaryRow(UiNode& card, const std::string& stem, const char* key, float y) {
   UiNode row = card.Empty(stem + "Row").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-64, 64).At(0, y);
-  Localize(row.Label(stem + "Caption", "", 40, kInk).Stretch().Align(engine::TextAlign::MiddleLeft), Key{key});
+  Localize(row.Label(stem + "Caption", "", 40, kInk).Stretch().Align(engine::TextAlign::MiddleLeft),
+           Key{key});
   UiNode value = row.Label(stem + "Text", "0", 44, kInk).Stretch().Align(engine::TextAlign::MiddleRight);
   return value.Get<engine::Text>();
 }

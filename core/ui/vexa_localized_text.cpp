@@ -12,7 +12,8 @@ namespace Vexa::VexaCore::Scripts::VexaUi {
 VexaLanguageListener::VexaLanguageListener(std::function<void()> onChanged)
     : id_(VexaStrings::Subscribe(std::move(onChanged))) {}
 
-VexaLanguageListener::VexaLanguageListener(VexaLanguageListener&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+VexaLanguageListener::VexaLanguageListener(VexaLanguageListener&& other) noexcept
+    : id_(std::exchange(other.id_, 0)) {}
 
 VexaLanguageListener& VexaLanguageListener::operator=(VexaLanguageListener&& other) noexcept {
   if (this != &other) {
@@ -22,14 +23,17 @@ VexaLanguageListener& VexaLanguageListener::operator=(VexaLanguageListener&& oth
   return *this;
 }
 
-VexaLanguageListener::~VexaLanguageListener() { Reset(); }
+VexaLanguageListener::~VexaLanguageListener() {
+  Reset();
+}
 
 void VexaLanguageListener::Reset() {
   if (id_ != 0) VexaStrings::Unsubscribe(std::exchange(id_, 0));
 }
 
 void VexaLocalizedText::Refresh() {
-  if (auto* text = GetComponent<engine::Text>(); text != nullptr && !key.empty()) text->text = VexaStrings::Get(key);
+  if (auto* text = GetComponent<engine::Text>(); text != nullptr && !key.empty())
+    text->text = VexaStrings::Get(key);
 }
 
 void VexaLocalizedText::OnEnable() {
@@ -40,6 +44,8 @@ void VexaLocalizedText::OnEnable() {
   Refresh();
 }
 
-void VexaLocalizedText::OnDisable() { listener_.Reset(); }
+void VexaLocalizedText::OnDisable() {
+  listener_.Reset();
+}
 
 }  // namespace Vexa::VexaCore::Scripts::VexaUi

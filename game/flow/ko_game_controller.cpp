@@ -377,7 +377,8 @@ void KoGameController::OffBoardByUser() {
 
 bool KoGameController::Lose() {
   if (_currentState != State::PlayLevel) return false;
-  _loseCause = KOTimer::HasInstance() && KOTimer::Instance()->timer <= 0.f ? KoLoseCause::Timer : KoLoseCause::Barrier;
+  _loseCause =
+      KOTimer::HasInstance() && KOTimer::Instance()->timer <= 0.f ? KoLoseCause::Timer : KoLoseCause::Barrier;
   SetCurrentState(State::PlayLevelLose);  // its entry work runs up to its first wait
   if (KoPlayerController* hero = InGamePlayerController()) hero->Die();
   return true;

@@ -8,7 +8,9 @@ int KoLevelStars::Earned(const KoLevelRewards& run) {
   return 1 + (run.BestCombo >= kComboForStar ? 1 : 0) + (run.Continues == 0 ? 1 : 0);
 }
 
-std::string KoLevelStars::Key(std::string_view sceneName) { return std::string(kKeyPrefix) + std::string(sceneName); }
+std::string KoLevelStars::Key(std::string_view sceneName) {
+  return std::string(kKeyPrefix) + std::string(sceneName);
+}
 
 int KoLevelStars::Best(std::string_view sceneName) {
   return std::clamp(engine::SaveStore::Current().GetInt(Key(sceneName), 0), 0, kMaxStars);

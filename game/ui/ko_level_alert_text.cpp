@@ -43,6 +43,8 @@ void KoLevelAlertText::OnEnable() {
   });
 }
 
-void KoLevelAlertText::OnDisable() { language_.Reset(); }
+void KoLevelAlertText::OnDisable() {
+  language_.Reset();
+}
 
 }  // namespace KO::Scripts::Ui

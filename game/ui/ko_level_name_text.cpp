@@ -14,7 +14,9 @@ void KoLevelNameText::OnEnable() {
   Refresh();
 }
 
-void KoLevelNameText::OnDisable() { language_.Reset(); }
+void KoLevelNameText::OnDisable() {
+  language_.Reset();
+}
 
 void KoLevelNameText::Refresh() {
   auto* text = GetComponent<engine::Text>();

@@ -8,7 +8,7 @@ namespace KO::Scripts::Ui {
 
 class KoLevelNameText : public engine::Component {
  protected:
-  void OnEnable() override;  // writes the text component on the same object, and on each switch
+  void OnEnable() override;   // writes the text component on the same object, and on each switch
   void OnDisable() override;  // of language while shown
 
  private:

@@ -27,7 +27,9 @@ void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerIte
 }
 
 void KoSelectHeroUiScrollCell::ShowName() {
-  if (nameText) nameText->text = asset.Asset ? VexaStrings::Translate(asset.Asset->name) : "Hero " + std::to_string(asset.itemKey);
+  if (nameText)
+    nameText->text =
+        asset.Asset ? VexaStrings::Translate(asset.Asset->name) : "Hero " + std::to_string(asset.itemKey);
 }
 
 void KoSelectHeroUiScrollCell::OnEnable() {
@@ -38,7 +40,9 @@ void KoSelectHeroUiScrollCell::OnEnable() {
   ShowName();
 }
 
-void KoSelectHeroUiScrollCell::OnDisable() { language_.Reset(); }
+void KoSelectHeroUiScrollCell::OnDisable() {
+  language_.Reset();
+}
 
 void KoSelectHeroUiScrollCell::Reload() {
   if (!selectButton) return;

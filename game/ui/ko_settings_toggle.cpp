@@ -39,7 +39,8 @@ void KoSettingsToggle::OnDisable() {
 }
 
 void KoSettingsToggle::Refresh() {
-  if (label) label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
+  if (label)
+    label->text = VexaStrings::Format(IsOn() ? "settings.on" : "settings.off", VexaStrings::Get(captionKey));
 }
 
 }  // namespace KO::Scripts::Ui

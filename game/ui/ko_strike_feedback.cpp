@@ -24,8 +24,12 @@ void Place(engine::SceneObject& object, glm::vec2 canvasPoint) {
   }
 }
 
-float EaseOut(float t) { return 1.f - (1.f - t) * (1.f - t); }
-float EaseIn(float t) { return t * t; }
+float EaseOut(float t) {
+  return 1.f - (1.f - t) * (1.f - t);
+}
+float EaseIn(float t) {
+  return t * t;
+}
 
 }  // namespace
 
@@ -52,7 +56,8 @@ glm::vec2 KoStrikeFeedback::TargetPoint() const {
 }
 
 bool KoStrikeFeedback::Busy() const {
-  return bounce_ > 0.f || std::any_of(popupState_.begin(), popupState_.end(), [](const Popup& p) { return p.age >= 0.f; }) ||
+  return bounce_ > 0.f ||
+         std::any_of(popupState_.begin(), popupState_.end(), [](const Popup& p) { return p.age >= 0.f; }) ||
          std::any_of(coinState_.begin(), coinState_.end(), [](const Coin& c) { return c.live; });
 }
 

@@ -22,17 +22,17 @@ namespace KO::Scripts::Ui {
 
 class KoStrikeFeedback : public engine::Component {
  public:
-  engine::Ref<engine::Text> goldCounter;              // the top bar's gold counter
-  engine::Ref<engine::RectTransform> goldTarget;      // where the coins land (the counter's icon)
-  std::vector<engine::Ref<engine::Text>> popups;      // "+5" labels, children of this object
-  std::vector<engine::Ref<engine::Image>> coins;      // coin icons, children of this object
-  float popupSeconds = 0.9f;   // rise and fade of a label; typical 0.6 to 1.2
-  float popupRise = 120.f;     // canvas units a label rises
-  float coinSeconds = 0.55f;   // flight of one coin
-  float coinStagger = 0.08f;   // seconds between the coins of one strike
-  int coinsPerStrike = 4;      // at most; a strike of 2 gold sends 2
-  float bounceSeconds = 0.2f;  // the counter's bounce when a coin lands
-  float bounceGrow = 0.35f;    // how much larger the counter's text gets at the top of a bounce
+  engine::Ref<engine::Text> goldCounter;          // the top bar's gold counter
+  engine::Ref<engine::RectTransform> goldTarget;  // where the coins land (the counter's icon)
+  std::vector<engine::Ref<engine::Text>> popups;  // "+5" labels, children of this object
+  std::vector<engine::Ref<engine::Image>> coins;  // coin icons, children of this object
+  float popupSeconds = 0.9f;                      // rise and fade of a label; typical 0.6 to 1.2
+  float popupRise = 120.f;                        // canvas units a label rises
+  float coinSeconds = 0.55f;                      // flight of one coin
+  float coinStagger = 0.08f;                      // seconds between the coins of one strike
+  int coinsPerStrike = 4;                         // at most; a strike of 2 gold sends 2
+  float bounceSeconds = 0.2f;                     // the counter's bounce when a coin lands
+  float bounceGrow = 0.35f;  // how much larger the counter's text gets at the top of a bounce
 
   // A strike paid `gold` at `worldPosition` (seen through the main camera; the screen's centre
   // when there is none or the point is behind it).

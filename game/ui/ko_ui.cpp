@@ -253,7 +253,8 @@ engine::Routine KoUi::ChestSequence(bool card) {
     if (!card || !self) return;
     SetActive(self->chestRewardCard, false);
     KoGameController* controller = KoGameController::Existing();
-    if (controller != nullptr && controller->CurrentState() == GameControllerState::Lobby) self->OpenLobbyUi();
+    if (controller != nullptr && controller->CurrentState() == GameControllerState::Lobby)
+      self->OpenLobbyUi();
   };
   Shop::KoRewardManager* stage = Shop::KoRewardManager::Existing();
   if (stage == nullptr) {

@@ -21,7 +21,9 @@ void KoUiPlayLose::OnEnable() {
   });
 }
 
-void KoUiPlayLose::OnDisable() { _language.Reset(); }
+void KoUiPlayLose::OnDisable() {
+  _language.Reset();
+}
 
 void KoUiPlayLose::SetLabels() {
   if (continueByGenButtonText) continueByGenButtonText->text = std::to_string(gemsForContinue);

@@ -25,7 +25,9 @@ void KoWinRunSummary::OnEnable() {
   Refresh();
 }
 
-void KoWinRunSummary::OnDisable() { _language.Reset(); }
+void KoWinRunSummary::OnDisable() {
+  _language.Reset();
+}
 
 void KoWinRunSummary::Refresh() {
   const KoGameController* game = KoGameController::Existing();
@@ -46,7 +48,9 @@ void KoLobbyProgress::OnEnable() {
   Refresh();
 }
 
-void KoLobbyProgress::OnDisable() { _language.Reset(); }
+void KoLobbyProgress::OnDisable() {
+  _language.Reset();
+}
 
 void KoLobbyProgress::Refresh() {
   const KoGameController* game = KoGameController::Existing();

@@ -1,7 +1,7 @@
 // The shipped strings files: the same keys in every language, texts whose places match, and every
 // character in the UI font's atlas.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,12 +28,15 @@ std::set<std::string> Keys(const std::string& language) {
   return keys;
 }
 
-// The places of a text ("{0}", "{1:.1f}"), as a set.
+// The places of a text ("{0}", "{1:.1f}"), by number, as a set.
 std::set<std::string> Places(const std::string& text) {
-  static const std::regex place(R"(\{(\d+)[^}]*\})");
   std::set<std::string> places;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
-    places.insert((*it)[1]);
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;
+    if (end > open + 1 && text.find('}', end) != std::string::npos)
+      places.insert(text.substr(open + 1, end - open - 1));
+  }
   return places;
 }
 
@@ -47,7 +50,8 @@ TEST_F(StringsFiles, EveryLanguageHasEveryKeyWithTheSamePlaces) {
       keys.insert(key);
       EXPECT_FALSE(text.empty()) << language << ": " << key;
     }
-    for (const std::string& key : english) EXPECT_TRUE(keys.contains(key)) << language << ".json lacks " << key;
+    for (const std::string& key : english)
+      EXPECT_TRUE(keys.contains(key)) << language << ".json lacks " << key;
     for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << "en.json lacks " << key;
   }
   const auto russian = VexaStrings::Entries("ru");
@@ -70,7 +74,8 @@ TEST_F(StringsFiles, EveryCharacterHasItsOwnGlyphInTheUiFont) {
       std::vector<engine::Font::GlyphQuad> quads;
       font->Layout(text, {0, 0}, 40.f, [&](const engine::Font::GlyphQuad& q) { quads.push_back(q); });
       std::size_t questionMarks = 0;
-      for (const auto& q : quads) questionMarks += q.uvMin == question[0].uvMin && q.uvMax == question[0].uvMax;
+      for (const auto& q : quads)
+        questionMarks += q.uvMin == question[0].uvMin && q.uvMax == question[0].uvMax;
       EXPECT_EQ(questionMarks, static_cast<std::size_t>(std::count(text.begin(), text.end(), '?')))
           << language << ": " << key << " \"" << text << "\" has a character the atlas lacks";
     }

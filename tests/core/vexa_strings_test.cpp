@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/resources/resources.h"
 #include "engine/platform/application.h"
+#include "engine/resources/resources.h"
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "support/core_fixture.h"
@@ -48,7 +48,9 @@ class ScopedEnv {
 class Strings : public testing_support::CoreFixture {
  protected:
   // A data folder of the test's own, so the prefs start without a chosen language.
-  Strings() : data_(testing_support::FreshTestFolder("vorrin-strings-data")), dataBefore_(engine::Application::PersistentDataPath()) {
+  Strings()
+      : data_(testing_support::FreshTestFolder("vorrin-strings-data")),
+        dataBefore_(engine::Application::PersistentDataPath()) {
     engine::Application::SetPersistentDataPath(data_);
   }
   // A content folder of our own with the given strings files (name -> text).

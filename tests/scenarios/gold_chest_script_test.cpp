@@ -49,7 +49,8 @@ TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
   EXPECT_THAT(clicks, testing::IsSupersetOf({"ShopGoldChestButton", "NewChestOpenButton", "HeroSelectButton0",
                                              "HeroSelectButton1", "LobbyPlayButton"}));
   EXPECT_THAT(states, testing::Contains("PlayLevelWin"));
-  EXPECT_THAT(cards, testing::ElementsAre("New hero: Ranger!")) << "the card over the reward stage names the hero";
+  EXPECT_THAT(cards, testing::ElementsAre("New hero: Ranger!"))
+      << "the card over the reward stage names the hero";
 
   // The save file holds every key of the economy with the run's values.
   engine::SaveStore store(work / "data" / "save.sqlite");

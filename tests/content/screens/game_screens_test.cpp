@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <regex>
 #include <string_view>
 #include <vector>
 
@@ -150,31 +149,40 @@ TEST_F(GameScreensTest, ScreenRootButtonsAndTheSettingsPanelAreBound) {
   EXPECT_TRUE(settings->ActiveSelf());
 }
 
-// A text a player reads (two letters or more: "x3" and "+5" are numbers) that is not a text of
-// the language in use, with its places filled by anything; empty when every text is.
-// Only texts shown are read: a hidden one is written again when it shows.
-std::vector<std::string> TextsNotFromStrings(engine::SceneObject& root) {
-  std::vector<std::regex> known;
-  for (const auto& [key, text] : VexaStrings::Entries(VexaStrings::Language())) {
-    std::string pattern;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '{') {
-        i = text.find('}', i);
-        pattern += "(.+)";
-      } else {
-        if (std::string_view("\\^$.|?*+()[]{}").find(text[i]) != std::string_view::npos) pattern += '\\';
-        pattern += text[i];
-      }
-    }
-    known.emplace_back(pattern);
+// Whether `text` is `pattern` with each of its places ("{0}", "{0:.1f}") filled by something.
+bool FillsPlaces(std::string_view text, std::string_view pattern) {
+  std::vector<std::string_view> pieces;  // the literal parts between places
+  std::size_t from = 0;
+  for (std::size_t open = pattern.find('{'); open != std::string_view::npos; open = pattern.find('{', from)) {
+    pieces.push_back(pattern.substr(from, open - from));
+    from = pattern.find('}', open) + 1;
   }
+  pieces.push_back(pattern.substr(from));
+  if (pieces.size() == 1) return text == pattern;
+  if (!text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) return false;
+  std::size_t at = pieces.front().size();
+  const std::size_t last = text.size() - pieces.back().size();
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    const std::size_t found = text.find(pieces[i], at + 1);  // a place holds at least one character
+    if (found == std::string_view::npos || found + pieces[i].size() > last) return false;
+    at = found + pieces[i].size();
+  }
+  return at < last;
+}
+
+// A text a player reads (two letters or more: "x3" and "+5" are numbers) that is not a text of
+// the language in use, with its places filled by anything; empty when every text is. Only texts
+// shown are read: a hidden one is written again when it shows.
+std::vector<std::string> TextsNotFromStrings(engine::SceneObject& root) {
+  const auto entries = VexaStrings::Entries(VexaStrings::Language());
   std::vector<std::string> strays;
   for (engine::Text* label : root.GetComponentsInChildren<engine::Text>(false)) {
     int letters = 0;
     // ASCII letters and Cyrillic ones (their UTF-8 first byte is 0xD0 or 0xD1); signs are not letters.
     for (unsigned char c : label->text) letters += std::isalpha(c) != 0 || c == 0xD0 || c == 0xD1;
     if (letters < 2) continue;
-    const bool found = std::any_of(known.begin(), known.end(), [&](const std::regex& r) { return std::regex_match(label->text, r); });
+    const bool found = std::any_of(entries.begin(), entries.end(),
+                                   [&](const auto& entry) { return FillsPlaces(label->text, entry.second); });
     if (!found) strays.push_back(label->GetSceneObject().Name() + ": \"" + label->text + "\"");
   }
   return strays;

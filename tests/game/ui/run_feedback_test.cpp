@@ -42,7 +42,8 @@ class RunFeedback : public GameFlowFixture {
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
       engine::SceneObject* popup = engine::FindObjectByName("StrikeGoldPopup" + std::to_string(i));
-      if (popup != nullptr && popup->ActiveInHierarchy()) shown.push_back(popup->GetComponent<engine::Text>()->text);
+      if (popup != nullptr && popup->ActiveInHierarchy())
+        shown.push_back(popup->GetComponent<engine::Text>()->text);
     }
     return shown;
   }
@@ -95,7 +96,7 @@ TEST_F(RunFeedback, TheLosePanelSaysWhyTheRunEnded) {
   ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
   Press("StartTapArea");
   ASSERT_TRUE(RunUntilState(State::PlayLevel));
-  harness->RunSeconds(0.5);  // the first panel has faded out
+  harness->RunSeconds(0.5);            // the first panel has faded out
   KOTimer::Instance()->timer = 0.01f;  // the countdown runs out in the next step
   ASSERT_TRUE(RunUntilState(State::PlayLevelLose, 10));
   ASSERT_TRUE(harness->RunUntil([] { return Active("LoseAdContinueButton"); }, 600));
@@ -188,7 +189,8 @@ TEST_F(RunFeedback, AGoldChestsCardNamesWhatItGaveWhileTheLobbysButtonsStepAside
   Inventory()->OpenChestGold();
   EXPECT_TRUE(Active("GoldChestRewardText"));
   const std::string line = TextOf("GoldChestRewardText");
-  EXPECT_THAT(line, testing::AnyOf(testing::MatchesRegex("New hero: [A-Za-z ]+!"), testing::MatchesRegex("New weapon: [A-Za-z ]+")));
+  EXPECT_THAT(line, testing::AnyOf(testing::MatchesRegex("New hero: [A-Za-z ]+!"),
+                                   testing::MatchesRegex("New weapon: [A-Za-z ]+")));
   EXPECT_FALSE(Active("LobbyPlayButton")) << "the stage's hero is not covered by the lobby's buttons";
   harness->RunSeconds(5.6);
   EXPECT_FALSE(Active("GoldChestRewardText"));
