@@ -13,6 +13,7 @@
 //                        GPU's finish: median_ms, p99_ms, draw_calls, triangles (medians), max_draw_calls
 //   PeakMemory/headless  a fresh process, the bot playing 100 levels: rss_mb (peak resident),
 //                        growth_mb_per_100_levels (resident growth from the 10th to the 100th level)
+//                        and heap_growth_mb_per_100_levels (the allocator's bytes in use, the same)
 //   PeakMemory/rendered  a fresh process, the busiest level drawn for 1,800 frames: rss_mb
 //   Startup              a fresh process from its start to the lobby accepting a touch: own_ms, and
 //                        apart: to_main_ms, boot_ms, frames_ms, frames and designed_wait_ms (the
@@ -23,6 +24,7 @@
 // The replaced global new and delete below pair malloc with free; the compiler cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -347,7 +349,7 @@ int ChildPeakMemory(bool render) {
   } else {
     GameRun run(false, "");
     if (!run.Ok()) return 1;
-    std::vector<double> rssAtLevel;  // resident megabytes as each level ends
+    std::vector<double> rssAtLevel, heapAtLevel;  // resident and heap megabytes as each level ends
     int levels = 0;
     for (int frame = 0; frame < 400'000 && levels < 100; ++frame) {
       run.Step(true);
@@ -355,12 +357,16 @@ int ChildPeakMemory(bool render) {
       if (ended != levels) {
         levels = ended;
         rssAtLevel.push_back(StatusMegabytes("VmRSS"));
+        const struct mallinfo2 heap = mallinfo2();
+        heapAtLevel.push_back(static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
       }
     }
     if (rssAtLevel.size() < 20) return 1;
     result["levels"] = levels;
     result["growth_mb_per_100_levels"] =
         (rssAtLevel.back() - rssAtLevel[9]) / static_cast<double>(rssAtLevel.size() - 10) * 100.0;
+    result["heap_growth_mb_per_100_levels"] =
+        (heapAtLevel.back() - heapAtLevel[9]) / static_cast<double>(heapAtLevel.size() - 10) * 100.0;
   }
   result["rss_mb"] = StatusMegabytes("VmHWM");
   std::printf("%s\n", result.dump().c_str());

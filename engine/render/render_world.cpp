@@ -1,6 +1,9 @@
 #include "engine/render/render_world.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -11,6 +14,7 @@ struct Lists {
   std::vector<Light*> lights;
   std::vector<ParticleSystem*> particles;
   std::uint64_t renderersVersion = 0;
+  bool renderersHaveGaps = false;  // removed renderers leave a null until the next read
 };
 Lists& L() {
   static Lists lists;
@@ -23,19 +27,43 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }  // namespace
 
 const std::vector<Camera*>& RenderWorld::Cameras() { return L().cameras; }
-const std::vector<Renderer*>& RenderWorld::Renderers() { return L().renderers; }
+const std::vector<Renderer*>& RenderWorld::Renderers() {
+  Lists& l = L();
+  if (l.renderersHaveGaps) {
+    // Closing the gaps keeps the order; each renderer learns its new place.
+    std::size_t out = 0;
+    for (Renderer* r : l.renderers) {
+      if (r == nullptr) continue;
+      r->worldIndex_ = out;
+      l.renderers[out++] = r;
+    }
+    l.renderers.resize(out);
+    l.renderersHaveGaps = false;
+  }
+  return l.renderers;
+}
 const std::vector<Light*>& RenderWorld::Lights() { return L().lights; }
 const std::vector<ParticleSystem*>& RenderWorld::ParticleSystems() { return L().particles; }
 
 void RenderWorld::Add(Camera* c) { AddOnce(L().cameras, c); }
 void RenderWorld::Remove(Camera* c) { std::erase(L().cameras, c); }
+// A renderer knows its place in the list, so that adding and removing one (a burst of debris
+// appears and goes) does not search the list.
 void RenderWorld::Add(Renderer* r) {
-  AddOnce(L().renderers, r);
-  ++L().renderersVersion;
+  Lists& l = L();
+  if (r->worldIndex_ < l.renderers.size() && l.renderers[r->worldIndex_] == r) return;
+  r->worldIndex_ = l.renderers.size();
+  l.renderers.push_back(r);
+  ++l.renderersVersion;
 }
 void RenderWorld::Remove(Renderer* r) {
-  std::erase(L().renderers, r);
-  ++L().renderersVersion;
+  Lists& l = L();
+  if (r->worldIndex_ < l.renderers.size() && l.renderers[r->worldIndex_] == r) {
+    l.renderers[r->worldIndex_] = nullptr;
+    l.renderersHaveGaps = true;
+  }
+  r->worldIndex_ = SIZE_MAX;
+  ++l.renderersVersion;
 }
 std::uint64_t RenderWorld::RenderersVersion() { return L().renderersVersion; }
 void RenderWorld::Add(Light* l) { AddOnce(L().lights, l); }

@@ -3,6 +3,7 @@
 // whether some camera sees it. When the renderer comes into any enabled camera's view, every
 // component of its object gets OnBecameVisible; when no camera sees it any more, OnBecameInvisible.
 // Disabling the renderer forgets its visibility without a notification.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -65,6 +66,8 @@ class Renderer : public Component {
 
  private:
   friend class Batcher;
+  friend class RenderWorld;
+  std::size_t worldIndex_ = SIZE_MAX;  // place in RenderWorld::Renderers()
   // What the batcher knows of the renderer (engine/render/batching.h).
   struct StillState {
     std::uint32_t world = 0;
