@@ -1,7 +1,8 @@
 // The render phase of a real level frame at 720 x 1280 on this machine's software rasteriser
 // (SDL's offscreen driver, Mesa's llvmpipe), timed to the GPU's finish, for each shadow quality
-// side by side. The bot plays the second level (the first with no tutorial stops) for three seconds of game time (the hero running,
-// skeletons, barriers and props in view), then the same frame is drawn again and again.
+// side by side. The bot plays the second level (the first with no tutorial stops) for three seconds of game
+// time (the hero running, skeletons, barriers and props in view), then the same frame is drawn again and
+// again.
 //
 //   ./scripts/bench level_render
 #include <algorithm>
@@ -18,8 +19,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/desktop_ad_network.h"
-#include "engine/render/gl_render_device.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_render_device.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -80,7 +81,8 @@ void Run(benchmark::State& state, engine::ShadowQuality quality, int mapSize = 1
       const auto start = std::chrono::steady_clock::now();
       render->Render();
       gl->Finish();
-      millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      millis.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(millis.begin(), millis.end());
     state.counters["median_ms"] = millis.empty() ? 0.0 : millis[millis.size() / 2];
@@ -98,10 +100,18 @@ void Run(benchmark::State& state, engine::ShadowQuality quality, int mapSize = 1
   std::filesystem::remove_all(data);
 }
 
-void LevelFrameShadowsOff(benchmark::State& state) { Run(state, engine::ShadowQuality::Off); }
-void LevelFrameBlobShadows(benchmark::State& state) { Run(state, engine::ShadowQuality::Blob); }
-void LevelFrameShadowMap(benchmark::State& state) { Run(state, engine::ShadowQuality::Map); }
-void LevelFrameShadowMap2048(benchmark::State& state) { Run(state, engine::ShadowQuality::Map, 2048); }
+void LevelFrameShadowsOff(benchmark::State& state) {
+  Run(state, engine::ShadowQuality::Off);
+}
+void LevelFrameBlobShadows(benchmark::State& state) {
+  Run(state, engine::ShadowQuality::Blob);
+}
+void LevelFrameShadowMap(benchmark::State& state) {
+  Run(state, engine::ShadowQuality::Map);
+}
+void LevelFrameShadowMap2048(benchmark::State& state) {
+  Run(state, engine::ShadowQuality::Map, 2048);
+}
 BENCHMARK(LevelFrameShadowsOff)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrameBlobShadows)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrameShadowMap)->Iterations(200)->Unit(benchmark::kMillisecond);

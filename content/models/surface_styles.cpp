@@ -39,13 +39,17 @@ std::optional<Style> ParseStyle(const nlohmann::json& entry, std::string* error)
   if (!entry.is_object()) return *error = "not an object", std::nullopt;
   Style s;
   auto pattern = entry.find("pattern");
-  if (pattern == entry.end() || !pattern->is_string()) return *error = "pattern: missing or not a name", std::nullopt;
+  if (pattern == entry.end() || !pattern->is_string())
+    return *error = "pattern: missing or not a name", std::nullopt;
   auto kind = PatternNamed(pattern->get<std::string>());
-  if (!kind) return *error = fmt::format("pattern: '{}' is not one of none, tiles, stones, ripples, stripes, ground",
-                                        pattern->get<std::string>()), std::nullopt;
+  if (!kind)
+    return *error = fmt::format("pattern: '{}' is not one of none, tiles, stones, ripples, stripes, ground",
+                                pattern->get<std::string>()),
+           std::nullopt;
   s.pattern = *kind;
   if (auto size = entry.find("size"); size != entry.end()) {
-    if (!size->is_number() || size->get<double>() <= 0.0) return *error = "size: must be a number above 0", std::nullopt;
+    if (!size->is_number() || size->get<double>() <= 0.0)
+      return *error = "size: must be a number above 0", std::nullopt;
     s.size = size->get<float>();
   }
   if (auto strength = entry.find("strength"); strength != entry.end()) {
@@ -54,14 +58,16 @@ std::optional<Style> ParseStyle(const nlohmann::json& entry, std::string* error)
     s.strength = strength->get<float>();
   }
   if (auto shade = entry.find("secondShade"); shade != entry.end()) {
-    if (!shade->is_number() || shade->get<double>() < 0.0) return *error = "secondShade: must be a number of 0 or more", std::nullopt;
+    if (!shade->is_number() || shade->get<double>() < 0.0)
+      return *error = "secondShade: must be a number of 0 or more", std::nullopt;
     s.secondShade = shade->get<float>();
   }
   if (auto second = entry.find("second"); second != entry.end()) {
     if (!second->is_array() || second->size() != 3 ||
         !std::all_of(second->begin(), second->end(), [](const nlohmann::json& v) { return v.is_number(); }))
       return *error = "second: must be three numbers [r, g, b]", std::nullopt;
-    s.second = engine::Color{(*second)[0].get<float>(), (*second)[1].get<float>(), (*second)[2].get<float>(), 1.f};
+    s.second =
+        engine::Color{(*second)[0].get<float>(), (*second)[1].get<float>(), (*second)[2].get<float>(), 1.f};
   }
   return s;
 }

@@ -30,7 +30,8 @@ void OnLayer(engine::SceneObject& o, int layer) {
 }
 
 std::shared_ptr<engine::Texture2D> Render(int heroKey) {
-  auto prefab = engine::Resources::Load<engine::Template>(std::string(kHeroTemplates[static_cast<std::size_t>(heroKey)]));
+  auto prefab = engine::Resources::Load<engine::Template>(
+      std::string(kHeroTemplates[static_cast<std::size_t>(heroKey)]));
   if (!prefab) return nullptr;
   auto* stage = engine::SceneObject::Create("HeroPortraitStage");
   stage->GetTransform().SetPosition(kStage);
@@ -58,7 +59,8 @@ std::shared_ptr<engine::Texture2D> Render(int heroKey) {
   auto target = std::make_shared<engine::RenderTexture>(kPortraitPixels, kPortraitPixels, 24);
   camera->targetTexture = target;
   camera->Render();
-  auto portrait = engine::Texture2D::Create(kPortraitPixels, kPortraitPixels, engine::TextureFormat::RGBA32, false);
+  auto portrait =
+      engine::Texture2D::Create(kPortraitPixels, kPortraitPixels, engine::TextureFormat::RGBA32, false);
   engine::Graphics::SetActive(target.get());
   engine::Graphics::ReadPixels(*portrait, {0, 0, kPortraitPixels, kPortraitPixels}, 0, 0);
   engine::Graphics::SetActive(nullptr);

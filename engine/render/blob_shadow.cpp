@@ -11,12 +11,16 @@ std::vector<BlobShadow*>& List() {
 }
 }  // namespace
 
-const std::vector<BlobShadow*>& BlobShadow::All() { return List(); }
+const std::vector<BlobShadow*>& BlobShadow::All() {
+  return List();
+}
 
 void BlobShadow::OnEnable() {
   if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
 }
 
-void BlobShadow::OnDisable() { std::erase(List(), this); }
+void BlobShadow::OnDisable() {
+  std::erase(List(), this);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 class BlobShadow : public Component {
  public:
-  float radius = 0.6f;   // units; about the figure's half width plus a little
+  float radius = 0.6f;    // units; about the figure's half width plus a little
   float opacity = 0.45f;  // 0..1 at the centre
 
   // The enabled blob shadows on active objects, in the order enabled.

@@ -25,9 +25,13 @@ constexpr float kCasterReach = 40.f;  // units
 // the map, where it would cost a fill of the whole map every frame.
 constexpr float kSlabRatio = 0.05f;
 
-bool IsSlab(const Bounds& b) { return b.extents.y < kSlabRatio * std::min(b.extents.x, b.extents.z); }
+bool IsSlab(const Bounds& b) {
+  return b.extents.y < kSlabRatio * std::min(b.extents.x, b.extents.z);
+}
 
-bool InMask(const Camera& c, const Component& r) { return (c.cullingMask >> r.GetSceneObject().Layer()) & 1; }
+bool InMask(const Camera& c, const Component& r) {
+  return (c.cullingMask >> r.GetSceneObject().Layer()) & 1;
+}
 
 }  // namespace
 
@@ -48,7 +52,8 @@ ShadowFit FitShadowMap(const CameraView& view, glm::vec3 sunDirection, float dis
   }
   const glm::vec3 forward = glm::normalize(farMid - nearMid);
   for (int i = 0; i < 4; ++i) {
-    float dn = glm::dot(corners[i] - view.position, forward), df = glm::dot(corners[i + 4] - view.position, forward);
+    float dn = glm::dot(corners[i] - view.position, forward),
+          df = glm::dot(corners[i + 4] - view.position, forward);
     float t = df > dn ? std::clamp((distance - dn) / (df - dn), 0.f, 1.f) : 1.f;
     corners[i + 4] = corners[i] + (corners[i + 4] - corners[i]) * t;
   }
@@ -79,7 +84,8 @@ ShadowFit FitShadowMap(const CameraView& view, glm::vec3 sunDirection, float dis
 
 bool CastsInto(const ShadowFit& fit, const Bounds& worldBounds) {
   Bounds b = worldBounds.Transformed(fit.lightView);
-  return glm::all(glm::lessThanEqual(b.Min(), fit.volumeMax)) && glm::all(glm::lessThanEqual(fit.volumeMin, b.Max()));
+  return glm::all(glm::lessThanEqual(b.Min(), fit.volumeMax)) &&
+         glm::all(glm::lessThanEqual(fit.volumeMin, b.Max()));
 }
 
 void PrepareShadows(const Camera& camera, const CameraView& view, const FrameLights& lights,
@@ -113,8 +119,9 @@ void PrepareShadows(const Camera& camera, const CameraView& view, const FrameLig
     const auto& materials = r->SharedMaterials();
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
       if (mesh->GetTriangles(s).empty()) continue;
-      const Material* m = materials.empty() ? nullptr
-                          : materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)].get();
+      const Material* m = materials.empty()
+                              ? nullptr
+                              : materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)].get();
       if (m != nullptr && (m->unlit || m->IsTransparent())) continue;  // signs, glows, glass
       lists.shadow.casters.push_back({mesh, s, m, model, 0.f, r->receiveShadows});
     }

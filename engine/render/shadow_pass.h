@@ -19,8 +19,8 @@ class Camera;
 class Renderer;
 
 struct ShadowFit {
-  glm::mat4 lightView{1.f};        // world to light space (looking along the sun)
-  glm::mat4 lightProjection{1.f};  // light space to the map's clip space
+  glm::mat4 lightView{1.f};                  // world to light space (looking along the sun)
+  glm::mat4 lightProjection{1.f};            // light space to the map's clip space
   glm::vec3 volumeMin{0.f}, volumeMax{0.f};  // the casters' box in light space
 };
 

@@ -12,7 +12,8 @@ float KoSpeedView::TargetFieldOfView(float speed) const {
   if (speed > baseSpeed && comboSpeed > baseSpeed)
     extra = comboWidening * std::min((speed - baseSpeed) / (comboSpeed - baseSpeed), 1.f);
   if (speed > comboSpeed && boostSpeed > comboSpeed)
-    extra += (boostWidening - comboWidening) * std::min((speed - comboSpeed) / (boostSpeed - comboSpeed), 1.f);
+    extra +=
+        (boostWidening - comboWidening) * std::min((speed - comboSpeed) / (boostSpeed - comboSpeed), 1.f);
   return baseFieldOfView + extra;
 }
 

@@ -36,11 +36,15 @@ class SurfaceStylesTest : public testing_support::EngineFixture {
   fs::path root_, previous_;
 };
 
-float PatternOf(const std::shared_ptr<Material>& m) { return m->GetFloat(Material::kPattern, -1.f); }
+float PatternOf(const std::shared_ptr<Material>& m) {
+  return m->GetFloat(Material::kPattern, -1.f);
+}
 
 TEST_F(SurfaceStylesTest, TheShippedFileStylesTheTrackKerbsAndGround) {
-  EXPECT_EQ(PatternOf(content::Paint("Sand", {0.9f, 0.8f, 0.6f, 1})), static_cast<float>(SurfacePattern::Tiles));
-  EXPECT_EQ(PatternOf(content::Paint("Ground", {0.4f, 0.4f, 0.3f, 1})), static_cast<float>(SurfacePattern::Ground));
+  EXPECT_EQ(PatternOf(content::Paint("Sand", {0.9f, 0.8f, 0.6f, 1})),
+            static_cast<float>(SurfacePattern::Tiles));
+  EXPECT_EQ(PatternOf(content::Paint("Ground", {0.4f, 0.4f, 0.3f, 1})),
+            static_cast<float>(SurfacePattern::Ground));
   // Kerb stripes alternate the chapter's kerb colour with a darker shade of it.
   auto curb = content::Paint("Curb", {0.5f, 0.6f, 1.f, 1});
   EXPECT_EQ(PatternOf(curb), static_cast<float>(SurfacePattern::Stripes));

@@ -35,7 +35,9 @@ TEST_F(HeroPortraitsTest, EachHeroIsRenderedOnceFromItsOwnModel) {
     return n;
   };
   const auto blue = [](const engine::Color& c) { return c.a > 0.9f && c.b > c.r + 0.2f && c.b > c.g; };
-  const auto green = [](const engine::Color& c) { return c.a > 0.9f && c.g > c.r + 0.2f && c.g > c.b + 0.1f; };
+  const auto green = [](const engine::Color& c) {
+    return c.a > 0.9f && c.g > c.r + 0.2f && c.g > c.b + 0.1f;
+  };
   EXPECT_EQ(knight->GetPixel(0, 0).a, 0.f);
   EXPECT_GT(knight->GetPixel(kPortraitPixels / 2, kPortraitPixels / 2).a, 0.9f);
   EXPECT_GT(count(*knight, blue), 500);

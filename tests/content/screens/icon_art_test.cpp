@@ -13,8 +13,8 @@ using content::screens::IconArt;
 using content::screens::IconTexture;
 
 TEST(IconArtTest, EveryIconIsAShapeOnAClearBackgroundMadeOnce) {
-  for (IconArt art : {IconArt::Coin, IconArt::Gem, IconArt::Chest, IconArt::GoldChest, IconArt::Pause,
-                      IconArt::Settings}) {
+  for (IconArt art :
+       {IconArt::Coin, IconArt::Gem, IconArt::Chest, IconArt::GoldChest, IconArt::Pause, IconArt::Settings}) {
     SCOPED_TRACE(static_cast<int>(art));
     auto t = IconTexture(art);
     ASSERT_EQ(t->Width(), 128);
@@ -28,9 +28,9 @@ TEST(IconArtTest, EveryIconIsAShapeOnAClearBackgroundMadeOnce) {
       }
     EXPECT_EQ(t->GetPixel(0, 0).a, 0.f);
     EXPECT_EQ(t->GetPixel(127, 127).a, 0.f);
-    EXPECT_GT(opaque, 128 * 128 / 10);  // a real shape, not a speck
+    EXPECT_GT(opaque, 128 * 128 / 10);      // a real shape, not a speck
     EXPECT_LT(opaque, 128 * 128 * 9 / 10);  // and not the square
-    EXPECT_GT(soft, 40);  // anti-aliased edges
+    EXPECT_GT(soft, 40);                    // anti-aliased edges
   }
   // The coin is round: its middle and the top of its rim are gold, the square's corner regions clear.
   auto coin = IconTexture(IconArt::Coin);

@@ -32,7 +32,8 @@ TEST_F(KoSpeedViewTest, WidensThroughTheComboSpeedsMoreInABoostAndEasesBack) {
     RunFrame();
     // It eases: one frame moves only a small part of the way.
     if (std::abs(c.settled - before) > 1.f) {
-      EXPECT_LT(std::abs(view->fieldOfView - before), 0.2f * std::abs(c.settled - before)) << "at " << c.speed;
+      EXPECT_LT(std::abs(view->fieldOfView - before), 0.2f * std::abs(c.settled - before))
+          << "at " << c.speed;
     }
     RunSeconds(3.0);
     EXPECT_NEAR(view->fieldOfView, c.settled, 0.05f) << "at " << c.speed;
