@@ -1,10 +1,8 @@
 #include "engine/render/gl_render_device.h"
 
 #include <epoxy/gl.h>
-#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -435,7 +433,7 @@ struct GlRenderDevice::Impl {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the program
     ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
+    ImGuiLayer::StartPlatform(window);
     ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
     imgui = true;
   }
@@ -443,7 +441,7 @@ struct GlRenderDevice::Impl {
   void StopImGui() {
     if (!imgui) return;
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    ImGuiLayer::StopPlatform();
     ImGui::DestroyContext();
     imgui = false;
   }
@@ -694,7 +692,7 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
   if (!ImGuiLayer::Panels().empty()) {
     if (!d.imgui) d.StartImGui(window_);
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    ImGuiLayer::NewPlatformFrame();
     ImGui::NewFrame();
     for (ImGuiPanel* panel : std::vector<ImGuiPanel*>(ImGuiLayer::Panels())) panel->DrawImGui();
     ImGui::Render();
