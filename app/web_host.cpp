@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,6 +34,7 @@
 #include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
 #include "engine/save/save_store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/bot/autoplay_bot.h"
 
 namespace app {
@@ -128,7 +131,9 @@ void End() {
 
 void Frame() {
   WebGame& g = *g_game;
-  if (g.ended) return;
+  // A hidden page gets no frames, as a phone gives a paused app none (browsers mostly stop the
+  // animation frames themselves; some keep a slow timer going).
+  if (g.ended || g.hidden) return;
   double start = emscripten_get_now();
   if (g.autoplay) g.autoplay->BeforeFrame();
   g.engine->Frame();
@@ -178,6 +183,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_frame_times(int reset) {
   auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
   std::printf("vorrin-dash: frame work over %zu frames: median %.2f ms, p99 %.2f ms\n", ms.size(), at(0.5), at(0.99));
   std::fflush(stdout);
+}
+
+// The page's view of the game, for its scripts and the browser test. The number of frames run.
+extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_frames() { return g_game != nullptr ? static_cast<int>(g_game->frames) : 0; }
+
+// The centre of the active UI element `name` in the canvas's CSS pixels (origin at the top left),
+// as "x,y", or "" when there is none. The caller frees the text.
+extern "C" EMSCRIPTEN_KEEPALIVE char* vorrin_object_center(const char* name) {
+  std::string text;
+  if (g_game != nullptr && g_game->window && !g_game->ended) {
+    engine::SceneObject* object = engine::FindObjectByName(name);
+    auto* rect = object != nullptr && object->ActiveInHierarchy() ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+      glm::vec2 at = rect->ScreenRect().Center();
+      glm::vec2 pixels = glm::vec2(g_game->window->DrawableSize());
+      glm::vec2 css = glm::vec2(g_game->window->WindowSize());
+      text = fmt::format("{:.1f},{:.1f}", at.x * css.x / pixels.x, (pixels.y - at.y) * css.y / pixels.y);
+    }
+  }
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+// An integer of the save store, as the game reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_saved_int(const char* key, int fallback) {
+  return engine::SaveStore::Current().GetInt(key, fallback);
 }
 
 int StartWebGame(const CommandLine& options) {
