@@ -189,9 +189,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_frame_times(int reset) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_frames() { return g_game != nullptr ? static_cast<int>(g_game->frames) : 0; }
 
 // The centre of the active UI element `name` in the canvas's CSS pixels (origin at the top left),
-// as "x,y", or "" when there is none. The caller frees the text.
-extern "C" EMSCRIPTEN_KEEPALIVE char* vorrin_object_center(const char* name) {
-  std::string text;
+// as "x,y", or "" when there is none. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_center(const char* name) {
+  static std::string text;
+  text.clear();
   if (g_game != nullptr && g_game->window && !g_game->ended) {
     engine::SceneObject* object = engine::FindObjectByName(name);
     auto* rect = object != nullptr && object->ActiveInHierarchy() ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -202,9 +203,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* vorrin_object_center(const char* name) {
       text = fmt::format("{:.1f},{:.1f}", at.x * css.x / pixels.x, (pixels.y - at.y) * css.y / pixels.y);
     }
   }
-  char* out = static_cast<char*>(std::malloc(text.size() + 1));
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return out;
+  return text.c_str();
 }
 
 // An integer of the save store, as the game reads it.
