@@ -66,13 +66,12 @@ std::vector<std::string> ArgumentsFromQuery(const std::string& query) {
     std::size_t eq = pair.find('=');
     std::string key = decode(pair.substr(0, eq));
     std::string value = eq == std::string_view::npos ? "" : decode(pair.substr(eq + 1));
-    if (value == "0" || value == "false" || value == "no") continue;
-    args.push_back("--" + key);
-    if (key == "trace" && (value.empty() || value == "1" || value == "true")) {
-      args.push_back("-");  // the console
-    } else if (!value.empty() && value != "1" && value != "true") {
-      args.push_back(value);
+    if (key == "trace") {
+      // The page has no files: the trace goes to the console, or nowhere.
+      if (value.empty() || value == "1" || value == "true") args.push_back("--trace=-");
+      continue;
     }
+    args.push_back(value.empty() ? "--" + key : "--" + key + "=" + value);
   }
   return args;
 }
@@ -94,6 +93,8 @@ struct WebGame {
   // Milliseconds of each frame's work (the engine's frame, not the wait for the next one), kept for
   // the frame-time report the page asks for (Module.vorrinFrameTimes).
   std::vector<float> workMs;
+  std::vector<float> intervalMs;  // from one frame's start to the next one's
+  double lastStart = 0;
 };
 WebGame* g_game = nullptr;
 
@@ -135,6 +136,8 @@ void Frame() {
   // animation frames themselves; some keep a slow timer going).
   if (g.ended || g.hidden) return;
   double start = emscripten_get_now();
+  if (g.lastStart > 0) g.intervalMs.push_back(static_cast<float>(start - g.lastStart));
+  g.lastStart = start;
   if (g.autoplay) g.autoplay->BeforeFrame();
   g.engine->Frame();
   ++g.frames;
@@ -149,6 +152,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   bool hidden = event->hidden != 0;
   if (hidden == g.hidden || g.ended) return EM_FALSE;
   g.hidden = hidden;
+  g.lastStart = 0;  // the time away is no frame interval
   if (hidden) {
     g.input->ReleaseAll();
     engine::InputRecorder::Focus(false);
@@ -172,17 +176,26 @@ const char* OnBeforeUnload(int, const void*, void*) {
 
 }  // namespace
 
-// For the page's frame-time report: median and 99th percentile of the frames' work so far, in
-// milliseconds, and how many frames; `reset` starts a new window.
+// For the page's frame-time report: the median and 99th percentile of the frames' work (the
+// engine's frame on the page's thread) and of the time from one frame to the next (which holds the
+// browser's drawing and its wait for the display), in milliseconds; `reset` starts a new window.
 extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_frame_times(int reset) {
   if (g_game == nullptr) return;
-  std::vector<float> ms = g_game->workMs;
-  if (reset) g_game->workMs.clear();
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-  std::printf("vorrin-dash: frame work over %zu frames: median %.2f ms, p99 %.2f ms\n", ms.size(), at(0.5), at(0.99));
+  auto summary = [](std::vector<float> ms) {
+    if (ms.empty()) return std::string("no frames");
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+      return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    return fmt::format("median {:.2f} ms, p99 {:.2f} ms", at(0.5), at(0.99));
+  };
+  std::printf("vorrin-dash: frame work over %zu frames: %s; frame to frame: %s\n", g_game->workMs.size(),
+              summary(g_game->workMs).c_str(), summary(g_game->intervalMs).c_str());
   std::fflush(stdout);
+  if (reset) {
+    g_game->workMs.clear();
+    g_game->intervalMs.clear();
+  }
 }
 
 // The page's view of the game, for its scripts and the browser test. The number of frames run.

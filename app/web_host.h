@@ -10,8 +10,8 @@
 namespace app {
 
 // The command line that the page's query string stands for: "?autoplay=1&seed=3" gives
-// {"vorrin-dash", "--autoplay", "--seed", "3"}; `trace=1` gives "--trace -" (the console). A key
-// without a value, or with the value 1, is a flag; 0, false and no leave the option out.
+// {"vorrin-dash", "--autoplay=1", "--seed=3"} (a flag takes 1/true/0/false), "?autoplay" gives
+// "--autoplay"; `trace=1` gives "--trace=-" (the console), `trace=0` nothing.
 std::vector<std::string> ArgumentsFromQuery(const std::string& query);
 
 // Starts the game on the page and returns at once; the animation frames run it from then on.

@@ -1,7 +1,8 @@
 // The game in headless Chromium as a phone shows it (412 x 915 CSS pixels at a pixel ratio of 2.6,
 // touch): Play pressed and the level started by touch, a drag to steer, the states lobby -> level
 // -> play on the console (the trace), a hidden page pausing the run, a value saved before a reload
-// still there after it, and a screenshot that is not blank. Usage:
+// still there after it, a screenshot that is not blank; then the bot (?autoplay=1) wins level 1 and
+// the page reports its frame times over the level. Usage:
 //   node --experimental-websocket tests/web/browser_test.mjs build/web/site [screenshot.png]
 // Exit 0 when every check passes; the browser and the server are always closed.
 import { spawn } from 'node:child_process';
@@ -143,6 +144,18 @@ try {
     const now = await b.evaluate(`Module.ccall('vorrin_saved_int', 'number', ['string', 'number'], [${JSON.stringify(key)}, -987654])`);
     check(now === value, `${key} saved as ${value} before the reload reads ${now} after it`);
   }
+
+  // The bot wins level 1; the frames' work is measured from the run's start to the win.
+  const won = b.waitForConsole((l) => /^autoplay: \S+ (won|lost)/.test(l), 'the bot to finish level 1', 240);
+  const run = b.waitForConsole(stateTo('PlayLevel'), 'the bot to start the level', 120);
+  await b.send('Page.navigate', { url: `http://127.0.0.1:${served.port}/?autoplay=1&autoplay-levels=1&trace=1` });
+  await run;
+  await b.evaluate(`Module._vorrin_frame_times(1)`);
+  const result = await won;
+  check(/ won /.test(result), `the bot in the browser: ${result}`);
+  const times = b.waitForConsole((l) => l.includes('frame work over'), 'the frame times', 10);
+  await b.evaluate(`Module._vorrin_frame_times(0)`);
+  console.log(`     ${await times}`);
 } catch (error) {
   check(false, String(error?.message ?? error));
   if (browser) console.log(browser.console.slice(-15).map((l) => `  page: ${l.slice(0, 300)}`).join('\n'));

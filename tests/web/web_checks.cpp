@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/web_host.h"
 #include "engine/platform/hmac.h"
 
@@ -54,11 +55,11 @@ int main() {
   };
   const std::vector<QueryCase> queries = {
       {"", {"vorrin-dash"}},
-      {"?autoplay=1", {"vorrin-dash", "--autoplay"}},
-      {"?trace=1&seed=7", {"vorrin-dash", "--trace", "-", "--seed", "7"}},
-      {"?autoplay&trace=0&verbose=false", {"vorrin-dash", "--autoplay"}},
-      {"?scene=Level%201&&x=a+b", {"vorrin-dash", "--scene", "Level 1", "--x", "a b"}},
-      {"?bad=%zz%4", {"vorrin-dash", "--bad", "%zz%4"}},
+      {"?autoplay=1&autoplay-levels=1", {"vorrin-dash", "--autoplay=1", "--autoplay-levels=1"}},
+      {"?trace=1&seed=0", {"vorrin-dash", "--trace=-", "--seed=0"}},
+      {"?autoplay&trace=0&verbose=false", {"vorrin-dash", "--autoplay", "--verbose=false"}},
+      {"?scene=Level%201&&x=a+b", {"vorrin-dash", "--scene=Level 1", "--x=a b"}},
+      {"?bad=%zz%4", {"vorrin-dash", "--bad=%zz%4"}},
   };
   for (const QueryCase& q : queries) {
     std::vector<std::string> got = app::ArgumentsFromQuery(q.query);
@@ -66,6 +67,22 @@ int main() {
     for (const auto& a : got) shown += " " + a;
     Check(got == q.args, std::string("query \"") + q.query + "\" ->" + shown);
   }
+  // The page's options as the program reads them.
+  auto parse = [](const char* query) {
+    std::vector<std::string> args = app::ArgumentsFromQuery(query);
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  };
+  auto bot = parse("?autoplay=1&autoplay-levels=1&trace=1");
+  Check(bot.options && bot.options->autoplay && bot.options->autoplayLevels == 1 && bot.options->trace == "-",
+        "?autoplay=1&autoplay-levels=1&trace=1 is the bot for one level, the trace on the console");
+  auto off = parse("?autoplay=0&trace=0");
+  Check(off.options && !off.options->autoplay && !off.options->trace, "?autoplay=0&trace=0 is neither");
+  auto wrong = parse("?seed=many");
+  Check(!wrong.options && wrong.exitCode != 0 && wrong.output.find("seed") != std::string::npos,
+        "a bad value is an error naming the option: " + wrong.output.substr(0, wrong.output.find('\n')));
+
   std::printf("web checks: %s\n", failures == 0 ? "every check passed" : "some checks failed");
   return failures == 0 ? 0 : 1;
 }
