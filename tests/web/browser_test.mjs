@@ -145,7 +145,10 @@ try {
     check(now === value, `${key} saved as ${value} before the reload reads ${now} after it`);
   }
 
-  // The bot wins level 1; the frames' work is measured from the run's start to the win.
+  // The bot wins level 1; the frames' work is measured from the run's start to the win. The same
+  // phone at a pixel ratio of 1: SwiftShader draws in software, and at 2.6 (6.8 times the pixels)
+  // the frames come so slowly that the bot's steering lags behind the level on a busy machine.
+  await b.send('Emulation.setDeviceMetricsOverride', { width: 412, height: 915, deviceScaleFactor: 1, mobile: true });
   const won = b.waitForConsole((l) => /^autoplay: \S+ (won|lost)/.test(l), 'the bot to finish level 1', 240);
   const run = b.waitForConsole(stateTo('PlayLevel'), 'the bot to start the level', 120);
   await b.send('Page.navigate', { url: `http://127.0.0.1:${served.port}/?autoplay=1&autoplay-levels=1&trace=1` });
