@@ -2,7 +2,8 @@
 // touch): Play pressed and the level started by touch, a drag to steer, the states lobby -> level
 // -> play on the console (the trace), a hidden page pausing the run, a value saved before a reload
 // still there after it, a screenshot that is not blank; then the bot (?autoplay=1) wins level 1 and
-// the page reports its frame times over the level. Usage:
+// the page reports its frame times over the level; last, a browser without WebGL 2 gets a message.
+// Usage:
 //   node --experimental-websocket tests/web/browser_test.mjs build/web/site [screenshot.png]
 // Exit 0 when every check passes; the browser and the server are always closed.
 import { spawn } from 'node:child_process';
@@ -159,6 +160,19 @@ try {
   const times = b.waitForConsole((l) => l.includes('frame work over'), 'the frame times', 10);
   await b.evaluate(`Module._vorrin_frame_times(0)`);
   console.log(`     ${await times}`);
+
+  // A browser without WebGL 2 gets a message, not a blank page (and no download of the game).
+  const noWebgl2 = await b.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };` });
+  await b.send('Page.navigate', { url: `http://127.0.0.1:${served.port}/` });
+  await b.waitForConsole((l) => l.includes('no WebGL 2'), 'the page to notice that WebGL 2 is missing', 20);
+  const message = await b.evaluate(`[document.getElementById('status').textContent, getComputedStyle(document.getElementById('overlay')).display, typeof Module.asm]`);
+  check(/WebGL 2/.test(message[0]) && message[1] !== 'none' && message[2] === 'undefined',
+        `without WebGL 2 the page says so: "${message[0].slice(0, 60)}..."`);
+  await b.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: noWebgl2.identifier });
 } catch (error) {
   check(false, String(error?.message ?? error));
   if (browser) console.log(browser.console.slice(-15).map((l) => `  page: ${l.slice(0, 300)}`).join('\n'));
