@@ -63,6 +63,26 @@ try {
         `the canvas has the device's pixels (${size[0]} x ${size[1]})`);
   check(size[4] <= size[3], 'the page does not scroll');
 
+  // A tab the browser kills (no unload, no visibility change: a phone ending the browser) keeps
+  // what was saved: the launch counter goes on from it.
+  const counter = 'Vexa_load_i';
+  const lastSaved = (lines, key) => lines.map(trace).filter((r) => r?.kind === 'save' && r.key === key).pop()?.value;
+  // Twice: the first start also makes the file, whose set-up syncs whatever else was written.
+  let mark = 0;
+  for (let kill = 1; kill <= 2; kill++) {
+    const before = lastSaved(b.console.slice(mark), counter);
+    await sleep(300);
+    await Promise.race([b.send('Page.crash').catch(() => {}), sleep(1000)]);
+    await sleep(500);
+    mark = b.console.length;
+    const relaunch = b.waitForConsole(stateTo('Lobby'), 'the lobby after the tab was killed', 120);
+    await b.send('Page.navigate', { url });
+    await relaunch;
+    const after = lastSaved(b.console.slice(mark), counter);
+    check(before !== undefined && after === before + 1,
+          `a killed tab keeps its saves: the launch counter goes on (${before} -> ${after})`);
+  }
+
   // Play, by touch.
   await sleep(500);  // the lobby's buttons take input once its screen has appeared
   const play = await center('LobbyPlayButton');
@@ -135,7 +155,6 @@ try {
   await b.waitForConsole(stateTo('Lobby'), 'the lobby after the reload', 120);
   // The launch counter counts every start from the saved count: one more than before the reload
   // when the save came back, 1 again when it was lost. Values not written again must read the same.
-  const counter = 'Vexa_load_i';
   const second = b.console.slice(before).map(trace).filter((r) => r?.kind === 'save');
   const relaunched = second.find((r) => r.key === counter)?.value;
   check(saved.has(counter) && relaunched === saved.get(counter) + 1,

@@ -11,13 +11,21 @@ namespace {
 bool g_changed = false;
 sqlite3_vfs g_vfs{};
 sqlite3_vfs* g_base = nullptr;
-// SQLite's file methods for the base file system, and the same with a watched xSync. The base
+// SQLite's file methods for the base file system, and the same with watched writes. The base
 // file system has one kind of file here, so one copy serves all.
 const sqlite3_io_methods* g_baseMethods = nullptr;
 sqlite3_io_methods g_watchedMethods{};
 
-int WatchedSync(sqlite3_file* file, int flags) {
-  int rc = g_baseMethods->xSync(file, flags);
+// Every write marks the folder changed, not only the syncs: in WAL mode with synchronous=NORMAL a
+// commit appends to the log without asking for a sync.
+int WatchedWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+  int rc = g_baseMethods->xWrite(file, data, amount, offset);
+  if (rc == SQLITE_OK) g_changed = true;
+  return rc;
+}
+
+int WatchedTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  int rc = g_baseMethods->xTruncate(file, size);
   if (rc == SQLITE_OK) g_changed = true;
   return rc;
 }
@@ -28,7 +36,8 @@ int WatchedOpen(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int 
   if (g_baseMethods == nullptr) {
     g_baseMethods = file->pMethods;
     g_watchedMethods = *g_baseMethods;
-    g_watchedMethods.xSync = WatchedSync;
+    g_watchedMethods.xWrite = WatchedWrite;
+    g_watchedMethods.xTruncate = WatchedTruncate;
   }
   if (file->pMethods == g_baseMethods) file->pMethods = &g_watchedMethods;
   return rc;
