@@ -1,4 +1,8 @@
 # Every library comes from Debian packages that scripts/setup installs.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)  # the browser build (scripts/web)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

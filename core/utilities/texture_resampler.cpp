@@ -22,8 +22,8 @@ namespace {
 using engine::Texture2D;
 
 // 1/255 split into a float and the float nearest to the rest.
-constexpr float kChannelHigh = 1.0f / 255.0f;
-constexpr float kChannelLow = static_cast<float>(1.0 / 255.0 - static_cast<double>(1.0f / 255.0f));
+[[maybe_unused]] constexpr float kChannelHigh = 1.0f / 255.0f;
+[[maybe_unused]] constexpr float kChannelLow = static_cast<float>(1.0 / 255.0 - static_cast<double>(1.0f / 255.0f));
 
 // byte / 255 for every byte: the float value of a channel.
 const std::array<float, 256>& Channels() {
@@ -197,8 +197,8 @@ void ResampleBilinear(const Image& s, Pixel* out, int ow, int oh) {
       continue;
     }
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
-    const Pixel* top = s.pixels + static_cast<std::size_t>(y.lo) * w;
-    const Pixel* bottom = s.pixels + static_cast<std::size_t>(y.hi) * w;
+    [[maybe_unused]] const Pixel* top = s.pixels + static_cast<std::size_t>(y.lo) * w;
+    [[maybe_unused]] const Pixel* bottom = s.pixels + static_cast<std::size_t>(y.hi) * w;
     for (int ox = 0; ox < ow; ++ox) {
       const Axis& x = xs[static_cast<std::size_t>(ox)];
       const int sx = snapped_x[static_cast<std::size_t>(ox)];
@@ -231,13 +231,13 @@ void ResampleBilinear(const Image& s, Pixel* out, int ow, int oh) {
 void ResampleAverage(const Image& s, Pixel* out, int ow, int oh) {
   const std::vector<Axis> xs = Axes(ow, s.width, AverageAxis);
   [[maybe_unused]] const float* channels = Channels().data();
-  const std::size_t w = static_cast<std::size_t>(s.width);
+  [[maybe_unused]] const std::size_t w = static_cast<std::size_t>(s.width);
   for (int oy = 0; oy < oh; ++oy) {
     const Axis y = AverageAxis(oy, oh, s.height);
     Pixel* dst = out + static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow);
     for (int ox = 0; ox < ow; ++ox) {
       const Axis& x = xs[static_cast<std::size_t>(ox)];
-      const int count = (x.hi - x.lo) * (y.hi - y.lo);
+      [[maybe_unused]] const int count = (x.hi - x.lo) * (y.hi - y.lo);
 #if defined(__SSE2__)
       // Exact integer sums; the float definition differs from their rounded mean only where the
       // mean lies next to a half (its summation noise grows with the count), so such channels

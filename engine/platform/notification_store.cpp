@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/save/journal_mode.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ NotificationStore::NotificationStore(std::filesystem::path file) : file_(std::mo
     return;
   }
   sqlite3_busy_timeout(db_, 2000);  // the save store may be writing through its own connection
-  if (!Exec("cannot use it as a database", "PRAGMA journal_mode=WAL") ||
+  if (!Exec("cannot use it as a database", kSaveJournalPragma) ||
       !Exec("cannot make the notifications table", kCreateTable))
     return;
   std::string error;

@@ -1,10 +1,8 @@
 #include "engine/render/gl_render_device.h"
 
 #include <epoxy/gl.h>
-#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <array>
@@ -573,7 +571,7 @@ struct GlRenderDevice::Impl {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the program
     ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
+    ImGuiLayer::StartPlatform(window);
     ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
     imgui = true;
   }
@@ -688,7 +686,7 @@ struct GlRenderDevice::Impl {
   void StopImGui() {
     if (!imgui) return;
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    ImGuiLayer::StopPlatform();
     ImGui::DestroyContext();
     imgui = false;
   }
@@ -1002,7 +1000,7 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
   if (!ImGuiLayer::Panels().empty()) {
     if (!d.imgui) d.StartImGui(window_);
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    ImGuiLayer::NewPlatformFrame();
     ImGui::NewFrame();
     for (ImGuiPanel* panel : std::vector<ImGuiPanel*>(ImGuiLayer::Panels())) panel->DrawImGui();
     ImGui::Render();

@@ -1,7 +1,8 @@
 #pragma once
 // The SDL window with its OpenGL context: 3.3 core where the driver has it, else OpenGL ES 3.0
 // (the shaders are written for both). With SDL's offscreen video driver the same code renders
-// without a display (headless --render, tests, benchmarks) on Mesa's software rasteriser.
+// without a display (headless --render, tests, benchmarks) on Mesa's software rasteriser. In the
+// browser build it is the page's canvas with a WebGL 2 context (engine/platform/web/).
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class GlWindow {
   // Dots per inch of the window's display; 160 when the display does not say.
   float Dpi() const;
   void Swap();
+  // The browser build only: sizes the canvas's pixels to its size on the page times the device's
+  // pixel ratio (after the page was resized or turned).
+  static void SyncCanvasSize();
 
  private:
   GlWindow() = default;

@@ -8,6 +8,8 @@ union SDL_Event;
 
 namespace engine {
 
+class GlWindow;
+
 class ImGuiPanel {
  public:
   virtual ~ImGuiPanel() = default;
@@ -23,6 +25,12 @@ class ImGuiLayer {
   // The window's events, so panels can be clicked and scrolled; false when ImGui is not running.
   // Returns true when ImGui wants the event for itself (the pointer is over a panel).
   static bool ProcessEvent(const SDL_Event& event);
+
+  // ImGui's window-system side, for the renderer: the SDL back end on the desktop, the canvas in
+  // the browser build.
+  static void StartPlatform(GlWindow& window);
+  static void StopPlatform();
+  static void NewPlatformFrame();
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/link_guard.h"
 #include "engine/save/date_time_text.h"
+#include "engine/save/journal_mode.h"
 #include "engine/save/sqlite_faults.h"
 
 namespace engine {
@@ -428,10 +429,10 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
 
   // Writes go to the log and reach the main file at checkpoints; readers never block the writer.
   rows.clear();
-  if (auto problem = Query(db_, "PRAGMA journal_mode = WAL", rows)) return problem;
-  if (rows.empty() || rows.front() != "wal")
-    Log::Errorf("save store: '{}' stays in journal mode \"{}\" instead of WAL", file_.string(),
-                rows.empty() ? "?" : rows.front());
+  if (auto problem = Query(db_, kSaveJournalPragma, rows)) return problem;
+  if (rows.empty() || rows.front() != kSaveJournalMode)
+    Log::Errorf("save store: '{}' stays in journal mode \"{}\" instead of {}", file_.string(),
+                rows.empty() ? "?" : rows.front(), kSaveJournalMode);
   // NORMAL: a committed write is in the log file when the call returns, so it survives the
   // process being killed; after a power loss the file is still sound but may lack the last writes.
   // FULL would add an fsync to every write (milliseconds on phone flash) on the main thread.

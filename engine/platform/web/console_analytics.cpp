@@ -1,0 +1,19 @@
+#include "engine/platform/web/console_analytics.h"
+
+#include <cstdio>
+
+#include "engine/platform/analytics_file.h"
+#include "engine/platform/date_time.h"
+
+namespace engine {
+
+void ConsoleAnalytics::Initialize() {}
+
+void ConsoleAnalytics::Send(const AnalyticsRecord& record) {
+  const std::string time = DateTime::UtcNow().Format("yyyy-MM-dd'T'HH:mm:ss.fffK");
+  const std::string line = AnalyticsFile::Line(record, time, AnalyticsFile::SessionId());
+  std::printf("analytics: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace engine
