@@ -42,15 +42,13 @@ TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
                            "vorrin-dash: 300 frames, 5.00 simulated seconds, [0-9.]+ wall seconds"));
 }
 
-// --stats: the frame figures after the summary; a drawn run counts its draw calls and triangles.
+// --stats: the frame figures after the summary (the draw calls of drawn frames are counted by the
+// device: tests/engine/render/batching_test.cpp).
 TEST_F(Program, StatsPrintTheFrameFigures) {
   auto headless = RunProgram("--headless --frames 30 --stats " + DataArg());
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
   EXPECT_THAT(headless.err, testing::ContainsRegex("vorrin-dash: stats: 30 frames; frame work [0-9.]+ ms median, "
                                                    "[0-9.]+ ms p99, [0-9.]+ ms max; draw calls 0 median"));
-  auto drawn = RunProgram("--headless --render --seconds 4 --stats " + DataArg());
-  EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
-  EXPECT_THAT(drawn.err, testing::ContainsRegex("draw calls [1-9][0-9]* median, [1-9][0-9]* max; triangles [1-9]"));
 }
 
 TEST_F(Program, TheTraceIsOneJsonObjectPerLine) {
