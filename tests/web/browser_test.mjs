@@ -86,10 +86,14 @@ try {
   // Play, by touch.
   await sleep(500);  // the lobby's buttons take input once its screen has appeared
   const play = await center('LobbyPlayButton');
+  const soundBefore = await b.evaluate(`Module.vorrinAudio?.context?.state ?? 'none'`);
   const level = b.waitForConsole(stateTo('PlayLevelWaitUserStart'), 'the level waiting for the start tap', 60);
   await tap(play.x, play.y);
   await level;
   check(b.console.some(stateTo('LoadingLevel')), 'Play by touch: lobby -> level');
+  // Browsers start sound only after a touch: the first one made the audio context run.
+  const soundAfter = await b.evaluate(`Module.vorrinAudio?.context?.state ?? 'none'`);
+  check(soundBefore !== 'running' && soundAfter === 'running', `sound starts with the first touch (${soundBefore} -> ${soundAfter})`);
 
   // Tap to start, by touch; then a drag to steer.
   const playing = b.waitForConsole(stateTo('PlayLevel'), 'the run', 30);
