@@ -219,6 +219,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_center(const char* nam
   return text.c_str();
 }
 
+// The world position of the object `name` as "x,y,z", or "" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_position(const char* name) {
+  static std::string text;
+  text.clear();
+  engine::SceneObject* object = g_game != nullptr && !g_game->ended ? engine::FindObjectByName(name) : nullptr;
+  if (object != nullptr) {
+    glm::vec3 at = object->GetTransform().Position();
+    text = fmt::format("{:.3f},{:.3f},{:.3f}", at.x, at.y, at.z);
+  }
+  return text.c_str();
+}
+
 // An integer of the save store, as the game reads it.
 extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_saved_int(const char* key, int fallback) {
   return engine::SaveStore::Current().GetInt(key, fallback);

@@ -86,10 +86,14 @@ try {
   // Play, by touch.
   await sleep(500);  // the lobby's buttons take input once its screen has appeared
   const play = await center('LobbyPlayButton');
+  const soundBefore = await b.evaluate(`Module.vorrinAudio?.context?.state ?? 'none'`);
   const level = b.waitForConsole(stateTo('PlayLevelWaitUserStart'), 'the level waiting for the start tap', 60);
   await tap(play.x, play.y);
   await level;
   check(b.console.some(stateTo('LoadingLevel')), 'Play by touch: lobby -> level');
+  // Browsers start sound only after a touch: the first one made the audio context run.
+  const soundAfter = await b.evaluate(`Module.vorrinAudio?.context?.state ?? 'none'`);
+  check(soundBefore !== 'running' && soundAfter === 'running', `sound starts with the first touch (${soundBefore} -> ${soundAfter})`);
 
   // Tap to start, by touch; then a drag to steer.
   const playing = b.waitForConsole(stateTo('PlayLevel'), 'the run', 30);
@@ -98,6 +102,8 @@ try {
   await playing;
   check(true, 'tap to start by touch: level -> play');
   const pointerLines = b.console.length;
+  const heroX = async () => Number((await b.evaluate(`Module.ccall('vorrin_object_position', 'string', ['string'], ['PlayerBody'])`)).split(',')[0]);
+  const x0 = await heroX();
   await touch('touchStart', [{ x: 206, y: 700, id: 2 }]);
   for (let i = 1; i <= 8; i++) {
     await touch('touchMove', [{ x: 206 + i * 15, y: 700, id: 2 }]);
@@ -105,8 +111,10 @@ try {
   }
   await touch('touchEnd', []);
   await sleep(500);
+  const x1 = await heroX();
   const afterDrag = b.console.slice(pointerLines);
-  check(!afterDrag.some((l) => trace(l)?.channel === 'error'), 'a drag to steer: no error in the run');
+  check(Number.isFinite(x0) && Math.abs(x1 - x0) > 0.2 && !afterDrag.some((l) => trace(l)?.channel === 'error'),
+        `a drag to steer moves the hero sideways (x ${x0} -> ${x1})`);
 
   // Hidden, the run pauses (no frames); shown again, it goes on.
   await b.evaluate(`(() => {

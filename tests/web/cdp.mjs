@@ -13,7 +13,7 @@ export async function launch({ width = 412, height = 915, scale = 2.6 } = {}) {
   const child = spawn(kChromium, [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
-    '--autoplay-policy=no-user-gesture-required', '--mute-audio', 'about:blank',
+    '--mute-audio', 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
   const browser = { child, profile, closed: false };
   browser.close = () => {
