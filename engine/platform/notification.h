@@ -43,9 +43,11 @@ struct ScheduledNotification {
 // hour of it when `fireTime` is long past, in constant time.
 NotificationTime NextDailyFireTime(NotificationTime fireTime, NotificationTime now);
 
-// The fire times a stored reminder may have, in Unix seconds: 1970-01-01 to 9999-12-31 UTC.
+// The fire times a stored reminder may have, in Unix seconds: 1970-01-01 to 2200-01-01 UTC. The
+// system clock counts nanoseconds in 64 bits, which ends in 2262; the margin leaves room for the
+// days added to a time.
 inline constexpr std::int64_t kEarliestFireSeconds = 0;
-inline constexpr std::int64_t kLatestFireSeconds = 253402300799;
+inline constexpr std::int64_t kLatestFireSeconds = 7258118400;
 
 // `time` in the system's time zone as "YYYY-MM-DD HH:MM:SS +hhmm".
 std::string FormatLocalTime(NotificationTime time);

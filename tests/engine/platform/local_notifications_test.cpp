@@ -246,7 +246,7 @@ TEST_F(LocalNotificationsTest, ADailyNotificationKeepsItsLocalHourAcrossSummerTi
   EXPECT_EQ(engine::NextDailyFireTime(saturday, saturday + hours(24 * 400)), saturday + hours(24 * 401 - 1));
 }
 
-// Fire times no calendar shows (the 64-bit ends, before 1970, after 9999) are refused when read,
+// Fire times the clock cannot hold (the 64-bit ends, before 1970, after 2200) are refused when read,
 // one line each; the game starts and a sound row beside them is kept. The next daily time of any
 // two times, extremes too, comes at once and lies after now.
 TEST_F(LocalNotificationsTest, ExtremeStoredFireTimesAreRefusedAndNextTimesNeverOverflow) {
@@ -268,7 +268,7 @@ TEST_F(LocalNotificationsTest, ExtremeStoredFireTimesAreRefusedAndNextTimesNever
   const auto read = engine::NotificationStore::Read(file, nullptr);
   ASSERT_EQ(read.size(), 1u) << "the sound row stays";
   EXPECT_EQ(Log().Count(engine::LogChannel::Error), 4);
-  EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::Each(testing::HasSubstr("is not a time from 1970 to 9999")));
+  EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::Each(testing::HasSubstr("is not a time from 1970 to 2200")));
 
   using engine::NextDailyFireTime;
   const NotificationTime lowest{std::chrono::seconds(std::numeric_limits<std::int64_t>::min())};
