@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 #include "content/levels/level_builder.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/whole_file.h"
 #include "engine/resources/resources.h"
 
 namespace content {
@@ -55,9 +55,12 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
   std::string chaptersError;
   const std::filesystem::path chaptersFile = folder.parent_path() / "chapters.json";
   if (std::filesystem::exists(chaptersFile, ec)) {
-    std::ifstream in(chaptersFile);
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded()) chaptersError = "not valid JSON";
+    // Read whole through the size and regular-file checks: a pipe or a device in its place would
+    // otherwise hang the start.
+    engine::WholeFile text = engine::ReadWholeFile(chaptersFile);
+    nlohmann::json data = text.bytes ? nlohmann::json::parse(*text.bytes, nullptr, false) : nlohmann::json();
+    if (!text.bytes) chaptersError = text.error;
+    else if (data.is_discarded()) chaptersError = "not valid JSON";
     else if (auto parsed = ParseChapters(data, &chaptersError)) chapters = std::move(*parsed);
   } else {
     chaptersError = "there is no such file";
@@ -98,9 +101,9 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
       r.error = fmt::format("(file name): a second file for level {}", r.number);
     } else {
       r.scene = fmt::format("Level{:02}", r.number);
-      std::ifstream in(file);
-      nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-      if (!in.good() && !in.eof()) r.error = "(file): cannot be read";
+      engine::WholeFile text = engine::ReadWholeFile(file);
+      nlohmann::json data = text.bytes ? nlohmann::json::parse(*text.bytes, nullptr, false) : nlohmann::json();
+      if (!text.bytes) r.error = "(file): " + text.error;
       else if (data.is_discarded()) r.error = "(file): not valid JSON";
       else r.level = ParseLevelFile(data, &r.error);
       if (r.level) chapterOf(r);

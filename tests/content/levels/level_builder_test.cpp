@@ -1,8 +1,14 @@
 // The level files: a good file becomes a scene with its objects tagged and placed where the file
 // says; a bad one is reported (file, field, reason) and left out while the rest still register.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -369,6 +375,27 @@ TEST(LevelBuilderTest, AFolderWithoutAGoodLevelSaysThereAreNoLevels) {
     EXPECT_NE(errors.back().find("there are no levels to play"), std::string::npos) << errors.back();
     EXPECT_NE(errors.back().find(reason), std::string::npos) << errors.back();
   }
+}
+
+// The chapter file is read whole through the size and regular-file checks: a pipe in its place
+// is refused at once instead of holding the start for ever.
+TEST(LevelBuilderTest, APipeInPlaceOfTheChapterFileIsRefusedNotWaitedFor) {
+  LevelFolder folder;
+  folder.Write("01.json", R"({"name": "One", "chapter": "sand", "segments": [{"straight": 100}], "items": [{"at": 90, "type": "finish"}]})");
+  const fs::path pipe = engine::Resources::ContentRoot() / "chapters.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [] { return content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels"); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked reader go (a writer that opens and closes the pipe ends its wait) and fail.
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+    read.wait();
+    FAIL() << "reading the levels waited on the pipe";
+  }
+  const auto results = read.get();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].level);
+  EXPECT_NE(results[0].error.find("is not a regular file"), std::string::npos) << results[0].error;
 }
 
 constexpr const char* kTwoChapters = R"({"chapters": [
