@@ -78,7 +78,7 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
       {"LobbyInventoryButton", Key{"lobby.chests"}, CallController(&KoGameController::OpenInventory)},
       {"LobbySettingsButton", Key{"lobby.settings"}, SetActiveLater(links.settings, true)},
   };
-  constexpr float kWidth = 160.f, kGap = 12.f;
+  constexpr float kWidth = 160.f, kGap = 12.f;  // the row, 676 wide, fits the 720 layout
   for (int i = 0; i < 4; ++i) {
     const float x = (i - 1.5f) * (kWidth + kGap);
     UiNode button = MakeButton(lobby, sides[i].name, sides[i].label, kSecondary, kInk, sides[i].action, kWidth, 120)
