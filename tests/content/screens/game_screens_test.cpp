@@ -319,6 +319,10 @@ class ScreenLayoutTest : public GameScreensTest, public ::testing::WithParamInte
     last_ = std::move(d);
   }
 
+  void TearDown() override {
+    engine::Input::SetScreenSize({720, 1280});
+    GameScreensTest::TearDown();
+  }
   void Settle() {
     for (int i = 0; i < 30; ++i) harness_->RunFrame();
   }
