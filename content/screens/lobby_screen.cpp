@@ -37,8 +37,9 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
 
   // Between the play button and the side buttons: the level it starts and the stars kept so far.
   UiNode progress = lobby.Empty("LobbyProgress").Anchors({0.5f, 0}, {0.5f, 0}).Size(520, 70).At(0, 265);
-  progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch().Get<engine::Image>()->raycastTarget =
-      false;
+  UiNode pill = progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch();
+  pill.Get<engine::Image>()->raycastTarget = false;
+  RoundPill(pill);
   UiNode level =
       progress.Label("LobbyLevelText", "", 44, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
   level.Rect().offsetMin.x = 30;

@@ -56,6 +56,10 @@ void RoundButton(UiNode& node) {
   image->shadowOffset = kButtonShadowOffset;
 }
 
+void RoundPill(UiNode& node) {
+  if (auto* image = node.Get<engine::Image>()) image->cornerRadius = 1000.f;  // limited to half the height
+}
+
 void Landscape(UiNode& node, const std::function<void(UiNode&)>& place) {
   engine::RectTransform& r = node.Rect();
   const glm::vec2 anchorMin = r.anchorMin, anchorMax = r.anchorMax, offsetMin = r.offsetMin, offsetMax = r.offsetMax;

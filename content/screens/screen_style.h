@@ -71,6 +71,8 @@ std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneOb
 // border is the fill a shade darker unless given, with the soft shadow below.
 void RoundCard(engine::UiNode& node);
 void RoundButton(engine::UiNode& node);
+// A pill: ends rounded to half the height, no border or shadow (counters, the level line).
+void RoundPill(engine::UiNode& node);
 // Places `node` differently in a landscape window: `place` sets the anchors, size and position as
 // for a portrait one, and the result is kept as the element's wide placement (the portrait one
 // stays as it was).
