@@ -342,6 +342,8 @@ TEST_P(ScreenLayoutTest, NoButtonLeavesTheScreenOrCoversAnotherOrAText) {
   {
     // The lobby's hero stands in the middle of the screen, on its plinth: the play button stays
     // below the hero's feet, which are at least two fifths of the height up on every shape.
+    // The gear stands in for the settings label on its narrow button: no text under it.
+    EXPECT_EQ(last_.byName.count("LobbySettingsButtonLabel"), 0u) << "the gear is drawn over its label";
     const engine::UiRect play = last_.byName.at("LobbyPlayButton");
     const engine::UiRect screen = last_.screen;
     const float heroFeet = screen.min.y + screen.Size().y * 0.4f;
