@@ -200,6 +200,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("SECONDS=FILE.png")
       ->take_all()
       ->allow_extra_args(false);
+  std::string window;
+  auto* windowOpt = cli.add_option("--window", window,
+                                   "The window's size, WIDTHxHEIGHT in screen coordinates (720x1280 unless given; "
+                                   "1280x720 for a landscape window, 720x1560 for a 19.5:9 phone)")
+                        ->type_name("WxH");
   cli.add_flag("--stats", options.stats,
                "At the end, print the frame figures: work time (median, p99, max), draw calls and triangles");
 
@@ -253,6 +258,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (debugBuild) options.debugBuild = true;
   if (releaseBuild) options.debugBuild = false;
   if (*adsOpt) options.ads = *engine::ParseAdMode(ads);
+  if (*windowOpt) {
+    auto x = window.find_first_of("xX");
+    std::optional<int> w, h;
+    if (x != std::string::npos) {
+      w = ReadWhole<int>(window.substr(0, x), 64, 8192);
+      h = ReadWhole<int>(window.substr(x + 1), 64, 8192);
+    }
+    if (!w || !h)
+      return refuse(Wants("--window", "a size WIDTHxHEIGHT, each from 64 to 8192 (such as 720x1280)", window));
+    options.windowWidth = *w;
+    options.windowHeight = *h;
+  }
   if (*shadowsOpt) {
     engine::ShadowQuality quality = engine::ShadowQuality::Map;
     engine::ParseShadowQuality(shadows.c_str(), quality);

@@ -51,6 +51,8 @@ struct CommandLine {
   bool render = false;                       // with --headless: draw through the offscreen video driver
   std::optional<engine::ShadowQuality> shadows;  // the sun's shadows (--shadows map|blob|off)
   std::vector<ScreenshotRequest> screenshots;  // in the order given
+  int windowWidth = 720;                     // the window's size in screen coordinates (--window WxH)
+  int windowHeight = 1280;
   bool stats = false;                        // print the frame figures (time, draw calls, triangles) at the end
 };
 

@@ -129,6 +129,8 @@ bool WindowHost::Install(engine::Engine& engine) {
   }
   engine::GlWindow::Options w;
   w.offscreen = options_.headless;
+  w.width = options_.windowWidth;
+  w.height = options_.windowHeight;
   std::string error;
   window_ = engine::GlWindow::Open(w, &error);
   if (!window_) {

@@ -84,6 +84,7 @@ void BuildGoldChestCard(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                     .Pivot({0.5f, 1})
                     .Size(640, 200)
                     .At(0, -130);
+  RoundCard(card);
   card.Get<engine::Image>()->raycastTarget = false;
   TopLabel(card, "GoldChestCardTitle", Key{"chest.gold_title"}, 44, 45, {0.7f, 0.45f, 0.05f, 1.f});
   UiNode line = card.Label("GoldChestRewardText", "", 56, kInk)

@@ -1,5 +1,7 @@
 #include "content/screens/game_screens.h"
 
+#include "engine/ui/canvas.h"
+
 #include "content/screens/screens.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_builder.h"
@@ -18,6 +20,9 @@ constexpr int kCoverCanvasOrder = 100;
 
 engine::UiNode CanvasUnder(engine::SceneObject& root, const char* name, int order) {
   engine::UiNode canvas = engine::UiNode::Canvas(name, order);
+  // The 720 x 1280 layout always fits whole: a landscape window or a tall phone adds room at the
+  // sides or at the top and bottom, where the anchors put the edges' controls.
+  canvas.Get<engine::Canvas>()->expand = true;
   canvas.Object().GetTransform().SetParent(&root.GetTransform(), false);
   return canvas;
 }

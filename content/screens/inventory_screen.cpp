@@ -76,6 +76,7 @@ template <class Counter>
 void ChestRow(UiNode& screen, const std::string& stem, Key title, const char* buttonName,
               bool gold, float y) {
   UiNode row = screen.Panel(stem + "Row", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, y);
+  RoundCard(row);
   Icon(row, stem + "Icon", gold ? IconArt::GoldChest : IconArt::Chest, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
   Localize(row.Label(stem + "Title", "", 40, kInk)
                .Anchors({0, 0.5f}, {0, 0.5f})
@@ -112,6 +113,7 @@ void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   TopLabel(screen, "InventoryTitle", Key{"inventory.title"}, kTitleSize, 190);
 
   UiNode weapons = screen.Panel("InventoryWeaponsRow", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 220).At(0, -280);
+  RoundCard(weapons);
   Localize(weapons.Label("InventoryWeaponsTitle", "", 40, kInk)
                .Anchors({0, 1}, {1, 1})
                .Pivot({0.5f, 1})

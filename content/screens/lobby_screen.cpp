@@ -19,7 +19,9 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
   UiNode lobby = lobbyCanvas.Empty("Lobby").Stretch();
   ui.lobby = &lobby.Object();
 
-  TopLabel(lobby, "LobbyTitle", Key{"game.title"}, 96, 250);
+  UiNode title = TopLabel(lobby, "LobbyTitle", Key{"game.title"}, 96, 250);
+  // A landscape window is short: the title moves up beside the counters, clear of the hero's head.
+  Landscape(title, [](UiNode& n) { n.Anchors({0.5f, 1}, {0.5f, 1}).Size(640, 110).At(180, -70); });
 
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;
@@ -35,14 +37,17 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
 
   // Between the play button and the side buttons: the level it starts and the stars kept so far.
   UiNode progress = lobby.Empty("LobbyProgress").Anchors({0.5f, 0}, {0.5f, 0}).Size(520, 70).At(0, 265);
-  progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch().Get<engine::Image>()->raycastTarget =
-      false;
+  UiNode pill = progress.Panel("LobbyProgressPill", {0.f, 0.f, 0.f, 0.35f}).Stretch();
+  pill.Get<engine::Image>()->raycastTarget = false;
+  RoundPill(pill);
   UiNode level =
       progress.Label("LobbyLevelText", "", 44, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
   level.Rect().offsetMin.x = 30;
   UiNode stars =
       progress.Label("LobbyStarsText", "", 44, kCoin).Stretch().Align(engine::TextAlign::MiddleRight);
   stars.Rect().offsetMax.x = -30;
+  // In landscape the lower middle is the hero's: the pill and the play button go to the right.
+  Landscape(progress, [](UiNode& n) { n.Anchors({1, 0}, {1, 0}).Size(440, 70).At(-260, 235); });
   auto* shown = progress.Object().AddComponent<KO::Scripts::Ui::KoLobbyProgress>();
   shown->levelText = level.Get<engine::Text>();
   shown->starsText = stars.Get<engine::Text>();
@@ -52,6 +57,7 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
                            CallController(&KoGameController::LoadCurrentLevel), 500, 160)
                     .Anchors({0.5f, 0}, {0.5f, 0})
                     .At(0, 400);
+  Landscape(play, [](UiNode& n) { n.Anchors({1, 0}, {1, 0}).Size(440, 150).At(-260, 105); });
   play.Object().GetComponentInChildren<engine::Text>(true)->style.size = 72;
   ui.lobbyButtonStartGame = &play.Object();
   UiNode toShop = MakeButton(lobby, "LobbyToShopButton", Key{"lobby.to_shop"}, kPrimary, kInk,
@@ -59,6 +65,7 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
                       .Anchors({0.5f, 0}, {0.5f, 0})
                       .At(0, 400)
                       .Active(false);
+  Landscape(toShop, [](UiNode& n) { n.Anchors({1, 0}, {1, 0}).Size(440, 150).At(-260, 105); });
   ui.lobbyButtonStartShop = &toShop.Object();
 
   struct Side {
@@ -72,12 +79,14 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
       {"LobbyInventoryButton", Key{"lobby.chests"}, CallController(&KoGameController::OpenInventory)},
       {"LobbySettingsButton", Key{"lobby.settings"}, SetActiveLater(links.settings, true)},
   };
-  constexpr float kWidth = 160.f, kGap = 12.f;
+  constexpr float kWidth = 160.f, kGap = 12.f;  // the row, 676 wide, fits the 720 layout
   for (int i = 0; i < 4; ++i) {
     const float x = (i - 1.5f) * (kWidth + kGap);
     UiNode button = MakeButton(lobby, sides[i].name, sides[i].label, kSecondary, kInk, sides[i].action, kWidth, 120)
                         .Anchors({0.5f, 0}, {0.5f, 0})
                         .At(x, 150);
+    // In landscape the row sits at the bottom left, the play button at its right.
+    Landscape(button, [x](UiNode& n) { n.Anchors({0, 0}, {0, 0}).At(24 + kWidth / 2 + (x + 1.5f * (kWidth + kGap)), 90); });
     button.Object().GetComponentInChildren<engine::Text>(true)->style.size = 34;
     if (i == 3) AddGlyph(button, IconArt::Settings, 72, true);  // the gear says it on a narrow button
   }

@@ -75,7 +75,7 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                       .Active(false);
 
   UiNode menu = faded.panel.Empty("LoseMenu").Anchors({0.5f, 0}, {0.5f, 0}).Size(640, 140).At(0, 230);
-  MakeButton(menu, "LoseRestartButton", Key{"lose.restart"}, kPrimary, kInk,
+  MakeButton(menu, "LoseRestartButton", Key{"lose.restart"}, kSecondary, kInk,
              CallController(&KoGameController::Restart), 300, 130)
       .At(-165, 0);
   MakeButton(menu, "LoseEndButton", Key{"lose.lobby"}, kSecondary, kInk,

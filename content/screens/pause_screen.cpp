@@ -36,7 +36,7 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
                                SetActiveLater(links.settings, true))
                         .At(0, -90);
   AddGlyph(settings, IconArt::Settings, 72, false);
-  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kPrimary, kInk, CallController(&KoGameController::OpenLobby))
+  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kSecondary, kInk, CallController(&KoGameController::OpenLobby))
       .At(0, -240);
 
   ui.pauseLevelUi.background = &faded.background.Object();

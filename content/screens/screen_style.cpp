@@ -4,7 +4,9 @@
 
 #include "core/ui/vexa_localized_text.h"
 #include "core/vexa_strings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_ui.h"
@@ -31,10 +33,53 @@ std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneOb
   };
 }
 
+void RoundCard(UiNode& node) {
+  auto* image = node.Get<engine::Image>();
+  if (image == nullptr) return;
+  image->cornerRadius = kCardRadius;
+  image->borderWidth = kBorderWidth;
+  image->borderColor = kCardBorder;
+  image->shadowColor = kShadow;
+  image->shadowSoftness = kCardShadowSoftness;
+  image->shadowOffset = kCardShadowOffset;
+}
+
+void RoundButton(UiNode& node) {
+  auto* image = node.Get<engine::Image>();
+  if (image == nullptr) return;
+  image->cornerRadius = kButtonRadius;
+  image->borderWidth = kBorderWidth;
+  const glm::vec4 c = image->color;
+  image->borderColor = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+  image->shadowColor = {kShadow.r, kShadow.g, kShadow.b, kShadow.a * c.a};
+  image->shadowSoftness = kButtonShadowSoftness;
+  image->shadowOffset = kButtonShadowOffset;
+}
+
+void RoundPill(UiNode& node) {
+  if (auto* image = node.Get<engine::Image>()) image->cornerRadius = 1000.f;  // limited to half the height
+}
+
+void Landscape(UiNode& node, const std::function<void(UiNode&)>& place) {
+  engine::RectTransform& r = node.Rect();
+  const glm::vec2 anchorMin = r.anchorMin, anchorMax = r.anchorMax, offsetMin = r.offsetMin, offsetMax = r.offsetMax;
+  place(node);
+  r.wide = engine::RectTransform::Placement{r.anchorMin, r.anchorMax, r.offsetMin, r.offsetMax};
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.offsetMin = offsetMin;
+  r.offsetMax = offsetMax;
+}
+
 UiNode MakeButton(UiNode& parent, std::string name, std::string label, glm::vec4 colour, glm::vec4 ink,
                   std::function<void()> onClick, float width, float height) {
   UiNode button = parent.Button(std::move(name), std::move(label), std::move(onClick)).Size(width, height);
   button.Color(colour);
+  if (colour.a > 0.f) RoundButton(button);
+  if (auto* b = button.Get<engine::Button>()) {
+    b->pressedScale = kPressedScale;
+    b->pressedTint = kPressedTint;
+  }
   auto* text = button.Object().GetComponentInChildren<engine::Text>(true);
   text->color = ink;
   text->style.size = kButtonTextSize;
@@ -83,7 +128,9 @@ FadedPanel MakeFadedPanel(UiNode& canvas, const std::string& stem) {
 }
 
 UiNode Card(UiNode& panel, std::string name, float width, float height, float y) {
-  return panel.Panel(std::move(name), kCard).Size(width, height).At(0, y);
+  UiNode card = panel.Panel(std::move(name), kCard).Size(width, height).At(0, y);
+  RoundCard(card);
+  return card;
 }
 
 UiNode Icon(UiNode& parent, std::string name, glm::vec4 colour, float size) {
@@ -109,7 +156,8 @@ void AddGlyph(UiNode& button, IconArt art, float size, bool replaceLabel) {
   if (auto at = name.rfind("Button"); at != std::string::npos) name.erase(at, 6);
   name += "Glyph";
   if (replaceLabel) {
-    if (text) text->text.clear();
+    // The label goes altogether (a localized label would write its text back).
+    if (text) text->GetSceneObject().SetActive(false);
     Icon(button, name, art, size);
     return;
   }

@@ -34,6 +34,21 @@ inline constexpr glm::vec4 kCoin{1.f, 0.8f, 0.1f, 1.f};          // the gold ico
 inline constexpr glm::vec4 kGem{0.85f, 0.3f, 0.95f, 1.f};        // the gems icon
 inline constexpr glm::vec4 kClear{1.f, 1.f, 1.f, 0.f};           // an invisible hit area
 
+// Shapes: cards and buttons have rounded corners, a thin border a shade darker than their fill
+// and a soft shadow below them; the pointer sees only their rectangle.
+inline constexpr float kCardRadius = 36.f;
+inline constexpr float kButtonRadius = 28.f;
+inline constexpr float kBorderWidth = 3.f;
+inline constexpr glm::vec4 kCardBorder{0.82f, 0.76f, 0.64f, 1.f};
+inline constexpr glm::vec4 kShadow{0.f, 0.f, 0.f, 0.28f};
+inline constexpr float kCardShadowSoftness = 22.f;
+inline constexpr glm::vec2 kCardShadowOffset{0.f, -10.f};
+inline constexpr float kButtonShadowSoftness = 10.f;
+inline constexpr glm::vec2 kButtonShadowOffset{0.f, -6.f};
+// Buttons press: drawn this much smaller and darker while held.
+inline constexpr float kPressedScale = 0.94f;
+inline constexpr glm::vec4 kPressedTint{0.8f, 0.8f, 0.8f, 1.f};
+
 inline constexpr float kButtonHeight = 120.f;
 inline constexpr float kTitleSize = 72.f;
 inline constexpr float kCounterSize = 48.f;
@@ -51,6 +66,17 @@ std::function<void()> CallController(void (KoGameController::*op)());
 std::function<void()> CallUi(void (KO::Scripts::Ui::KoUi::*op)());
 // A click listener that shows (true) or hides (false) an object that may be built later.
 std::function<void()> SetActiveLater(std::shared_ptr<engine::Ref<engine::SceneObject>> object, bool active);
+
+// Gives `node`'s image the rounded look of a card (kCardRadius) or a button (kButtonRadius): the
+// border is the fill a shade darker unless given, with the soft shadow below.
+void RoundCard(engine::UiNode& node);
+void RoundButton(engine::UiNode& node);
+// A pill: ends rounded to half the height, no border or shadow (counters, the level line).
+void RoundPill(engine::UiNode& node);
+// Places `node` differently in a landscape window: `place` sets the anchors, size and position as
+// for a portrait one, and the result is kept as the element's wide placement (the portrait one
+// stays as it was).
+void Landscape(engine::UiNode& node, const std::function<void(engine::UiNode&)>& place);
 
 // A button of the given colour, centred on (x, y) from its anchor (the parent's centre unless
 // the caller anchors it), with its label in `ink`.

@@ -37,6 +37,7 @@ void Balance(UiNode& shop, const std::string& stem, glm::vec4 colour, float x) {
                     .Size(250, 80)
                     .At(x, -230);
   pill.Get<engine::Image>()->raycastTarget = false;
+  RoundPill(pill);
   Icon(pill, stem + "Icon", colour, 44).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(18, 0);
   UiNode text = pill.Label(stem + "Text", "0", 44, kInk).Stretch().Align(engine::TextAlign::MiddleLeft);
   text.Rect().offsetMin.x = 78;

@@ -25,6 +25,7 @@ void Pill(UiNode& bar, const std::string& stem, const char* textName, glm::vec4 
                     .Size(230, 84)
                     .At(x, -24);
   pill.Get<engine::Image>()->raycastTarget = false;
+  RoundPill(pill);
   Icon(pill, stem + "Icon", iconColour, 48).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(18, 0);
   UiNode text = pill.Label(textName, "0", kCounterSize, kWhite)
                     .Stretch()

@@ -1,7 +1,7 @@
 #pragma once
 // A control that runs its click listeners, in the order they were added, when a pointer is pressed
 // and released on it without dragging. While held it shows its pressed tint on the graphics of its
-// object; while not interactable, its disabled tint.
+// object and draws it a little smaller; while not interactable, its disabled tint.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +20,10 @@ class Button : public Component, public PointerTarget {
   glm::vec4 normalTint{1.f};
   glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};  // darker while held
   glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  // While held, the button and everything on it is drawn this much smaller about its centre (1:
+  // no change). Only the drawing shrinks: the pointer still sees the full rectangle, so a finger
+  // near the edge keeps its press.
+  float pressedScale = 0.94f;
 
   // A listener that throws is reported on the error channel; the others still run.
   SubscriptionId AddListener(std::function<void()> listener);

@@ -23,6 +23,10 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{720.f, 1280.f};  // canvas units the layout is designed in
   // 0 scales by the width ratio, 1 by the height ratio, between blends them logarithmically.
   float matchWidthOrHeight = 0.5f;
+  // Expand instead: scale by the smaller of the two ratios, so the whole reference rectangle
+  // always fits and the screen adds room along its longer side (a landscape window gets width, a
+  // tall phone height). matchWidthOrHeight is then unused.
+  bool expand = false;
   int sortingOrder = 0;  // higher draws later, on top, and gets the pointer first
   // World-space and camera canvases: maps a screen pixel to canvas units, or nothing when the
   // point misses the canvas. Without it a world-space canvas receives no pointer input.

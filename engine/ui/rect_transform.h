@@ -4,6 +4,8 @@
 // upper-right anchor corners. Equal anchors give a fixed-size element; anchors (0,0)-(1,1) with
 // zero offsets fill the parent. The pivot (fractions of the element) is the point that stays put
 // when the size changes and that the anchored position places.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -20,6 +22,13 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 offsetMin{-50.f};  // canvas units; a 100 x 100 element by default
   glm::vec2 offsetMax{50.f};
+
+  // A second placement for a parent wider than tall (a landscape window): when set, it takes the
+  // place of the anchors and offsets above in such a parent. The pivot is shared.
+  struct Placement {
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, offsetMin{-50.f}, offsetMax{50.f};
+  };
+  std::optional<Placement> wide;
 
   // offsetMax - offsetMin: the size beyond what the anchors span.
   glm::vec2 SizeDelta() const { return offsetMax - offsetMin; }

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -136,17 +137,29 @@ bool UiSystem::IsPointerOverUI(int pointerId) const {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
+  // Held buttons shrink with everything on them: their centres and scales, by object.
+  std::unordered_map<const SceneObject*, std::pair<glm::vec2, float>> held;
   Walk([&](const UiVisit& v) {
+    auto* button = v.object->GetComponent<Button>();
+    if (button != nullptr && button->IsPressed() && button->pressedScale != 1.f)
+      held[v.object] = {v.rect.Center(), button->pressedScale};
     if (v.group.alpha <= 0.f) return;
     float scale = v.canvas->renderMode == RenderMode::WorldSpace ? 1.f : v.canvas->ScaleFactor();
-    auto* button = v.object->GetComponent<Button>();
     glm::vec4 tint = button != nullptr ? button->Tint() : glm::vec4(1.f);
     tint.a *= v.group.alpha;
+    UiRect rect = v.rect;
+    if (!held.empty())
+      for (const Transform* t = &v.object->GetTransform(); t != nullptr; t = t->Parent())
+        if (auto it = held.find(&t->GetSceneObject()); it != held.end()) {
+          const auto [centre, s] = it->second;
+          rect = {centre + (rect.min - centre) * s, centre + (rect.max - centre) * s};
+          break;
+        }
     UiDrawItem base;
     base.canvas = v.canvas;
     base.clip = v.clip.Scaled(scale);
     for (auto* g : v.object->GetComponents<Graphic>())
-      if (g->Enabled()) g->AppendTo(list, base, v.rect.Scaled(scale), scale, tint);
+      if (g->Enabled()) g->AppendTo(list, base, rect.Scaled(scale), scale, tint);
   });
 }
 

@@ -10,6 +10,8 @@
 // A plain value held by the screen root, not a component. The fades' callbacks hold the groups and
 // objects by weak reference, so they do nothing once the screens are gone.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "core/vexa_log.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/ko_ui_play_lose.h"
 
 namespace KO::Scripts::Ui {
@@ -59,13 +62,33 @@ class GameUiWithBackground {
       if (front) front->alpha = value;
     };
 
-    _showTween = engine::Tween::Float(0.f, 1.f, showSpeed / 1000.0, setAlpha);
+    // The panel eases in: while it fades in it rises the last kRise units into place, fast at
+    // first and settling (an ease-out); the fade-out leaves it in place.
+    engine::Ref<engine::RectTransform> rise =
+        uiObject ? engine::Ref<engine::RectTransform>(uiObject->GetComponent<engine::RectTransform>())
+                 : engine::Ref<engine::RectTransform>();
+    auto place = [rise, y = std::make_shared<float>(0.f)](float lift) {
+      if (!rise) return;
+      rise->offsetMin.y += lift - *y;
+      rise->offsetMax.y += lift - *y;
+      *y = lift;
+    };
+    _place = place;
+    auto setShow = [setAlpha, place](float value) {
+      setAlpha(value);
+      const float left = 1.f - value;
+      place(-kRise * left * left * left);
+    };
+    _showTween = engine::Tween::Float(0.f, 1.f, showSpeed / 1000.0, setShow);
     _showTween.OnPlay([back, front] {
       VexaLog::Log(kSystem, "ShowStarted");
       SetInput(back, front, true);
     });
 
-    _hideTween = engine::Tween::Float(1.f, 0.f, hideSpeed / 1000.0, setAlpha);
+    _hideTween = engine::Tween::Float(1.f, 0.f, hideSpeed / 1000.0, [setAlpha, place](float value) {
+      setAlpha(value);
+      place(0.f);
+    });
     _hideTween.OnPlay([back, front] {
       VexaLog::Log(kSystem, "HideStarted");
       SetInput(back, front, false);
@@ -84,6 +107,7 @@ class GameUiWithBackground {
       _showTween.Pause();
       SetInput(_canvasGroupBack, _canvasGroupUi, true);
       SetAlpha(1.f);
+      if (_place) _place(0.f);
       _shown = true;
       return 0;
     }
@@ -101,6 +125,7 @@ class GameUiWithBackground {
     if (force) {
       _showTween.Pause();
       _hideTween.Pause();
+      if (_place) _place(0.f);
       HiddenEnd(_canvasGroupBack, _canvasGroupUi, background,
                 ui ? engine::Ref<engine::SceneObject>(&ui->GetSceneObject()) : engine::Ref<engine::SceneObject>());
       _shown = false;
@@ -119,6 +144,8 @@ class GameUiWithBackground {
 
  private:
   static constexpr std::string_view kSystem = "GameUiWithBackground";
+  static constexpr float kRise = 48.f;  // canvas units the panel rises while it fades in
+  std::function<void(float)> _place;    // lifts the panel (0: in place)
 
   static engine::CanvasGroup* GroupOf(engine::SceneObject* object) {
     if (object == nullptr) return nullptr;

@@ -22,6 +22,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_system.h"
+#include "engine/input/input.h"
+#include <fmt/format.h>
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/ui/ko_ui.h"
 #include "support/engine_fixture.h"
@@ -225,5 +229,168 @@ TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {
   EXPECT_TRUE(Named("LoseGemsContinueButton")->ActiveInHierarchy());
   EXPECT_TRUE(Named("LoseRestartButton")->ActiveInHierarchy());
 }
+
+
+
+// The layout at the reference size, a landscape window and two very tall phones: on every screen
+// a player can open, each button lies inside the screen and clear of every other, and each text
+// (its ink, not its box) stays on the screen, inside its own button or clear of every button.
+class ScreenLayoutTest : public GameScreensTest, public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  struct Seen {
+    std::string name;
+    engine::UiRect rect;
+  };
+  struct Drawn {
+    engine::UiRect screen;
+    std::vector<Seen> buttons;
+    std::vector<Seen> texts;         // ink boxes of texts not on a button
+    std::vector<Seen> buttonTexts;   // ink boxes of button labels, named after their button
+    std::map<std::string, engine::UiRect> byName;
+  };
+
+  static bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return !a.Intersect(b).Empty();
+  }
+  static bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
+  }
+
+  // What is drawn now, in canvas units: visible buttons, and texts with ink.
+  Drawn Collect() {
+    Drawn d;
+    engine::UiSystem::Get().Walk([&](const engine::UiVisit& v) {
+      if (v.group.alpha <= 0.f) return;
+      d.screen = v.canvas->Rect();
+      d.byName[v.object->Name()] = v.rect;
+      // A full-screen surface that takes the pointer (a panel's dim backdrop) hides what is
+      // behind it from the player's hands: only what is drawn after it counts.
+      if (v.group.blocksRaycasts && Inside(d.screen, v.rect))
+        for (auto* g : v.object->GetComponents<engine::Graphic>())
+          if (g->Enabled() && g->raycastTarget && v.object->Name() != "StartTapArea") {
+            d.buttons.clear();
+            d.texts.clear();
+            d.buttonTexts.clear();
+            break;
+          }
+      if (auto* b = v.object->GetComponent<engine::Button>(); b != nullptr && b->Enabled()) {
+        // The start panel's tap area is the whole screen by design: a tap anywhere starts.
+        if (v.object->Name() != "StartTapArea") d.buttons.push_back({v.object->Name(), v.rect});
+      }
+      auto* text = v.object->GetComponent<engine::Text>();
+      if (text == nullptr || !text->Enabled() || text->text.empty()) return;
+      const engine::TextLayout& layout = text->Layout(v.rect);
+      if (layout.glyphs.empty()) return;
+      engine::UiRect ink = layout.glyphs.front().box;
+      for (const auto& g : layout.glyphs) ink = {glm::min(ink.min, g.box.min), glm::max(ink.max, g.box.max)};
+      for (const engine::Transform* t = &v.object->GetTransform(); t != nullptr; t = t->Parent())
+        if (t->GetSceneObject().GetComponent<engine::Button>() != nullptr &&
+            t->GetSceneObject().Name() != "StartTapArea") {
+          d.buttonTexts.push_back({t->GetSceneObject().Name(), ink});
+          return;
+        }
+      d.texts.push_back({v.object->Name(), ink});
+    });
+    return d;
+  }
+
+  void Check(const std::string& screen) {
+    Drawn d = Collect();
+    const std::string where = screen + fmt::format(" at {}x{}", GetParam().x, GetParam().y);
+    for (std::size_t i = 0; i < d.buttons.size(); ++i) {
+      EXPECT_TRUE(Inside(d.buttons[i].rect, d.screen)) << d.buttons[i].name << " leaves the screen, " << where;
+      for (std::size_t j = i + 1; j < d.buttons.size(); ++j)
+        EXPECT_FALSE(Overlap(d.buttons[i].rect, d.buttons[j].rect))
+            << d.buttons[i].name << " overlaps " << d.buttons[j].name << ", " << where;
+    }
+    for (const Seen& label : d.buttonTexts) {
+      auto own = std::find_if(d.buttons.begin(), d.buttons.end(), [&](const Seen& b) { return b.name == label.name; });
+      if (own != d.buttons.end()) {
+        EXPECT_TRUE(Inside(label.rect, own->rect)) << "the label of " << label.name << " spills out, " << where;
+      }
+    }
+    for (const Seen& text : d.texts) {
+      EXPECT_TRUE(Inside(text.rect, d.screen)) << text.name << " leaves the screen, " << where;
+      for (const Seen& button : d.buttons)
+        EXPECT_FALSE(Overlap(text.rect, button.rect)) << text.name << " is under " << button.name << ", " << where;
+    }
+    last_ = std::move(d);
+  }
+
+  void TearDown() override {
+    engine::Input::SetScreenSize({720, 1280});
+    GameScreensTest::TearDown();
+  }
+  void Settle() {
+    for (int i = 0; i < 30; ++i) harness_->RunFrame();
+  }
+
+  Drawn last_;
+};
+
+TEST_P(ScreenLayoutTest, NoButtonLeavesTheScreenOrCoversAnotherOrAText) {
+  engine::Input::SetScreenSize(GetParam());
+  KoUi* ui = screens_.ui;
+  ui->CloseSplashScreen();
+  ui->LoadLobbyCanvas();
+  ui->OpenLobbyUi();
+  ui->OpenTopPanelUI();
+  Settle();
+  Check("the lobby");
+  {
+    // The lobby's hero stands in the middle of the screen, on its plinth: the play button stays
+    // below the hero's feet, which are at least two fifths of the height up on every shape.
+    // The gear stands in for the settings label on its narrow button: no text under it.
+    EXPECT_EQ(last_.byName.count("LobbySettingsButtonLabel"), 0u) << "the gear is drawn over its label";
+    const engine::UiRect play = last_.byName.at("LobbyPlayButton");
+    const engine::UiRect screen = last_.screen;
+    const float heroFeet = screen.min.y + screen.Size().y * 0.4f;
+    EXPECT_LE(play.max.y, heroFeet) << "the play button covers the hero";
+    const float heroLeft = screen.Center().x - screen.Size().y * 0.1f, heroRight = screen.Center().x + screen.Size().y * 0.1f;
+    for (const Seen& b : last_.buttons)
+      if (b.rect.max.y > heroFeet) {
+        EXPECT_TRUE(b.rect.max.x <= heroLeft || b.rect.min.x >= heroRight) << b.name << " covers the hero";
+      }
+  }
+
+  struct Screen {
+    const char* name;
+    std::function<void()> open, close;
+  };
+  const Screen screens[] = {
+      {"the shop", [ui] { ui->CloseLobbyUi(); ui->OpenShopUi(); }, [ui] { ui->CloseShopUi(); }},
+      {"the hero list", [ui] { ui->CloseLobbyUi(); ui->OpenSelectHero(); }, [ui] { ui->CloseSelectHero(); }},
+      {"the chests", [ui] { ui->CloseLobbyUi(); ui->OpenInventory(); }, [ui] { ui->CloseInventory(); }},
+      {"the settings", [this] { Click("LobbySettingsButton"); }, [this] { Click("SettingsCloseButton"); }},
+      {"a new chest", [ui] { ui->OpenShowNewChest(true, 1); }, [ui] { ui->CloseShowNewChest(); }},
+      {"the chest rewards", [ui] { ui->OpenChestUINormal(); }, [ui] { ui->CloseChestUINormal(); }},
+      {"the unavailable notice", [ui] { ui->OpenFunctionalUnavailable(); }, [ui] { ui->CloseFunctionalUnavailable(); }},
+      {"the start panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->ShowLevelUi(); ui->OpenStartLevelUi(); },
+       [ui] { ui->CloseStartLevelUi(); }},
+      {"a run", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->ShowLevelUi(); }, [ui] { ui->HideLevelUi(); }},
+      {"the pause panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelPauseUi(); },
+       [ui] { ui->CloseLevelPauseUi(); }},
+      {"the lose panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelLoseUi(); },
+       [ui] { ui->CloseLevelLoseUi(); }},
+      {"the win panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelWinUi(); },
+       [ui] { ui->CloseLevelWinUi(); }},
+  };
+  for (const Screen& s : screens) {
+    s.open();
+    Settle();
+    Check(s.name);
+    s.close();
+    ui->OpenLobbyUi();
+    ui->OpenTopPanelUI();
+    Settle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
+                         ::testing::Values(glm::ivec2(720, 1280), glm::ivec2(1280, 720), glm::ivec2(720, 1560),
+                                           glm::ivec2(720, 1600)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/slider.h"
@@ -170,6 +172,106 @@ TEST_F(UiLayout, TheDrawListFollowsGroupsClipsAndVisibility) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->glyphs.size(), 6u);
   EXPECT_EQ(draw.items.back().clip, list.Rect().ScreenRect()) << "a list clips its content to its viewport";
+}
+
+
+TEST_F(UiLayout, AWideParentUsesTheWidePlacementAndExpandKeepsTheReferenceWhole) {
+  UiNode canvas = UiNode::Canvas("Canvas");
+  auto* c = canvas.Get<engine::Canvas>();
+  c->expand = true;
+  UiNode box = canvas.Empty("Box").Anchors({0.5f, 0}, {0.5f, 0}).Size(200, 100).At(0, 100);
+  box.Rect().wide = engine::RectTransform::Placement{{1, 0}, {1, 0}, {-220, 20}, {-20, 120}};
+  struct Case {
+    glm::ivec2 screen;
+    float scale;
+    UiRect canvasRect, box;
+  };
+  for (const Case& k : {Case{{720, 1280}, 1.f, {{0, 0}, {720, 1280}}, {{260, 50}, {460, 150}}},
+                        Case{{1440, 2560}, 2.f, {{0, 0}, {720, 1280}}, {{260, 50}, {460, 150}}},
+                        // A landscape window: the height decides, the width grows; the wide placement holds.
+                        Case{{1280, 720}, 0.5625f, {{0, 0}, {1280 / 0.5625f, 1280}}, {{1280 / 0.5625f - 220, 20}, {1280 / 0.5625f - 20, 120}}},
+                        // A 20:9 phone: the width decides, the height grows.
+                        Case{{720, 1600}, 1.f, {{0, 0}, {720, 1600}}, {{260, 50}, {460, 150}}}}) {
+    engine::Input::SetScreenSize(k.screen);
+    EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-5f) << k.screen.x << "x" << k.screen.y;
+    const UiRect r = c->Rect();
+    EXPECT_NEAR(r.max.x, k.canvasRect.max.x, 1e-2f);
+    EXPECT_NEAR(r.max.y, k.canvasRect.max.y, 1e-2f);
+    const UiRect b = box.Rect().CanvasRect();
+    EXPECT_NEAR(b.min.x, k.box.min.x, 1e-2f) << k.screen.x << "x" << k.screen.y;
+    EXPECT_NEAR(b.min.y, k.box.min.y, 1e-2f);
+    EXPECT_NEAR(b.max.x, k.box.max.x, 1e-2f);
+  }
+}
+
+TEST_F(UiLayout, AHeldButtonIsDrawnSmallerAndDarkerAndSpringsBackOnRelease) {
+  UiNode canvas = UiNode::Canvas("Canvas");
+  UiNode button = canvas.Button("Button", "ok").Size(200, 100).At(0, 0);  // centred at (360, 640)
+  auto* b = button.Get<engine::Button>();
+  b->pressedScale = 0.9f;
+  int clicks = 0;
+  b->AddListener([&] { ++clicks; });
+  auto rects = [] {
+    engine::UiDrawList draw;
+    engine::UiSystem::Get().BuildDrawList(draw);
+    std::vector<std::pair<UiRect, glm::vec4>> quads;
+    for (const auto& item : draw.items)
+      if (auto* q = std::get_if<engine::UiDrawQuad>(&item.what)) quads.push_back({q->rect, q->color});
+    return quads;
+  };
+  ASSERT_EQ(rects().size(), 1u);
+  EXPECT_EQ(rects()[0].first, (UiRect{{260, 590}, {460, 690}}));
+
+  Press({455, 685});  // near the corner: still on the button, though the drawn button shrinks
+  auto held = rects();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NEAR(held[0].first.min.x, 270, 1e-3f);
+  EXPECT_NEAR(held[0].first.max.y, 685, 1e-3f);
+  EXPECT_LT(held[0].second.r, 1.f) << "darker while held";
+  Release({455, 685});
+  EXPECT_EQ(clicks, 1) << "the full rectangle still takes the press";
+  EXPECT_EQ(rects()[0].first, (UiRect{{260, 590}, {460, 690}})) << "back on release";
+}
+
+TEST_F(UiLayout, ACardIsARoundedBoxWithItsBorderInsideAndItsShadowBehind) {
+  UiNode canvas = UiNode::Canvas("Canvas");
+  UiNode card = canvas.Panel("Card", {1, 1, 1, 1}).Size(300, 200).At(0, 0);  // (210, 540)-(510, 740)
+  auto* image = card.Get<engine::Image>();
+  image->cornerRadius = 500;  // more than the card can take: half its height
+  image->borderWidth = 4;
+  image->borderColor = {0.5f, 0.4f, 0.3f, 1};
+  image->shadowColor = {0, 0, 0, 0.3f};
+  image->shadowSoftness = 10;
+  image->shadowOffset = {0, -8};
+
+  engine::UiDrawList draw;
+  engine::UiSystem::Get().BuildDrawList(draw);
+  std::vector<const engine::UiDrawQuad*> quads;
+  for (const auto& item : draw.items)
+    if (auto* q = std::get_if<engine::UiDrawQuad>(&item.what)) quads.push_back(q);
+  // Three rounded boxes back to front (shadow, border, fill); a radius of half the height leaves
+  // no middle row, so each has six parts.
+  ASSERT_EQ(quads.size(), 18u);
+  auto bounds = [&](int from) {
+    UiRect r = quads[from]->rect;
+    for (int i = from; i < from + 6; ++i) r = {glm::min(r.min, quads[i]->rect.min), glm::max(r.max, quads[i]->rect.max)};
+    return r;
+  };
+  EXPECT_EQ(bounds(0), (UiRect{{200, 522}, {520, 742}})) << "the shadow: grown by its softness, moved down";
+  EXPECT_EQ(quads[0]->color, (glm::vec4{0, 0, 0, 0.3f}));
+  EXPECT_EQ(bounds(6), (UiRect{{210, 540}, {510, 740}}));
+  EXPECT_EQ(quads[6]->color, (glm::vec4{0.5f, 0.4f, 0.3f, 1}));
+  EXPECT_EQ(bounds(12), (UiRect{{214, 544}, {506, 736}})) << "the fill inside the border";
+  EXPECT_EQ(quads[12]->color, (glm::vec4{1, 1, 1, 1}));
+  EXPECT_NEAR(quads[6]->rect.Size().x, 100, 1e-3f) << "corners of half the height";
+  for (const auto* q : quads) {
+    ASSERT_NE(q->texture, nullptr);
+    const float u = (q->uv.min.x + q->uv.max.x) * 0.5f, v = (q->uv.min.y + q->uv.max.y) * 0.5f;
+    EXPECT_TRUE(u >= 0.f && u <= 1.f && v >= 0.f && v <= 1.f);
+  }
+  // The pointer sees the card's own rectangle only, not its shadow.
+  EXPECT_EQ(engine::UiSystem::Get().Raycast({360, 530}), nullptr);
+  EXPECT_EQ(engine::UiSystem::Get().Raycast({360, 545}), &card.Object());
 }
 
 }  // namespace
