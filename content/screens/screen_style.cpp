@@ -109,7 +109,12 @@ void AddGlyph(UiNode& button, IconArt art, float size, bool replaceLabel) {
   if (auto at = name.rfind("Button"); at != std::string::npos) name.erase(at, 6);
   name += "Glyph";
   if (replaceLabel) {
-    if (text) text->text.clear();
+    // The label is hidden rather than emptied: its translation writes it again whenever it shows
+    // or the language changes, and it would stand under the glyph.
+    if (text) {
+      text->text.clear();
+      text->GetSceneObject().SetActive(false);
+    }
     Icon(button, name, art, size);
     return;
   }

@@ -216,6 +216,29 @@ TEST_F(GameScreensTest, EveryTextComesFromTheStringsOfTheLanguageInUseAndFollows
   EXPECT_EQ(Named("LobbyPlayButtonLabel")->GetComponent<engine::Text>()->text, "Play");
 }
 
+// A glyph that stands in for a button's label (the lobby's narrow settings button, the pause
+// button) stays alone on it when the button shows and through a language switch: no label is
+// written back underneath it.
+TEST_F(GameScreensTest, AGlyphInPlaceOfALabelStaysAloneOnItsButton) {
+  for (const char* name : {"LobbySettingsButton", "LevelPauseButton"}) {
+    SCOPED_TRACE(name);
+    for (engine::Transform* t = &Named(name)->GetTransform(); t != nullptr; t = t->Parent())
+      t->GetSceneObject().SetActive(true);
+    harness_->RunFrame();
+    auto shownLabels = [&] {
+      int n = 0;
+      for (engine::Text* text : Named(name)->GetComponentsInChildren<engine::Text>(false)) n += !text->text.empty();
+      return n;
+    };
+    EXPECT_EQ(shownLabels(), 0) << "when it shows";
+    Click("SettingsLanguageButton");
+    harness_->RunFrame();
+    EXPECT_EQ(shownLabels(), 0) << "in Russian";
+    Click("SettingsLanguageButton");
+    harness_->RunFrame();
+  }
+}
+
 TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {
   screens_.ui->OpenLevelLoseUi();
   EXPECT_TRUE(Named("LoseAdContinueButton")->ActiveInHierarchy());
