@@ -21,6 +21,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/ui/ko_ui.h"
@@ -236,6 +237,23 @@ TEST_F(GameScreensTest, AGlyphInPlaceOfALabelStaysAloneOnItsButton) {
     EXPECT_EQ(shownLabels(), 0) << "in Russian";
     Click("SettingsLanguageButton");
     harness_->RunFrame();
+  }
+}
+
+// The start panel's big "Tap to start" fits across the screen in both languages (the Russian
+// text is more than twice as long as the English).
+TEST_F(GameScreensTest, TheStartPanelsTapTextFitsTheScreenInEveryLanguage) {
+  for (engine::Transform* t = &Named("StartTapArea")->GetTransform(); t != nullptr; t = t->Parent())
+    t->GetSceneObject().SetActive(true);
+  for (const char* language : {"en", "ru"}) {
+    SCOPED_TRACE(language);
+    if (VexaStrings::Language() != language) Click("SettingsLanguageButton");
+    harness_->RunFrame();
+    auto* label = Named("StartTapAreaLabel")->GetComponent<engine::Text>();
+    const engine::UiRect rect = label->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::TextLayout& layout = label->Layout(rect);
+    ASSERT_FALSE(layout.lines.empty()) << label->text;
+    for (const engine::TextLine& line : layout.lines) EXPECT_LE(line.width, rect.Size().x) << line.text;
   }
 }
 
