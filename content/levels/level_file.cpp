@@ -1,8 +1,11 @@
 #include "content/levels/level_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <fmt/format.h>
 
@@ -92,6 +95,37 @@ std::vector<LevelSegment> ParseSegments(const nlohmann::json& data, float* lengt
   return out;
 }
 
+// Right turns only, so every straight runs along an axis and its ground is a box, the track's
+// width across it. Two straights that are not neighbours may not share ground: a track laid over itself puts
+// a second corner's trigger on the first one's path, and the hero turns twice there and leaves it.
+void CheckTrackDoesNotCrossItself(const LevelFile& level) {
+  struct Ground {
+    std::size_t segment;
+    glm::vec2 min, max;
+  };
+  std::vector<Ground> straights;
+  for (std::size_t i = 0; i < level.segments.size(); ++i) {
+    const LevelSegment& s = level.segments[i];
+    if (s.kind != LevelSegment::Kind::Straight) continue;
+    const glm::vec3 a = level.PoseAt(s.start, 0.f).position, b = level.PoseAt(s.start + s.length, 0.f).position;
+    // The width lies across the straight: along x when it runs along z, and the other way round.
+    const bool alongZ = std::abs(b.z - a.z) >= std::abs(b.x - a.x);
+    const glm::vec2 side = alongZ ? glm::vec2(kTrackHalfWidth, 0.f) : glm::vec2(0.f, kTrackHalfWidth);
+    const glm::vec2 lo(std::min(a.x, b.x), std::min(a.z, b.z)), hi(std::max(a.x, b.x), std::max(a.z, b.z));
+    straights.push_back({i, lo - side, hi + side});
+  }
+  constexpr float kTouch = 0.01f;  // edges that only touch are not shared ground
+  for (std::size_t j = 2; j < straights.size(); ++j)
+    for (std::size_t i = 0; i + 1 < j; ++i) {
+      const Ground& p = straights[i];
+      const Ground& q = straights[j];
+      if (p.min.x + kTouch < q.max.x && q.min.x + kTouch < p.max.x && p.min.y + kTouch < q.max.y &&
+          q.min.y + kTouch < p.max.y)
+        throw Broken{fmt::format("segments[{}]", q.segment),
+                     fmt::format("the track runs over itself here (over segments[{}]); a track may not cross itself", p.segment)};
+    }
+}
+
 LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const LevelFile& level) {
   if (!item.is_object()) throw Broken{field, "must be an object"};
   LevelItem out;
@@ -174,6 +208,7 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     Within(level.timeBudget, kMinTimeBudget, kMaxTimeBudget, "timeBudget", "the countdowns a level may give",
            Written(data, "timeBudget"));
     level.segments = ParseSegments(data, &level.length);
+    CheckTrackDoesNotCrossItself(level);
 
     auto items = data.find("items");
     if (items == data.end()) throw Broken{"items", "is missing"};

@@ -156,8 +156,12 @@ void AddGlyph(UiNode& button, IconArt art, float size, bool replaceLabel) {
   if (auto at = name.rfind("Button"); at != std::string::npos) name.erase(at, 6);
   name += "Glyph";
   if (replaceLabel) {
-    // The label goes altogether (a localized label would write its text back).
-    if (text) text->GetSceneObject().SetActive(false);
+    // The label is hidden rather than emptied: its translation writes it again whenever it shows
+    // or the language changes, and it would stand under the glyph.
+    if (text) {
+      text->text.clear();
+      text->GetSceneObject().SetActive(false);
+    }
     Icon(button, name, art, size);
     return;
   }

@@ -17,7 +17,8 @@ void BuildStartLevelPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                    .Color(kClear);
   Localize(tap, Key{"start.tap"});
   auto* label = tap.Object().GetComponentInChildren<engine::Text>(true);
-  label->style.size = 88;
+  label->style.size = 80;
+  label->style.wrap = true;  // a longer translation ("Коснитесь, чтобы начать") takes two lines
   label->color = kWhite;
   TopLabel(faded.panel, "StartHintText", Key{"start.hint"}, 48, 820, kWhite);
 

@@ -33,6 +33,15 @@ void PanGesture::HandlePointer(const PointerEvent& event) {
       state_ = State::Possible;
       return;
     case PointerPhase::Dragged:
+      if (!pointer_ && IsFinger(id) && event.pointer.contact) {
+        // A finger that was already down when this recogniser was added (or when the finger it
+        // followed lifted) is taken up at its first move; the drag counts from there.
+        pointer_ = id;
+        start_ = position_ = at;
+        delta_ = glm::vec2(0.f);
+        state_ = State::Possible;
+        return;
+      }
       if (pointer_ != id) return;
       if (state_ == State::Possible) {
         if (at == position_ || DeviceUnits::FromPixels(glm::length(at - start_)) < thresholdUnits) return;

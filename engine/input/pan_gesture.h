@@ -2,7 +2,8 @@
 // A one-finger drag. It follows the first pointer that touches (touches and the left mouse
 // button; the other mouse buttons are not fingers), begins once that pointer has moved
 // `thresholdUnits`, reports every movement while it lasts, and ends on release. Each change is
-// a state update to the subscribers, carrying the movement since the previous update.
+// a state update to the subscribers, carrying the movement since the previous update. A finger
+// already down when the recogniser is added is followed from its first move.
 //
 //   auto pan = std::make_shared<PanGesture>();
 //   pan->StateUpdated.Subscribe([](PanGesture& g) { Steer(DeviceUnits::FromPixels(g.DeltaX())); });

@@ -267,6 +267,13 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
        "segments", "201 segments; a level has at most 200"},
       {"31.json", WithItems(R"({"at": 123456789, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
        "123456789 is outside the track"},
+      // A track laid over itself: a square loop run twice, and a last straight across the first.
+      {"32.json", R"({"name": "Bad", "segments": [{"straight": 20}, )" +
+                      Repeated(R"({"corner": "right"}, {"straight": 6}, )", 5) + R"({"straight": 50}], "items": []})",
+       "segments[6]", "runs over itself here (over segments[0])"},
+      {"33.json", R"({"name": "Bad", "segments": [{"straight": 30}, {"corner": "right"}, {"straight": 6},
+          {"corner": "right"}, {"straight": 6}, {"corner": "right"}, {"straight": 100}], "items": []})",
+       "segments[6]", "runs over itself here (over segments[0])"},
       {"30.json", R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
        "chapter", "chapters.json' cannot be read"},
   };

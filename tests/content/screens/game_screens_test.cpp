@@ -21,6 +21,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_system.h"
@@ -218,6 +219,46 @@ TEST_F(GameScreensTest, EveryTextComesFromTheStringsOfTheLanguageInUseAndFollows
   Click("SettingsLanguageButton");
   EXPECT_EQ(VexaStrings::Language(), "en");
   EXPECT_EQ(Named("LobbyPlayButtonLabel")->GetComponent<engine::Text>()->text, "Play");
+}
+
+// A glyph that stands in for a button's label (the lobby's narrow settings button, the pause
+// button) stays alone on it when the button shows and through a language switch: no label is
+// written back underneath it.
+TEST_F(GameScreensTest, AGlyphInPlaceOfALabelStaysAloneOnItsButton) {
+  for (const char* name : {"LobbySettingsButton", "LevelPauseButton"}) {
+    SCOPED_TRACE(name);
+    for (engine::Transform* t = &Named(name)->GetTransform(); t != nullptr; t = t->Parent())
+      t->GetSceneObject().SetActive(true);
+    harness_->RunFrame();
+    auto shownLabels = [&] {
+      int n = 0;
+      for (engine::Text* text : Named(name)->GetComponentsInChildren<engine::Text>(false)) n += !text->text.empty();
+      return n;
+    };
+    EXPECT_EQ(shownLabels(), 0) << "when it shows";
+    Click("SettingsLanguageButton");
+    harness_->RunFrame();
+    EXPECT_EQ(shownLabels(), 0) << "in Russian";
+    Click("SettingsLanguageButton");
+    harness_->RunFrame();
+  }
+}
+
+// The start panel's big "Tap to start" fits across the screen in both languages (the Russian
+// text is more than twice as long as the English).
+TEST_F(GameScreensTest, TheStartPanelsTapTextFitsTheScreenInEveryLanguage) {
+  for (engine::Transform* t = &Named("StartTapArea")->GetTransform(); t != nullptr; t = t->Parent())
+    t->GetSceneObject().SetActive(true);
+  for (const char* language : {"en", "ru"}) {
+    SCOPED_TRACE(language);
+    if (VexaStrings::Language() != language) Click("SettingsLanguageButton");
+    harness_->RunFrame();
+    auto* label = Named("StartTapAreaLabel")->GetComponent<engine::Text>();
+    const engine::UiRect rect = label->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::TextLayout& layout = label->Layout(rect);
+    ASSERT_FALSE(layout.lines.empty()) << label->text;
+    for (const engine::TextLine& line : layout.lines) EXPECT_LE(line.width, rect.Size().x) << line.text;
+  }
 }
 
 TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {

@@ -83,6 +83,24 @@ TEST_F(PanGestureTest, ThresholdIsInDeviceUnitsAndUnitsFollowTheDisplaysDpi) {
   EXPECT_EQ(deltas_, (std::vector<float>{21}));
 }
 
+// A recogniser added while a finger is already down (steering switched on mid-press, as when the
+// finger that tapped "start" goes straight on to drag) takes that finger up at its first move
+// instead of ignoring it until it lifts.
+TEST_F(PanGestureTest, TakesUpAFingerThatWasDownBeforeItWasAdded) {
+  engine::GestureManager::Instance()->Remove(pan_);
+  Pointer(PointerPhase::Pressed, 0, 100);
+  RunFrame();
+  engine::GestureManager::Instance()->Add(pan_);
+  Pointer(PointerPhase::Dragged, 0, 110);  // taken up here: the movement counts from this point
+  Pointer(PointerPhase::Dragged, 0, 130);
+  Pointer(PointerPhase::Dragged, PointerIds::kRightMouse, 300);  // not a finger: never taken up
+  RunFrame();
+  Pointer(PointerPhase::Released, 0, 135);
+  RunFrame();
+  EXPECT_EQ(deltas_, (std::vector<float>{20, 5}));
+  EXPECT_FALSE(pan_->IsTracking());
+}
+
 TEST(GestureManagerTest, GoesWithItsEngine) {
   {
     testing_support::EngineHarness harness;
