@@ -13,6 +13,16 @@ namespace engine {
 
 namespace {
 
+// A key name the input system knows. The browser build has no SDL keyboard: its key names are
+// the page's, mapped when a key is pressed, so any name is taken there.
+bool IsKeyName(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+  return !name.empty();
+#else
+  return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+#endif
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -100,7 +110,7 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       cmd.name = args[0];
       for (auto& c : cmd.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       // The window's key names (SDL's, in lower case): a misspelt one would press nothing.
-      if (SDL_GetKeyFromName(cmd.name.c_str()) == SDLK_UNKNOWN)
+      if (!IsKeyName(cmd.name))
         return fail(fmt::format("key: no key is named '{}' (names as the input system gives them: escape, space, "
                                 "return, a, left, ...)",
                                 cmd.name));
