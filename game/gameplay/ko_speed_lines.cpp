@@ -17,7 +17,7 @@
 namespace {
 
 constexpr float kNear = 1.5f;  // units ahead of the camera where a streak starts again far ahead
-constexpr float kFar = 9.f;
+constexpr float kFar = 7.5f;
 constexpr int kStreaks = 14;
 
 }  // namespace
@@ -38,15 +38,16 @@ void KoSpeedLines::OnCreate() {
   paint_->SetTransparent(true);
   paint_->SetBaseColor({1.f, 1.f, 1.f, 0.f});
   auto mesh = engine::Primitives::Box({0.025f, 0.025f, 1.8f});
-  // Round the edge of the view, clear of the middle where the hero runs; spread in depth so they
-  // do not pass in step.
+  // Round the edge of the view, clear of the middle and of the hero below it; spread in depth so
+  // they do not pass in step.
   for (int i = 0; i < kStreaks; ++i) {
-    const float angle = 6.2831853f * (static_cast<float>(i) + 0.37f * static_cast<float>(i % 3)) / kStreaks;
-    const float radius = 1.1f + 0.35f * static_cast<float>(i % 4);
+    // From the right (0 degrees) round over the top to the lower left, skipping the bottom middle.
+    const float angle = glm::radians(-40.f + 260.f * static_cast<float>(i) / (kStreaks - 1));
+    const float radius = 1.7f + 0.3f * static_cast<float>(i % 4);
     const float depth = kNear + (kFar - kNear) * static_cast<float>((i * 5) % kStreaks) / kStreaks;
     auto* streak = engine::SceneObject::Create("SpeedLine");
     streak->GetTransform().SetParent(&holder_->GetTransform(), false);
-    streak->GetTransform().SetLocalPosition({radius * std::cos(angle) * 0.7f, 0.6f + radius * std::sin(angle), depth});
+    streak->GetTransform().SetLocalPosition({radius * std::cos(angle) * 0.75f, 0.5f + radius * std::sin(angle), depth});
     streak->AddComponent<engine::MeshFilter>()->mesh = mesh;
     auto* renderer = streak->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(paint_);
