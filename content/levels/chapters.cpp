@@ -1,6 +1,9 @@
 #include "content/levels/chapters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <set>
 
 #include <fmt/format.h>
@@ -36,6 +39,29 @@ std::string TextOf(const nlohmann::json& object, const char* key, const std::str
   return it->get<std::string>();
 }
 
+// `props`: one kind of prop or a list of them, placed in turn.
+std::vector<Chapter::Prop> PropsOf(const nlohmann::json& object, const std::string& field) {
+  static constexpr std::pair<const char*, Chapter::Prop> kKinds[] = {
+      {"pillars", Chapter::Prop::Pillar}, {"pines", Chapter::Prop::Pine}, {"crystals", Chapter::Prop::Crystal},
+      {"graves", Chapter::Prop::Grave}, {"fences", Chapter::Prop::Fence}};
+  const std::string at = field + ".props";
+  auto it = object.find("props");
+  if (it == object.end()) throw Broken{at, "is missing"};
+  const nlohmann::json list = it->is_array() ? *it : nlohmann::json::array({*it});
+  if (list.empty()) throw Broken{at, "must name at least one kind of props"};
+  std::vector<Chapter::Prop> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = it->is_array() ? fmt::format("{}[{}]", at, i) : at;
+    if (!list[i].is_string()) throw Broken{where, "must be a kind of props (pillars, pines, crystals, graves, fences)"};
+    const auto& name = list[i].get_ref<const std::string&>();
+    const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return name == k.first; });
+    if (kind == std::end(kKinds))
+      throw Broken{where, fmt::format("'{}' is not a kind of props (pillars, pines, crystals, graves, fences)", name)};
+    out.push_back(kind->second);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<Chapter>> ParseChapters(const nlohmann::json& data, std::string* error) {
@@ -59,11 +85,11 @@ std::optional<std::vector<Chapter>> ParseChapters(const nlohmann::json& data, st
       chapter.curb = ColourOf(c, "curb", field);
       chapter.skyTop = ColourOf(c, "skyTop", field);
       chapter.skyHorizon = ColourOf(c, "skyHorizon", field);
-      const std::string props = TextOf(c, "props", field);
-      if (props == "pillars") chapter.props = Chapter::Props::Pillars;
-      else if (props == "pines") chapter.props = Chapter::Props::Pines;
-      else if (props == "crystals") chapter.props = Chapter::Props::Crystals;
-      else throw Broken{field + ".props", fmt::format("'{}' is not a kind of props (pillars, pines, crystals)", props)};
+      // The light is optional: a chapter without it keeps the game's midday light.
+      if (c.contains("ambientSky")) chapter.ambientSky = ColourOf(c, "ambientSky", field);
+      if (c.contains("ambientGround")) chapter.ambientGround = ColourOf(c, "ambientGround", field);
+      if (c.contains("sunColor")) chapter.sunColor = ColourOf(c, "sunColor", field);
+      chapter.props = PropsOf(c, field);
       auto colours = c.find("propColors");
       if (colours == c.end() || !colours->is_array() || colours->size() != 2)
         throw Broken{field + ".propColors", "must be two colours [[r, g, b], [r, g, b]]"};

@@ -44,45 +44,70 @@ constexpr int kOnboardingSortingOrder = 50;  // above the level screens
 constexpr float kEnemyPieceMass = 30.f;  // kilograms
 constexpr float kBarrierPieceMass = 4.f;  // kilograms: a push of up to 20 N·s, 5 units a second
 
-// Shared by every object of one level, so a level has a handful of materials; the colours are its
-// chapter's.
+// Shared by every object of one level, so a level has a handful of materials (and its props draw as
+// a few batches); the colours are its chapter's.
 struct Palette {
   explicit Palette(const Chapter& chapter)
       : look(chapter),
         ground(Paint("Ground", chapter.ground)),
         sand(Paint("Sand", chapter.track)),
         curb(Paint("Curb", chapter.curb)),
-        stone(chapter.props == Chapter::Props::Crystals ? models::GlowPaint("Stone", chapter.propMain, 0.35f)
-                                                        : Paint("Stone", chapter.propMain)),
-        darkStone(Paint("DarkStone", chapter.propSecond)) {}
+        propMain(Paint("PropMain", chapter.propMain)),
+        propSecond(Paint("PropSecond", chapter.propSecond)),
+        propStone(Paint("PropStone", chapter.propMain)),
+        propGlow(models::GlowPaint("PropGlow", chapter.propMain, 0.35f)),
+        propGlowSecond(models::GlowPaint("PropGlowSecond", chapter.propSecond, 0.35f)),
+        propRock(Paint("PropRock", {chapter.ground.r * 0.5f + 0.15f, chapter.ground.g * 0.5f + 0.15f,
+                                     chapter.ground.b * 0.5f + 0.17f, 1.f})) {
+    propStone->SetPattern(engine::SurfacePattern::Stones, 0.55f, 0.75f);
+  }
   const Chapter& look;
   std::shared_ptr<engine::Material> ground, sand, curb;
-  std::shared_ptr<engine::Material> stone;      // the props' main colour
-  std::shared_ptr<engine::Material> darkStone;  // and their second
+  std::shared_ptr<engine::Material> propMain, propSecond;  // the props' two colours
+  std::shared_ptr<engine::Material> propStone;             // the main colour as weathered stone
+  std::shared_ptr<engine::Material> propGlow, propGlowSecond;  // both glowing (crystals)
+  std::shared_ptr<engine::Material> propRock;                  // the crystals' foot, darker than the ground
   std::shared_ptr<engine::Material> finishPost = Paint("FinishPost", {0.95f, 0.95f, 0.95f, 1});
   std::shared_ptr<engine::Material> finishBanner = Paint("FinishBanner", {0.2f, 0.75f, 0.35f, 1});
 };
 
-// One prop beside the track, its foot at `at` in the straight's frame; `n` varies its size.
+// One prop beside the track, its foot at `at` in the straight's frame: the chapter's kinds in turn
+// along the track, `n` picking the kind and varying its size. Each is a multi-part model under one
+// object named for its kind.
 void Prop(const Palette& p, glm::vec3 at, int n, engine::Transform* t) {
-  switch (p.look.props) {
-    case Chapter::Props::Pillars: {
-      const float height = n % 3 == 2 ? 3.5f : 2.4f;
-      Block("Pillar", at + glm::vec3(0.f, height * 0.5f, 0.f), {1.2f, height, 1.2f}, n % 2 == 0 ? p.stone : p.darkStone, t);
+  const auto& kinds = p.look.props;
+  const auto kind = kinds[static_cast<std::size_t>(n) % kinds.size()];
+  const bool tall = n % 3 == 2;
+  const auto place = [&](const char* name) {
+    auto* o = engine::SceneObject::Create(name);
+    o->GetTransform().SetParent(t, false);
+    o->GetTransform().SetLocalPosition(at);
+    // A little turn of its own, so a row of the same prop does not look stamped.
+    o->GetTransform().SetLocalEulerAngles({0.f, static_cast<float>((n * 37) % 90), 0.f});
+    return o;
+  };
+  switch (kind) {
+    case Chapter::Prop::Pillar:
+      BuildPillarProp(*place("Pillar"), tall ? 3.6f : 2.6f, {p.propStone, p.propSecond, nullptr});
+      break;
+    case Chapter::Prop::Pine:
+      BuildPineProp(*place("Pine"), tall ? 5.1f : 3.8f, {p.propMain, p.propSecond, nullptr});
+      break;
+    case Chapter::Prop::Crystal:
+      BuildCrystalProp(*place("Crystals"), tall ? 4.2f : 2.8f,
+                       n % 2 == 0 ? PropPaints{p.propGlow, p.propGlowSecond, p.propRock}
+                                  : PropPaints{p.propGlowSecond, p.propGlow, p.propRock});
+      break;
+    case Chapter::Prop::Grave: {
+      auto* grave = place("Grave");
+      grave->GetTransform().SetLocalEulerAngles({0.f, at.x < 0.f ? 90.f : -90.f, 0.f});  // faces the track
+      BuildGraveProp(*grave, {p.propStone, p.propSecond, nullptr});
       break;
     }
-    case Chapter::Props::Pines: {
-      const float grow = n % 3 == 2 ? 1.35f : 1.f;
-      Block("PineTrunk", at + glm::vec3(0.f, 0.6f * grow, 0.f), glm::vec3(0.45f, 1.2f, 0.45f) * grow, p.darkStone, t);
-      Block("PineCrown", at + glm::vec3(0.f, 1.7f * grow, 0.f), glm::vec3(2.2f, 1.1f, 2.2f) * grow, p.stone, t);
-      Block("PineCrown", at + glm::vec3(0.f, 2.6f * grow, 0.f), glm::vec3(1.5f, 0.9f, 1.5f) * grow, p.stone, t);
-      Block("PineCrown", at + glm::vec3(0.f, 3.35f * grow, 0.f), glm::vec3(0.8f, 0.7f, 0.8f) * grow, p.stone, t);
-      break;
-    }
-    case Chapter::Props::Crystals: {
-      const float height = n % 3 == 2 ? 4.2f : 2.8f;
-      Block("Crystal", at + glm::vec3(0.f, height * 0.5f, 0.f), {0.8f, height, 0.8f}, n % 2 == 0 ? p.stone : p.darkStone, t);
-      Block("Crystal", at + glm::vec3(0.55f, height * 0.3f, 0.3f), {0.5f, height * 0.6f, 0.5f}, p.stone, t);
+    case Chapter::Prop::Fence: {
+      auto* fence = place("Fence");
+      fence->GetTransform().SetLocalEulerAngles({0.f, 90.f, 0.f});  // runs along the track
+      BuildFenceProp(*fence, 4.f, {p.propSecond, p.propSecond, nullptr});
       break;
     }
   }
@@ -325,11 +350,14 @@ void BuildEnemy(const LevelFile& level, const LevelItem& item) {
 
 void BuildLevel(const LevelFile& level, const Chapter& chapter) {
   Palette palette(chapter);
-  // The chapter's sky, and the level's countdown, for as long as the level is open.
+  // The chapter's sky and light, and the level's countdown, for as long as the level is open.
   auto* settings = engine::SceneObject::Create("LevelSettings");
   auto* sky = settings->AddComponent<LevelSky>();
   sky->skyTop = chapter.skyTop;
   sky->skyHorizon = chapter.skyHorizon;
+  sky->ambientSky = chapter.ambientSky;
+  sky->ambientGround = chapter.ambientGround;
+  sky->sunColor = chapter.sunColor;
   auto* run = settings->AddComponent<KoLevelSettings>();
   run->maxTime = level.timeBudget;
   run->chapterName = chapter.name;

@@ -28,8 +28,10 @@ void RegisterModelTemplates() {
   Resources::RegisterTemplate(std::string(kMageTemplate), BuildMage);
   Resources::RegisterTemplate(std::string(kShieldBubbleTemplate), BuildShieldBubble);
   Resources::RegisterTemplate(std::string(kPillarPropTemplate), [](engine::SceneObject& root) { BuildPillarProp(root); });
-  Resources::RegisterTemplate(std::string(kGravePropTemplate), BuildGraveProp);
+  Resources::RegisterTemplate(std::string(kGravePropTemplate), [](engine::SceneObject& root) { BuildGraveProp(root); });
   Resources::RegisterTemplate(std::string(kFencePropTemplate), [](engine::SceneObject& root) { BuildFenceProp(root); });
+  Resources::RegisterTemplate(std::string(kPinePropTemplate), [](engine::SceneObject& root) { BuildPineProp(root); });
+  Resources::RegisterTemplate(std::string(kCrystalPropTemplate), [](engine::SceneObject& root) { BuildCrystalProp(root); });
 }
 
 }  // namespace content

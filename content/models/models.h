@@ -14,11 +14,13 @@
 // registers the templates below under their names, so Resources::Load<Template>(name) and
 // Instantiate give a fresh copy.
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "engine/render/color.h"
 
 namespace engine {
+class Material;
 class SceneObject;
 }  // namespace engine
 
@@ -81,14 +83,27 @@ void BuildMage(engine::SceneObject& root);
 void BuildShieldBubble(engine::SceneObject& root);
 // Scenery of several boxes each, base on the ground at the root, no colliders: a pillar `height`
 // units tall (plinth, stone shaft, capital); a grave facing -z (mound, headstone, cross, about 1.7
-// tall); a fence `width` units along x (posts and two rails, 1.1 tall).
-void BuildPillarProp(engine::SceneObject& root, float height = 3.f);
-void BuildGraveProp(engine::SceneObject& root);
-void BuildFenceProp(engine::SceneObject& root, float width = 4.f);
+// tall); a fence `width` units along x (posts and two rails, 1.1 tall); a pine `height` tall (a
+// trunk under three stacked crowns, narrowing upwards); a cluster of crystal shards, the tallest
+// `height` tall, leaning out from a rocky foot.
+//
+// `paints` recolours a prop (a level's chapter look): `main` the stone, crowns or shards, `second`
+// the trim, trunk or posts, `base` the crystals' rock. Unset paints keep the prop's own. Props built with the same
+// paints share their materials, so a row of them draws as a few batches.
+struct PropPaints {
+  std::shared_ptr<engine::Material> main, second, base;
+};
+void BuildPillarProp(engine::SceneObject& root, float height = 3.f, const PropPaints& paints = {});
+void BuildGraveProp(engine::SceneObject& root, const PropPaints& paints = {});
+void BuildFenceProp(engine::SceneObject& root, float width = 4.f, const PropPaints& paints = {});
+void BuildPineProp(engine::SceneObject& root, float height = 3.8f, const PropPaints& paints = {});
+void BuildCrystalProp(engine::SceneObject& root, float height = 3.f, const PropPaints& paints = {});
 // Their templates (default sizes).
 constexpr std::string_view kPillarPropTemplate = "Prop_Pillar";
 constexpr std::string_view kGravePropTemplate = "Prop_Grave";
 constexpr std::string_view kFencePropTemplate = "Prop_Fence";
+constexpr std::string_view kPinePropTemplate = "Prop_Pine";
+constexpr std::string_view kCrystalPropTemplate = "Prop_Crystals";
 
 // Registers every template above (heroes, weapons, enemies, barriers, boost, gate, mage, bubble,
 // scenery).

@@ -173,10 +173,10 @@ PaintRef Weathered(const std::string& name, engine::Color color) {
 }  // namespace
 
 // A plinth, a shaft of stone courses and a wider capital; `height` from the ground to the top.
-void BuildPillarProp(engine::SceneObject& root, float height) {
+void BuildPillarProp(engine::SceneObject& root, float height, const PropPaints& paints) {
   height = std::max(height, 1.2f);
-  PaintRef stone = Weathered("PropStone", {0.74f, 0.71f, 0.66f, 1});
-  PaintRef trim = Paint("PropStoneTrim", {0.62f, 0.59f, 0.56f, 1});
+  PaintRef stone = paints.main ? paints.main : Weathered("PropStone", {0.74f, 0.71f, 0.66f, 1});
+  PaintRef trim = paints.second ? paints.second : Paint("PropStoneTrim", {0.62f, 0.59f, 0.56f, 1});
   engine::Transform& r = root.GetTransform();
   Box("Plinth", r, {0, 0.15f, 0}, {1.4f, 0.3f, 1.4f}, trim);
   Box("Shaft", r, {0, 0.3f + (height - 0.65f) * 0.5f, 0}, {1.0f, height - 0.65f, 1.0f}, stone);
@@ -185,10 +185,10 @@ void BuildPillarProp(engine::SceneObject& root, float height) {
 }
 
 // A headstone with a stepped top and a cross, on a base over a grassy mound, facing -z.
-void BuildGraveProp(engine::SceneObject& root) {
-  PaintRef stone = Weathered("GraveStone", {0.66f, 0.66f, 0.68f, 1});
-  PaintRef dark = Paint("GraveDark", {0.4f, 0.4f, 0.43f, 1});
-  PaintRef mound = Paint("GraveMound", {0.42f, 0.5f, 0.3f, 1});
+void BuildGraveProp(engine::SceneObject& root, const PropPaints& paints) {
+  PaintRef stone = paints.main ? paints.main : Weathered("GraveStone", {0.66f, 0.66f, 0.68f, 1});
+  PaintRef dark = paints.second ? paints.second : Paint("GraveDark", {0.4f, 0.4f, 0.43f, 1});
+  PaintRef mound = paints.second ? paints.second : Paint("GraveMound", {0.42f, 0.5f, 0.3f, 1});
   engine::Transform& r = root.GetTransform();
   Box("Mound", r, {0, 0.08f, 0.7f}, {0.9f, 0.16f, 1.5f}, mound);
   Box("Base", r, {0, 0.1f, 0}, {1.0f, 0.2f, 0.45f}, dark);
@@ -200,10 +200,10 @@ void BuildGraveProp(engine::SceneObject& root) {
 }
 
 // A wooden fence `width` units long along x: posts with pointed caps and two rails.
-void BuildFenceProp(engine::SceneObject& root, float width) {
+void BuildFenceProp(engine::SceneObject& root, float width, const PropPaints& paints) {
   width = std::max(width, 1.f);
-  PaintRef wood = Paint("FenceWood", {0.52f, 0.36f, 0.22f, 1});
-  PaintRef rail = Paint("FenceRail", {0.62f, 0.45f, 0.28f, 1});
+  PaintRef wood = paints.second ? paints.second : Paint("FenceWood", {0.52f, 0.36f, 0.22f, 1});
+  PaintRef rail = paints.main ? paints.main : Paint("FenceRail", {0.62f, 0.45f, 0.28f, 1});
   engine::Transform& r = root.GetTransform();
   const int posts = std::max(2, static_cast<int>(std::lround(width / 1.2f)) + 1);
   for (int i = 0; i < posts; ++i) {
@@ -213,6 +213,41 @@ void BuildFenceProp(engine::SceneObject& root, float width) {
   }
   Box("RailHigh", r, {0, 0.78f, 0.1f}, {width, 0.12f, 0.05f}, rail);
   Box("RailLow", r, {0, 0.38f, 0.1f}, {width, 0.12f, 0.05f}, rail);
+}
+
+// A trunk on a wider foot and three crowns, each narrower and a little turned from the one below,
+// so the tree reads as a cone from any side; `height` from the ground to the tip.
+void BuildPineProp(engine::SceneObject& root, float height, const PropPaints& paints) {
+  const float k = std::max(height, 1.f) / 3.8f;  // the shapes below are for a 3.8-unit tree
+  PaintRef crown = paints.main ? paints.main : Paint("PineNeedles", {0.16f, 0.44f, 0.22f, 1});
+  PaintRef bark = paints.second ? paints.second : Paint("PineBark", {0.36f, 0.24f, 0.14f, 1});
+  engine::Transform& r = root.GetTransform();
+  Box("PineRoot", r, glm::vec3(0, 0.1f, 0) * k, glm::vec3(0.7f, 0.2f, 0.7f) * k, bark, {0.f, 45.f, 0.f});
+  Box("PineTrunk", r, glm::vec3(0, 0.6f, 0) * k, glm::vec3(0.45f, 1.2f, 0.45f) * k, bark);
+  Box("PineCrown", r, glm::vec3(0, 1.7f, 0) * k, glm::vec3(2.2f, 1.1f, 2.2f) * k, crown);
+  Box("PineCrown", r, glm::vec3(0, 2.6f, 0) * k, glm::vec3(1.5f, 0.9f, 1.5f) * k, crown, {0.f, 30.f, 0.f});
+  Box("PineCrown", r, glm::vec3(0, 3.4f, 0) * k, glm::vec3(0.8f, 0.8f, 0.8f) * k, crown, {0.f, 60.f, 0.f});
+}
+
+// Shards of several sizes leaning out from a low rock, the tallest `height` tall: a cluster rather
+// than a post.
+void BuildCrystalProp(engine::SceneObject& root, float height, const PropPaints& paints) {
+  height = std::max(height, 0.8f);
+  PaintRef shard = paints.main ? paints.main : GlowPaint("CrystalShard", {0.52f, 0.84f, 0.98f, 1}, 0.35f);
+  PaintRef second = paints.second ? paints.second : GlowPaint("CrystalShardDeep", {0.66f, 0.56f, 0.94f, 1}, 0.35f);
+  PaintRef rock = paints.base ? paints.base : Paint("CrystalRock", {0.42f, 0.44f, 0.5f, 1});
+  engine::Transform& r = root.GetTransform();
+  Box("CrystalRock", r, {0, 0.15f, 0}, {1.5f, 0.3f, 1.2f}, rock, {0.f, 20.f, 0.f});
+  Box("Crystal", r, {0, height * 0.5f, 0}, {0.6f, height, 0.6f}, shard, {0.f, 45.f, 0.f});
+  // {x, z, share of the height, lean about z, lean about x}
+  constexpr float kShards[4][5] = {
+      {0.45f, 0.15f, 0.6f, -22.f, 6.f}, {-0.42f, 0.2f, 0.5f, 25.f, -8.f},
+      {0.1f, -0.42f, 0.42f, 4.f, -24.f}, {-0.15f, 0.45f, 0.32f, -6.f, 26.f}};
+  for (int i = 0; i < 4; ++i) {
+    const auto& s = kShards[i];
+    const float h = height * s[2];
+    Box("Crystal", r, {s[0], h * 0.45f, s[1]}, {0.34f, h, 0.34f}, i % 2 == 0 ? second : shard, {s[4], 45.f, s[3]});
+  }
 }
 
 }  // namespace content

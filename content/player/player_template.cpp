@@ -24,6 +24,7 @@
 #include "game/gameplay/ko_player_move.h"
 #include "game/gameplay/ko_player_respawn_cleaner_collider.h"
 #include "game/gameplay/ko_player_touch_move.h"
+#include "game/gameplay/ko_speed_lines.h"
 #include "game/gameplay/ko_speed_view.h"
 #include "game/gameplay/qo_stat_collider_logic.h"
 
@@ -239,6 +240,7 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
   speedView->view = follow;
   speedView->mover = move;
   speedView->baseFieldOfView = follow->fieldOfView;
+  followObject->AddComponent<KoSpeedLines>()->mover = move;  // and streaks rush past in a boost
   followObject->AddComponent<engine::CameraNoise>();
   follow->SetEnabled(false);  // the idle view comes first; the controller switches
 

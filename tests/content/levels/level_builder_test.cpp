@@ -16,12 +16,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "content/levels/chapters.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_scenes.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
@@ -409,7 +411,8 @@ constexpr const char* kTwoChapters = R"({"chapters": [
   {"id": "sand", "name": "Sand", "ground": [0.4, 0.3, 0.2], "track": [0.9, 0.8, 0.5], "curb": [0.6, 0.6, 0.5],
    "skyTop": [0.5, 0.7, 0.9], "skyHorizon": [0.8, 0.9, 1], "props": "pillars", "propColors": [[0.7, 0.7, 0.6], [0.5, 0.5, 0.5]]},
   {"id": "woods", "name": "Woods", "ground": [0.1, 0.4, 0.1], "track": [0.6, 0.5, 0.3], "curb": [0.4, 0.3, 0.2],
-   "skyTop": [0.2, 0.5, 0.6], "skyHorizon": [0.7, 0.8, 0.7], "props": "pines", "propColors": [[0.1, 0.5, 0.2], [0.4, 0.2, 0.1]]}]})";
+   "skyTop": [0.2, 0.5, 0.6], "skyHorizon": [0.7, 0.8, 0.7], "ambientSky": [0.3, 0.6, 0.4], "ambientGround": [0.2, 0.3, 0.1],
+   "sunColor": [0.9, 0.8, 0.5], "props": ["pines", "fences"], "propColors": [[0.1, 0.5, 0.2], [0.4, 0.2, 0.1]]}]})";
 
 // A level takes its chapter's look and its own countdown while it is open, and gives both back
 // when it goes; a level naming no chapter takes the first, one naming an unknown chapter is left out.
@@ -427,6 +430,8 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   EXPECT_NE(errors[0].find("chapter: 'moon' is not a chapter of chapters.json (sand, woods)"), std::string::npos) << errors[0];
 
   auto* timer = engine::SceneObject::Create("KOTimer")->AddComponent<KOTimer>();
+  auto* sun = engine::SceneObject::Create("Sun")->AddComponent<engine::Light>();
+  const engine::Color sunBefore = sun->color;
   const engine::RenderSettings before = engine::RenderSettings::Current();
   const auto groundColour = [] {
     engine::SceneObject* ground = engine::FindObjectByName("Ground");
@@ -436,9 +441,13 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   engine::Scenes::LoadAsync("Level01");
   harness->RunFrames(2);
   EXPECT_EQ(groundColour(), (engine::Color{0.1f, 0.4f, 0.1f, 1.f}));
-  EXPECT_NE(engine::FindObjectByName("PineCrown"), nullptr);
+  EXPECT_NE(engine::FindObjectByName("Pine"), nullptr);
+  EXPECT_NE(engine::FindObjectByName("Fence"), nullptr) << "the chapter's second kind of props";
   EXPECT_EQ(engine::FindObjectByName("Pillar"), nullptr);
   EXPECT_EQ(engine::RenderSettings::Current().skyTop, (engine::Color{0.2f, 0.5f, 0.6f, 1.f}));
+  EXPECT_EQ(engine::RenderSettings::Current().ambient, (engine::Color{0.3f, 0.6f, 0.4f, 1.f}));
+  EXPECT_EQ(engine::RenderSettings::Current().ambientGround, (engine::Color{0.2f, 0.3f, 0.1f, 1.f}));
+  EXPECT_EQ(sun->color, (engine::Color{0.9f, 0.8f, 0.5f, 1.f}));
   EXPECT_EQ(engine::RenderSettings::Current().fogColor, (engine::Color{0.7f, 0.8f, 0.7f, 1.f}));
   EXPECT_FLOAT_EQ(timer->maxTime, 42.f);
   EXPECT_FLOAT_EQ(timer->timer, 42.f) << "a full bar for the level";
@@ -447,6 +456,9 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   harness->RunFrames(2);
   EXPECT_EQ(engine::RenderSettings::Current().skyTop, before.skyTop);
   EXPECT_EQ(engine::RenderSettings::Current().fogColor, before.fogColor);
+  EXPECT_EQ(engine::RenderSettings::Current().ambient, before.ambient);
+  EXPECT_EQ(engine::RenderSettings::Current().ambientGround, before.ambientGround);
+  EXPECT_EQ(sun->color, sunBefore);
   EXPECT_FLOAT_EQ(timer->maxTime, 30.f);
 
   engine::Scenes::LoadAsync("Level02");
@@ -454,6 +466,99 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   EXPECT_EQ(groundColour(), (engine::Color{0.4f, 0.3f, 0.2f, 1.f})) << "the first chapter";
   EXPECT_NE(engine::FindObjectByName("Pillar"), nullptr);
   EXPECT_FLOAT_EQ(timer->maxTime, 30.f) << "the default budget";
+  EXPECT_EQ(engine::RenderSettings::Current().ambient, before.ambient) << "a chapter without light keeps the midday light";
+  EXPECT_EQ(sun->color, sunBefore);
+}
+
+// Each shipped chapter's props are models of several parts, and a level's props share a few
+// materials, so the rows beside the track draw as a handful of batches.
+TEST(LevelBuilderTest, EachShippedChaptersPropsAreSeveralPartsInAFewLooks) {
+  std::ifstream shipped(engine::Resources::ContentRoot() / "chapters.json");
+  const nlohmann::json chapters = nlohmann::json::parse(shipped);
+  ASSERT_GE(chapters["chapters"].size(), 3u);
+  LevelFolder folder;
+  folder.WriteChapters(chapters.dump());
+  for (std::size_t i = 0; i < chapters["chapters"].size(); ++i)
+    folder.Write(fmt::format("{:02}.json", i + 1),
+                 fmt::format(R"({{"name": "L", "chapter": "{}", "segments": [{{"straight": 200}}],
+                     "items": [{{"at": 200, "type": "finish"}}]}})",
+                             chapters["chapters"][i]["id"].get<std::string>()));
+  auto harness = BootWithLevels();
+  for (std::size_t i = 0; i < chapters["chapters"].size(); ++i) {
+    SCOPED_TRACE(chapters["chapters"][i]["id"].get<std::string>());
+    const std::string scene = fmt::format("Level{:02}", i + 1);
+    engine::Scenes::LoadAsync(scene);
+    harness->RunFrames(2);
+    engine::SceneObject* straight = engine::FindObjectByName("TrackStraight");
+    ASSERT_NE(straight, nullptr);
+    int props = 0;
+    std::set<const engine::Material*> looks;
+    for (engine::Transform* child : straight->GetTransform().Children()) {
+      engine::SceneObject& o = child->GetSceneObject();
+      if (o.GetComponent<engine::MeshRenderer>() != nullptr) continue;  // the track and its curbs
+      ++props;
+      const auto parts = o.GetComponentsInChildren<engine::MeshRenderer>();
+      EXPECT_GE(parts.size(), 3u) << o.Name();
+      for (const auto* part : parts) looks.insert(part->SharedMaterial().get());
+    }
+    EXPECT_GE(props, 10) << "both sides of a 200-unit straight";
+    EXPECT_LE(looks.size(), 4u) << "materials shared by every prop of the level";
+    engine::Scenes::UnloadAsync(scene);
+    harness->RunFrames(2);
+  }
+}
+
+// A chapter's light and props as data: a bad value is named by its field; the light may be left
+// out (the midday light), and the props may be one kind or several in turn.
+TEST(LevelBuilderTest, ChapterLightAndPropsAreReadAndBadValuesNamed) {
+  const auto chapter = [](const std::string& extra) {
+    return nlohmann::json::parse(R"({"chapters": [{"id": "a", "name": "A", "ground": [0, 0, 0], "track": [0, 0, 0],
+        "curb": [0, 0, 0], "skyTop": [0, 0, 0], "skyHorizon": [0, 0, 0], "propColors": [[0, 0, 0], [1, 1, 1]])" +
+                                 extra + "}]}");
+  };
+  struct Bad {
+    const char* extra;
+    const char* message;
+  };
+  for (const Bad& b : std::vector<Bad>{
+           {R"(, "props": "pines", "ambientSky": [2, 0, 0])", "chapters[0].ambientSky: must be three numbers"},
+           {R"(, "props": "pines", "ambientGround": [0, 0])", "chapters[0].ambientGround: must be three numbers"},
+           {R"(, "props": "pines", "sunColor": "white")", "chapters[0].sunColor: must be three numbers"},
+           {R"()", "chapters[0].props: is missing"},
+           {R"(, "props": [])", "chapters[0].props: must name at least one kind"},
+           {R"(, "props": "moons")", "chapters[0].props: 'moons' is not a kind of props"},
+           {R"(, "props": ["pines", 3])", "chapters[0].props[1]: must be a kind of props"},
+           {R"(, "props": ["pines", "moons"])", "chapters[0].props[1]: 'moons' is not a kind of props"}}) {
+    SCOPED_TRACE(b.extra);
+    std::string error;
+    EXPECT_FALSE(content::ParseChapters(chapter(b.extra), &error));
+    EXPECT_EQ(error.rfind(b.message, 0), 0u) << error;
+  }
+
+  std::string error;
+  auto plain = content::ParseChapters(chapter(R"(, "props": "graves")"), &error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->front().props, std::vector<content::Chapter::Prop>{content::Chapter::Prop::Grave});
+  EXPECT_EQ(plain->front().ambientSky, engine::RenderSettings{}.ambient);
+  EXPECT_EQ(plain->front().ambientGround, engine::RenderSettings{}.ambientGround);
+  EXPECT_EQ(plain->front().sunColor, (engine::Color{1.f, 0.96f, 0.9f, 1.f})) << "the sun's own white";
+  auto lit = content::ParseChapters(
+      chapter(R"(, "props": ["fences", "crystals"], "ambientSky": [0.1, 0.2, 0.3], "sunColor": [1, 0.5, 0])"), &error);
+  ASSERT_TRUE(lit) << error;
+  EXPECT_EQ(lit->front().props, (std::vector<content::Chapter::Prop>{content::Chapter::Prop::Fence, content::Chapter::Prop::Crystal}));
+  EXPECT_EQ(lit->front().ambientSky, (engine::Color{0.1f, 0.2f, 0.3f, 1.f}));
+  EXPECT_EQ(lit->front().sunColor, (engine::Color{1.f, 0.5f, 0.f, 1.f}));
+
+  // Through the game: the line names the chapter file and the field.
+  LevelFolder folder;
+  folder.WriteChapters(chapter(R"(, "props": "pines", "sunColor": [1, 1, -1])").dump());
+  folder.Write("01.json", R"({"name": "L", "chapter": "a", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  auto harness = BootWithLevels();
+  const auto errors = harness->Log().Texts(engine::LogChannel::Error);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("/levels/01.json'"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("chapters.json' cannot be read: chapters[0].sunColor: must be three numbers"), std::string::npos)
+      << errors[0];
 }
 
 }  // namespace
