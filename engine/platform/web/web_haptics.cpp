@@ -18,7 +18,10 @@ EM_JS(int, web_vibrate, (int ms), {
   try { return navigator.vibrate(ms) ? 1 : 0; } catch (error) { return 0; }
 });
 
+bool g_enabled = true;  // the vibration switch
+
 void Pulse(const char* kind, int ms) {
+  if (!g_enabled) return;  // switched off: the request is dropped, not recorded
   // "haptic" when the browser took it; "vibrate" (the fallback) when it has no vibration.
   const char* via = web_vibrate(ms) ? "haptic" : "vibrate";
   History().push_back({kind, via});
@@ -38,6 +41,9 @@ void Haptics::Impact(HapticImpact strength, bool /*allowRumble: a browser has no
 }
 
 void Haptics::Vibrate() { Pulse("vibrate", 400); }
+
+void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Haptics::IsEnabled() { return g_enabled; }
 
 const std::vector<Haptics::Request>& Haptics::History() { return engine::History(); }
 void Haptics::ClearHistory() { engine::History().clear(); }
