@@ -3,22 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 
 namespace engine {
 
-namespace {
-AudioSystem* g_current = nullptr;
-std::array<bool, kAudioBusCount> g_muted{false, false};
-}  // namespace
-
 AudioSystem::AudioSystem(bool device) {
-  g_current = this;
+  CurrentSlot() = this;
   ApplyGains(0.f);
   if (!device) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -45,25 +38,7 @@ AudioSystem::AudioSystem(bool device) {
 
 AudioSystem::~AudioSystem() {
   Shutdown();
-  if (g_current == this) g_current = nullptr;
-}
-
-AudioSystem* AudioSystem::Current() { return g_current; }
-
-void AudioSystem::SetBusMuted(AudioBus bus, bool muted) {
-  g_muted[static_cast<std::size_t>(bus)] = muted;
-  if (g_current != nullptr) g_current->mixer_.SetBusGain(bus, muted ? 0.f : 1.f);
-}
-
-bool AudioSystem::IsBusMuted(AudioBus bus) { return g_muted[static_cast<std::size_t>(bus)]; }
-
-void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pitch) {
-  if (g_current == nullptr) return;
-  auto clip = AudioClip::Find(clipName);
-  if (!clip) return;
-  g_current->mixer_.Play(std::move(clip), volume, false, AudioBus::Effects, pitch);
-  if (Trace::Enabled())
-    Trace::Write("sound", {{"clip", clipName}, {"pitch", pitch}, {"heard", !IsBusMuted(AudioBus::Effects)}});
+  if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
 void AudioSystem::MakeClipsInBackground() {
@@ -95,15 +70,6 @@ void AudioSystem::Callback(void* self, unsigned char* stream, int bytes) {
   system->mixer_.Mix(out, frames);
   float volume = system->masterVolume;
   for (int i = 0; i < frames; ++i) out[i] *= volume;
-}
-
-void AudioSystem::ApplyGains(float seconds) {
-  for (std::size_t b = 0; b < g_muted.size(); ++b) mixer_.SetBusGain(static_cast<AudioBus>(b), g_muted[b] ? 0.f : 1.f);
-  const float target = Engine::HasCurrent() && Engine::Current().IsPaused() ? 0.f : 1.f;
-  const float step = seconds / kPauseFadeSeconds;
-  pauseGain_ = pauseGain_ < target ? std::min(target, pauseGain_ + step) : std::max(target, pauseGain_ - step);
-  if (seconds <= 0.f) pauseGain_ = target;
-  mixer_.SetMasterGain(pauseGain_);
 }
 
 void AudioSystem::EndFrame() {

@@ -48,6 +48,8 @@ class AudioSystem : public EngineSystem {
   void Shutdown() override;
 
  private:
+  // The running engine's audio; each back end sets it in its constructor.
+  static AudioSystem*& CurrentSlot();
   static void Callback(void* self, unsigned char* stream, int bytes);
   void MakeClipsInBackground();
   void ApplyGains(float seconds);

@@ -4,28 +4,21 @@
 // buffers (44100 Hz mono) on the page's thread, between frames.
 #include <emscripten.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 
 namespace engine {
-
-namespace {
-AudioSystem* g_current = nullptr;
-std::array<bool, kAudioBusCount> g_muted{false, false};
-}  // namespace
 
 // Called by the page's audio callback for `frames` samples at `out`.
 extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_audio_fill(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames));
-  if (g_current == nullptr) return;
-  g_current->Mixer().Mix(out, frames);
-  const float volume = g_current->masterVolume;
+  AudioSystem* current = AudioSystem::Current();
+  if (current == nullptr) return;
+  current->Mixer().Mix(out, frames);
+  const float volume = current->masterVolume;
   for (int i = 0; i < frames; ++i) out[i] *= volume;
 }
 
@@ -74,7 +67,7 @@ EM_JS(void, web_audio_close, (), {
 });
 
 AudioSystem::AudioSystem(bool device) {
-  g_current = this;
+  CurrentSlot() = this;
   ApplyGains(0.f);
   if (!device) return;
   web_audio_open(AudioClip::kSampleRate, 1024);  // about 23 ms a buffer
@@ -85,34 +78,7 @@ AudioSystem::AudioSystem(bool device) {
 
 AudioSystem::~AudioSystem() {
   Shutdown();
-  if (g_current == this) g_current = nullptr;
-}
-
-AudioSystem* AudioSystem::Current() { return g_current; }
-
-void AudioSystem::SetBusMuted(AudioBus bus, bool muted) {
-  g_muted[static_cast<std::size_t>(bus)] = muted;
-  if (g_current != nullptr) g_current->mixer_.SetBusGain(bus, muted ? 0.f : 1.f);
-}
-
-bool AudioSystem::IsBusMuted(AudioBus bus) { return g_muted[static_cast<std::size_t>(bus)]; }
-
-void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pitch) {
-  if (g_current == nullptr) return;
-  auto clip = AudioClip::Find(clipName);
-  if (!clip) return;
-  g_current->mixer_.Play(std::move(clip), volume, false, AudioBus::Effects, pitch);
-  if (Trace::Enabled())
-    Trace::Write("sound", {{"clip", clipName}, {"pitch", pitch}, {"heard", !IsBusMuted(AudioBus::Effects)}});
-}
-
-void AudioSystem::ApplyGains(float seconds) {
-  for (std::size_t b = 0; b < g_muted.size(); ++b) mixer_.SetBusGain(static_cast<AudioBus>(b), g_muted[b] ? 0.f : 1.f);
-  const float target = Engine::HasCurrent() && Engine::Current().IsPaused() ? 0.f : 1.f;
-  const float step = seconds / kPauseFadeSeconds;
-  pauseGain_ = pauseGain_ < target ? std::min(target, pauseGain_ + step) : std::max(target, pauseGain_ - step);
-  if (seconds <= 0.f) pauseGain_ = target;
-  mixer_.SetMasterGain(pauseGain_);
+  if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
 void AudioSystem::Shutdown() {
