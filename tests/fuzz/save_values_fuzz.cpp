@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ struct Item {
 };
 void from_json(const nlohmann::json& j, Item& item) {
   j.at("name").get_to(item.name);
-  j.at("count").get_to(item.count);
+  // Checked as the inventory checks its counts: a whole number that fits 32 bits (nlohmann's own
+  // conversion of 1e26 to int is undefined).
+  const nlohmann::json& count = j.at("count");
+  if (!count.is_number_integer()) throw nlohmann::json::type_error::create(302, "count is not a whole number", &j);
+  const auto number = count.get<std::int64_t>();
+  if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+    throw nlohmann::json::out_of_range::create(406, "count does not fit 32 bits", &j);
+  item.count = static_cast<int>(number);
 }
 
 engine::SaveStore& Store() {
