@@ -22,6 +22,16 @@ const Material* MaterialOf(const std::vector<std::shared_ptr<Material>>& materia
   return materials[std::min(static_cast<std::size_t>(submesh), materials.size() - 1)].get();
 }
 
+// Patterns the lit shader lays out in the mesh's own space (tiles, stones, ripples, stripes): baked
+// into world space they would turn and shift with the placement, so such materials stay unbatched.
+// The ground's pattern is in world units and batches.
+bool PatternInMeshSpace(const Material* m) {
+  if (m == nullptr) return false;
+  const auto pattern = static_cast<SurfacePattern>(std::lround(m->GetFloat(Material::kPattern)));
+  return pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Stones || pattern == SurfacePattern::Ripples ||
+         pattern == SurfacePattern::Stripes;
+}
+
 struct Part {
   const Mesh* mesh;
   int submesh;
@@ -73,19 +83,32 @@ MaterialLook MaterialLook::Of(const Material* m) {
   look.texture = m->MainTexture().get();
   look.unlit = m->unlit;
   look.transparent = m->IsTransparent();
+  look.pattern = m->GetFloat(Material::kPattern);
+  look.patternScale = m->GetFloat(Material::kPatternScale, 1.f);
+  look.patternStrength = m->GetFloat(Material::kPatternStrength, 1.f);
+  if (m->HasColor(Material::kPatternColor)) look.patternColor = m->GetColor(Material::kPatternColor);
+  look.rim = m->GetFloat(Material::kRimLight);
   return look;
 }
 
 bool MaterialLook::operator==(const MaterialLook& o) const {
   return Tie(base) == Tie(o.base) && Tie(emission) == Tie(o.emission) && texture == o.texture && unlit == o.unlit &&
-         transparent == o.transparent;
+         transparent == o.transparent &&
+         std::tie(pattern, patternScale, patternStrength, rim) ==
+             std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim) &&
+         Tie(patternColor) == Tie(o.patternColor);
 }
 
 bool MaterialLook::operator<(const MaterialLook& o) const {
   if (Tie(base) != Tie(o.base)) return Tie(base) < Tie(o.base);
   if (Tie(emission) != Tie(o.emission)) return Tie(emission) < Tie(o.emission);
   if (texture != o.texture) return std::less<const Texture2D*>()(texture, o.texture);
-  return std::tie(unlit, transparent) < std::tie(o.unlit, o.transparent);
+  if (std::tie(unlit, transparent) != std::tie(o.unlit, o.transparent))
+    return std::tie(unlit, transparent) < std::tie(o.unlit, o.transparent);
+  if (std::tie(pattern, patternScale, patternStrength, rim) != std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim))
+    return std::tie(pattern, patternScale, patternStrength, rim) <
+           std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim);
+  return Tie(patternColor) < Tie(o.patternColor);
 }
 
 Batcher::Batcher() = default;
@@ -109,11 +132,13 @@ void Renderer::LeaveBatches() {
 void Batcher::Join(Renderer& r) {
   const Mesh* mesh = r.DrawMesh();
   const auto& materials = r.SharedMaterials();
-  if (mesh == nullptr || mesh->VertexCount() == 0 || materials.empty()) return;
-  // Only opaque submeshes with a material; one that is not keeps the whole renderer on its own.
+  // A batch is drawn as receiving shadows: a renderer that does not stays on its own.
+  if (mesh == nullptr || mesh->VertexCount() == 0 || materials.empty() || !r.receiveShadows) return;
+  // Only opaque submeshes with a material and no pattern laid out in the mesh's space; one that is
+  // not keeps the whole renderer on its own.
   for (int s = 0; s < mesh->SubMeshCount(); ++s) {
     const Material* m = MaterialOf(materials, s);
-    if (!mesh->GetTriangles(s).empty() && (m == nullptr || m->IsTransparent())) return;
+    if (!mesh->GetTriangles(s).empty() && (m == nullptr || m->IsTransparent() || PatternInMeshSpace(m))) return;
   }
   const glm::vec3 centre = r.WorldBounds().center;
   const int cx = static_cast<int>(std::floor(centre.x / kCellSize));
@@ -187,7 +212,7 @@ void Batcher::BatchDynamic(std::vector<DrawItem>& opaque) {
   loose_.clear();
   kept_.clear();
   for (const DrawItem& item : opaque) {
-    if (item.mesh->VertexCount() <= kDynamicVertices)
+    if (item.mesh->VertexCount() <= kDynamicVertices && item.receiveShadows && !PatternInMeshSpace(item.material))
       loose_.push_back({MaterialLook::Of(item.material), loose_.size(), item});
     else
       kept_.push_back(item);

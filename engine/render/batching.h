@@ -38,6 +38,9 @@ struct MaterialLook {
   const Texture2D* texture = nullptr;
   bool unlit = false;
   bool transparent = false;
+  // The surface pattern (kind, units per tile, strength, second colour) and the rim light.
+  float pattern = 0.f, patternScale = 1.f, patternStrength = 1.f, rim = 0.f;
+  Color patternColor;
   static MaterialLook Of(const Material* m);
   bool operator==(const MaterialLook& o) const;
   bool operator<(const MaterialLook& o) const;

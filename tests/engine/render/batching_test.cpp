@@ -101,4 +101,29 @@ TEST_F(BatchingTest, SmallMovingPartsOfOneLookShareADrawCall) {
   EXPECT_EQ(DrawCalls(), 5);  // the frame without batching
 }
 
+// What a batch would draw otherwise stays out of it: a pattern laid out in the mesh's own space
+// (tiles), a renderer that receives no shadows; and copies that differ only in their rim light or
+// pattern strength are not merged.
+TEST_F(BatchingTest, WhatABatchWouldDrawOtherwiseIsNotBatched) {
+  Start();
+  AddCamera({0, 0, 0, 1});
+  AddLights();
+  auto row = AddRow();
+  row[0]->GetMaterial()->SetPattern(engine::SurfacePattern::Tiles, 0.2f);
+  row[1]->receiveShadows = false;
+  row[2]->GetMaterial()->SetFloat(engine::Material::kRimLight, 0.5f);
+  RunFrames(engine::Batcher::kStillFrames + 1);
+  EXPECT_FALSE(engine::Batcher::Batched(*row[0]));
+  EXPECT_FALSE(engine::Batcher::Batched(*row[1]));
+  EXPECT_EQ(DrawCalls(), 4) << "the rim-lit copy in a batch of its own, beside the plain one";
+  EXPECT_EQ(DifferingFromUnbatched(), 0);
+  // Moving, the same holds for the batches baked each frame.
+  for (int frame = 0; frame < 2; ++frame) {
+    for (auto* r : row) r->GetTransform().Rotate({0, 7, 0});
+    RunFrame();
+  }
+  EXPECT_EQ(DrawCalls(), 4);
+  EXPECT_EQ(DifferingFromUnbatched(), 0);
+}
+
 }  // namespace
