@@ -189,6 +189,9 @@ int RunGame(const CommandLine& options) {
       }
       ++frames;
     }
+    // A signal's deadline is for a frame that does not end; the shutdown that follows may take
+    // longer (the last saves and the trace are written) and must not be cut short.
+    ::alarm(0);
     if (!recordFailed) engine::InputRecorder::Stop(frames);
     if (options.dumpScenes) std::printf("%s\n", engine::DumpScenes(engine).dump(2).c_str());
     double simulatedSeconds = engine.GetTime().unscaledTime;

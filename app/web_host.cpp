@@ -130,18 +130,27 @@ void End() {
   engine::Trace::Close();
 }
 
+// The frame times kept for the report: the latest ten minutes at most (at 60 frames a second), in
+// storage reserved once, so a long session neither grows nor reallocates inside a frame.
+constexpr std::size_t kKeptFrameTimes = 36000;
+void KeepFrameTime(std::vector<float>& times, double ms) {
+  if (times.capacity() < kKeptFrameTimes) times.reserve(kKeptFrameTimes);
+  if (times.size() == kKeptFrameTimes) times.erase(times.begin(), times.begin() + kKeptFrameTimes / 2);
+  times.push_back(static_cast<float>(ms));
+}
+
 void Frame() {
   WebGame& g = *g_game;
   // A hidden page gets no frames, as a phone gives a paused app none (browsers mostly stop the
   // animation frames themselves; some keep a slow timer going).
   if (g.ended || g.hidden) return;
   double start = emscripten_get_now();
-  if (g.lastStart > 0) g.intervalMs.push_back(static_cast<float>(start - g.lastStart));
+  if (g.lastStart > 0) KeepFrameTime(g.intervalMs, start - g.lastStart);
   g.lastStart = start;
   if (g.autoplay) g.autoplay->BeforeFrame();
   g.engine->Frame();
   ++g.frames;
-  g.workMs.push_back(static_cast<float>(emscripten_get_now() - start));
+  KeepFrameTime(g.workMs, emscripten_get_now() - start);
   if (g.engine->QuitRequested()) End();
 }
 

@@ -7,13 +7,19 @@ Module['preRun'].push(function () {
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('vorrin-storage');
   FS.syncfs(true, function (error) {
-    if (error) console.error('storage: the saved data could not be read back: ' + error);
+    if (error) {
+      // Writing out now would make the browser's storage match the empty folder and delete the
+      // player's saves: this page keeps its hands off the storage until it is loaded again.
+      Module['vorrinStorageUnreadable'] = true;
+      console.error('storage: the saved data could not be read back (nothing will be written over it): ' + error);
+    }
     removeRunDependency('vorrin-storage');
   });
 });
 (function () {
   var running = false, again = false;
   Module['vorrinSyncStorage'] = function () {
+    if (Module['vorrinStorageUnreadable']) return;
     if (running) { again = true; return; }  // one sync at a time; the next one takes what came since
     running = true;
     FS.syncfs(false, function (error) {

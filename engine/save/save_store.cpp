@@ -584,6 +584,7 @@ bool SaveStore::EndGroup() {
 bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& traced) {
   auto holdAll = [&](const std::string& reason) {
     for (const auto& [key, row] : rows) HoldBack(key, row.kind, row.value, reason);
+    if (rows.size() > 1) heldBackGroup_ = true;
     return false;
   };
   ReopenIfWritable();
@@ -594,15 +595,31 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
   }
   std::string error;
   if (std::chrono::steady_clock::now() < busyUntil_) return holdAll("the save file is locked by another connection");
-  // Held-back values first; one that still does not fit (a large list on a full disk) does not
-  // keep a smaller write from being tried.
-  SaveHeldBack(error);
-  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll(error);
+  // Held-back values first. One that still does not fit (a large list on a full disk) does not
+  // keep a smaller write from being tried; but values held back together (a group) go with these
+  // rows in one transaction or not at all: writing only the new rows could put half of an
+  // operation on disk (a chest's price taken, the chest not given).
+  Rows written = rows;
+  if (!SaveHeldBack(error)) {
+    if (std::chrono::steady_clock::now() < busyUntil_) return holdAll(error);
+    if (heldBackGroup_) {
+      written.assign(heldBack_.begin(), heldBack_.end());
+      written.insert(written.end(), rows.begin(), rows.end());  // later rows win a key written twice
+    }
+  }
   error.clear();
-  if (!values_->PutAll(rows, error)) {
+  if (!values_->PutAll(written, error)) {
     if ((sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY)
       busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyBackOffMs);
     return holdAll(error);
+  }
+  if (written.size() != rows.size()) {
+    for (const auto& [key, row] : heldBack_)
+      if (Trace::Enabled() && std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; }))
+        TraceWrite(key, row.kind, TracedValue(row.kind, row.value));
+    Log::Infof("save store: {} value(s) held back by a storage fault are saved now", heldBack_.size());
+    heldBack_.clear();
+    heldBackGroup_ = false;
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& [key, row] = rows[i];
@@ -636,6 +653,7 @@ bool SaveStore::SaveHeldBack(std::string& reason) {
   for (const auto& [key, row] : rows)
     if (Trace::Enabled()) TraceWrite(key, row.kind, TracedValue(row.kind, row.value));
   heldBack_.clear();
+  heldBackGroup_ = false;
   Log::Infof("save store: {} value(s) held back by a storage fault are saved now", rows.size());
   return true;
 }

@@ -145,6 +145,7 @@ class SaveStore {
   std::error_code ec_;
   // Key -> (kind, text) of writes a storage fault refused, newest value per key.
   std::map<std::string, KeyValueTable::Row, std::less<>> heldBack_;
+  bool heldBackGroup_ = false;  // some of them were held back together: they are saved together
   // After another connection's lock made a write wait its full busy timeout, writes are held back
   // without touching the file until this moment, so a held lock costs one wait, not one per write.
   std::chrono::steady_clock::time_point busyUntil_{};

@@ -471,6 +471,31 @@ TEST_F(SaveStoreTest, FullDiskFailsTheWriteAndKeepsTheValueBefore) {
   EXPECT_EQ(store.HeldBackCount(), 1u) << "the list waits for room";
 }
 
+// Values held back together on a full disk are saved together: a later write that would fit
+// alone (the gold, read back through the held-back value) waits with them rather than putting half
+// of the operation on disk.
+TEST_F(SaveStoreTest, AGroupHeldBackOnAFullDiskIsNeverHalfWritten) {
+  SaveStore store(file_);
+  const std::vector<Item> before = {{100000, 0, 1}};
+  ASSERT_TRUE(store.SetList("PlayerHeroes", before));
+  ASSERT_TRUE(store.SetInt("PlayerGold", 10));
+  sqlite3_exec(store.Database(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+  store.BeginGroup();
+  store.SetList("PlayerHeroes", std::vector<Item>(5000, Item{100000, 1, 1}));
+  store.SetInt("PlayerGold", 9);
+  EXPECT_FALSE(store.EndGroup());
+  EXPECT_EQ(store.HeldBackCount(), 2u);
+  EXPECT_FALSE(store.SetInt("PlayerGold", 5)) << "it waits with the group";
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "10");
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerHeroes")->second, nlohmann::json(before).dump());
+  EXPECT_EQ(store.GetInt("PlayerGold", 0), 5) << "read as written";
+  // Room again: everything held goes in one transaction.
+  sqlite3_exec(store.Database(), "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(store.SetInt("ChestNormal", 1));
+  EXPECT_EQ(store.HeldBackCount(), 0u);
+  EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "5");
+}
+
 TEST_F(SaveStoreTest, StoreThatCannotBeMadeKeepsNothingAndSaysSoOnEveryWrite) {
   WriteBytes(folder_ / "not-a-folder", "a file where the data folder should be");
   SaveStore store(folder_ / "not-a-folder" / "save.sqlite");
