@@ -614,9 +614,11 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
     return holdAll(error);
   }
   if (written.size() != rows.size()) {
-    for (const auto& [key, row] : heldBack_)
-      if (Trace::Enabled() && std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; }))
-        TraceWrite(key, row.kind, TracedValue(row.kind, row.value));
+    for (const auto& held : heldBack_) {
+      const std::string& key = held.first;  // a plain name: clang 14 cannot capture a structured binding
+      if (Trace::Enabled() && std::none_of(rows.begin(), rows.end(), [&key](const auto& r) { return r.first == key; }))
+        TraceWrite(key, held.second.kind, TracedValue(held.second.kind, held.second.value));
+    }
     Log::Infof("save store: {} value(s) held back by a storage fault are saved now", heldBack_.size());
     heldBack_.clear();
     heldBackGroup_ = false;
