@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -248,13 +249,40 @@ const KoBalance& KoBalance::InUse() {
   return cache.balance ? *cache.balance : shipped;
 }
 
+std::vector<KoBalanceProblem> PricesAgainstShop(const KoBalance& balance,
+                                                const std::filesystem::path& contentRoot) {
+  // The shop's own checks are the shop's (it reports them as it loads); here only which buttons
+  // its offers have, from a file that reads.
+  const engine::WholeFile text = engine::ReadWholeFile(contentRoot / "shop.json");
+  const Json shop = text.bytes ? Json::parse(*text.bytes, nullptr, false) : Json();
+  if (!shop.is_object() || !shop.contains("offers") || !shop["offers"].is_array()) return {};
+  std::vector<KoBalanceProblem> problems;
+  std::set<std::string, std::less<>> offered;
+  for (std::size_t i = 0; i < shop["offers"].size(); ++i) {
+    const Json& offer = shop["offers"][i];
+    if (!offer.is_object() || !offer.contains("button") || !offer["button"].is_string()) continue;
+    const std::string button = offer["button"].get<std::string>();
+    offered.insert(button);
+    if (!balance.Price(button))
+      problems.push_back(
+          {"prices", fmt::format("gives no price for \"{}\" (shop.json's offers[{}])", button, i)});
+  }
+  for (const auto& [button, price] : balance.prices)
+    if (!offered.contains(button)) problems.push_back({"prices." + button, "names no offer of shop.json"});
+  return problems;
+}
+
 int CheckBalanceFile(const std::filesystem::path& contentRoot) {
   const KoBalanceFile read = KoBalance::ReadFile(contentRoot);
-  if (!read.balance) {
-    std::fprintf(stderr, "balance file '%s': %s: %s\n", read.file.string().c_str(),
-                 read.problem.field.c_str(), read.problem.reason.c_str());
-    return 1;
-  }
+  std::vector<KoBalanceProblem> problems;
+  if (read.balance)
+    problems = PricesAgainstShop(*read.balance, contentRoot);
+  else
+    problems.push_back(read.problem);
+  for (const KoBalanceProblem& problem : problems)
+    std::fprintf(stderr, "balance file '%s': %s: %s\n", read.file.string().c_str(), problem.field.c_str(),
+                 problem.reason.c_str());
+  if (!problems.empty()) return 1;
   std::printf("%s: good\n", read.file.string().c_str());
   return 0;
 }

@@ -101,9 +101,15 @@ struct KoBalanceFile {
   KoBalanceProblem problem;
 };
 
-// `vorrin-dash --check-levels`'s check of balance.json under `contentRoot`: one line on standard
-// error for a bad file (file, field, reason), one on standard output for a good one. Returns the
-// exit code: 1 when the file is bad, else 0.
+// What is wrong between the balance's prices and the offers of shop.json under `contentRoot`: an
+// offer without a price (it would sell nothing) or a price of no offer (a misspelt button name).
+// Nothing when shop.json does not read (the shop reports that itself).
+std::vector<KoBalanceProblem> PricesAgainstShop(const KoBalance& balance,
+                                                const std::filesystem::path& contentRoot);
+
+// `vorrin-dash --check-levels`'s check of balance.json under `contentRoot`, and of its prices
+// against the shop's offers: one line on standard error per problem (file, field, reason), one on
+// standard output for a good file. Returns the exit code: 1 when anything is wrong, else 0.
 int CheckBalanceFile(const std::filesystem::path& contentRoot);
 
 }  // namespace KO::Scripts

@@ -120,6 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "is a JSON array, not an object"}),
     [](const testing::TestParamInfo<BadBalance>& info) { return std::string(info.param.name); });
 
+TEST_F(KoBalanceTest, EveryShopOfferHasAPriceAndEveryPriceAnOffer) {
+  const std::filesystem::path shipped = std::filesystem::path(VORRIN_SOURCE_DIR) / "content/data";
+  EXPECT_TRUE(KO::Scripts::PricesAgainstShop(KoBalance::Shipped(), shipped).empty());
+
+  KoBalance misspelt = KoBalance::Shipped();
+  misspelt.prices.erase("ShopGoldChestButton");
+  misspelt.prices["ShopGoldChestButon"] = 30;
+  const auto problems = KO::Scripts::PricesAgainstShop(misspelt, shipped);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].field, "prices");
+  EXPECT_EQ(problems[0].reason, "gives no price for \"ShopGoldChestButton\" (shop.json's offers[2])");
+  EXPECT_EQ(problems[1].field, "prices.ShopGoldChestButon");
+  EXPECT_EQ(problems[1].reason, "names no offer of shop.json");
+}
+
 TEST_F(KoBalanceTest, AFileThatCannotBeReadIsRefusedAsAWhole) {
   const std::filesystem::path nowhere = testing_support::FreshTestFolder("vorrin-balance-none");
   const auto missing = KoBalance::ReadFile(nowhere);
