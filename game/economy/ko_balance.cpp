@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_log.h"
-#include "engine/platform/whole_file.h"
+#include "core/boot/vexa_log.h"
+#include "engine/platform/application/whole_file.h"
 #include "engine/resources/resources.h"
 
 namespace KO::Scripts {

@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/haptics.h"
+#include "engine/platform/application/haptics.h"
 
 namespace KO::Scripts {
 
