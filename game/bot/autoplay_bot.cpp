@@ -281,13 +281,9 @@ void AutoplayBot::Lost() {
     if (continuePressed_) {
       // Pressed once: the advertisement's answer or the respawn is on its way.
     } else if (crashesThisLevel_ % 2 == 0 && hasGems) {
-      if (PressWhenReady("LoseGemsContinueButton")) {
-        continuePressed_ = true;
-        ++gemContinues_;
-      }
-    } else if (PressWhenReady("LoseAdContinueButton")) {
-      continuePressed_ = true;
-      ++adContinues_;
+      continuePressed_ = PressWhenReady("LoseGemsContinueButton");
+    } else {
+      continuePressed_ = PressWhenReady("LoseAdContinueButton");
     }
     // A restart when no advertisement comes.
     if (HostNow() - lostAt_ > 25.0) PressWhenReady("LoseRestartButton");

@@ -45,9 +45,6 @@ class AutoplayBot {
 
   int LevelsWon() const { return levelsWon_; }
   int LevelsLost() const { return levelsLost_; }
-  // Continues pressed after a loss on purpose, by kind.
-  int AdContinues() const { return adContinues_; }
-  int GemContinues() const { return gemContinues_; }
   // Where the per-level lines go (standard output unless replaced, for tests).
   std::function<void(const std::string& line)> report;
 
@@ -86,8 +83,6 @@ class AutoplayBot {
   int crashesThisLevel_ = 0;  // losses on purpose since the level was loaded
   bool crashed_ = false;      // the loss on the lose panel was on purpose
   bool continuePressed_ = false;  // and its continue was pressed
-  int adContinues_ = 0;
-  int gemContinues_ = 0;
   std::optional<GameControllerState> lastState_;
   std::optional<LevelRun> run_;
   std::string waitingFor_;      // the control being waited for

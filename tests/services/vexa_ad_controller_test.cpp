@@ -135,22 +135,21 @@ TEST_F(AdController, ARewardedAdvertisementReportsTrueWhenWatchedAndFalseWhenSki
 TEST_F(AdController, ACallbackIsLetGoOnceItHasItsAnswer) {
   // What a callback captures (its caller's reference) must not stay with the controller after the
   // advertisement ended, whichever way it ended.
+  enum class Ending { Watched, Skipped, Refused };
   struct End {
     const char* how;
-    bool accepted;
-    void (engine::RecordingAdNetwork::*raise)();
+    Ending ending;
   };
-  const End ends[] = {{"watched", true, &engine::RecordingAdNetwork::RaiseRewardedCompleted},
-                      {"skipped", true, &engine::RecordingAdNetwork::RaiseRewardedSkipped},
-                      {"refused by the network", false, nullptr}};
+  const End ends[] = {{"watched", Ending::Watched}, {"skipped", Ending::Skipped}, {"refused by the network", Ending::Refused}};
   ads->rewardedReady = true;
   for (const End& end : ends) {
     SCOPED_TRACE(end.how);
-    ads->showAccepted = end.accepted;
+    ads->showAccepted = end.ending != Ending::Refused;
     auto caller = std::make_shared<int>(0);
     int answers = 0;
     controller->ShowReward([caller, &answers](bool) { ++answers; }).Forget();
-    if (end.raise) (ads->*end.raise)();
+    if (end.ending == Ending::Watched) ads->RaiseRewardedCompleted();
+    if (end.ending == Ending::Skipped) ads->RaiseRewardedSkipped();
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(caller.use_count(), 1) << "the controller still holds the callback";
     ads->RaiseRewardedCompleted();  // a late end notification finds nothing to call
