@@ -252,7 +252,7 @@ int StartWebGame(const CommandLine& options) {
   engine::Log::AddSink(&g.console);
   engine::Log::SetDebugEnabled(options.verbose);
   if (options.trace && !engine::Trace::Open(*options.trace)) return 2;
-  if (options.autoplay) g.autoplay.emplace(options.autoplayLevels);
+  if (options.autoplay) g.autoplay.emplace(options.autoplayLevels, options.autoplayContinues);
 
   engine::web::InstallStorageWatch();  // before anything opens the save file
   engine::Application::SetHeadless(false);
