@@ -6,17 +6,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/input/gesture_manager.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
+#include "engine/platform/platform_services.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/tween/tween_runner.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -57,7 +63,33 @@ Engine::Engine(HostClock& clock) : clock_(clock), resources_(std::make_unique<De
   persistent.persistent = true;
   persistent.loaded = true;
   persistentScene_ = Scene(handle);
+  AddOwnSystems();
 }
+
+void Engine::AddOwnSystems() {
+  // Gestures and then the UI hear pointer events in this order, ahead of any component.
+  gestures_ = &Own(gestures_);
+  tweens_ = &Own(tweens_);
+  platform_ = &Own(platform_);
+  ui_ = &Own(ui_);
+  physics_ = &Own(physics_);
+}
+
+template <class T>
+T& Engine::Own(T*& slot) {
+  if (slot == nullptr) {
+    auto system = std::make_unique<T>();
+    slot = system.get();
+    systems_.push_back(std::move(system));
+  }
+  return *slot;
+}
+
+GestureManager& Engine::Gestures() { return Own(gestures_); }
+TweenRunner& Engine::Tweens() { return Own(tweens_); }
+PlatformServices& Engine::Platform() { return Own(platform_); }
+UiSystem& Engine::Ui() { return Own(ui_); }
+PhysicsWorld& Engine::Physics() { return Own(physics_); }
 
 Engine::~Engine() {
   Shutdown();
@@ -129,19 +161,36 @@ void Engine::Boot() {
 
 // ---------------------------------------------------------------- the frame
 
+// The frame, step by step: everything a frame does is one of these, in this order.
+std::span<const Engine::Step> Engine::Steps() {
+  static constexpr Step kSteps[] = {
+      {"time", &Engine::BeginFrameTime},              // the host clock's step, scaled and smoothed; the frame count
+      {"devices", &Engine::PollDevices},              // systems read their devices into the input queue
+      {"tweens", &Engine::AdvanceTweens},             // playing tweens step by the unscaled time
+      {"platform", &Engine::TickPlatformServices},    // the ad network and the notification service
+      {"input", &Engine::DeliverInput},               // queued pointer and key events reach their listeners
+      {"early", &Engine::RunEarlyPhase},              // waits for the start of the frame
+      {"scene-loading", &Engine::RunSceneLoading},    // scene loads and unloads requested earlier
+      {"fixed", &Engine::RunFixedSteps},              // fixed steps with physics
+      {"update", &Engine::RunUpdatePhase},            // per-frame handlers, routines, tasks
+      {"late", &Engine::RunLatePhase},                // late handlers and tasks
+      {"render", &Engine::RenderFrame},               // cameras, visibility, drawing
+      {"end-of-frame", &Engine::RunEndOfFrame},       // waits for the end of the frame
+      {"destruction", &Engine::RunDeferredDestruction},  // objects destroyed this frame
+  };
+  return kSteps;
+}
+
+std::vector<std::string_view> Engine::FrameSteps() {
+  std::vector<std::string_view> names;
+  for (const Step& step : Steps()) names.push_back(step.name);
+  return names;
+}
+
 void Engine::Frame() {
   if (!booted_) Boot();
   if (shutDown_) return;
-  BeginFrameTime();          // 1. time steps and the frame counter
-  PollInput();               // 2. input devices
-  RunEarlyPhase();           // 3. waits for the start of the frame
-  RunSceneLoading();         // 4. scene loads and unloads requested earlier
-  RunFixedSteps(fixedStepsThisFrame_);  // 5. fixed steps with physics
-  RunUpdatePhase();          // 6. per-frame handlers, routines, tasks
-  RunLatePhase();            // 7. late handlers and tasks
-  RenderFrame();             // 8. cameras, visibility, drawing
-  RunEndOfFrame();           // 9. waits for the end of the frame
-  RunDeferredDestruction();  // 10. objects destroyed this frame
+  for (const Step& step : Steps()) (this->*step.run)();
 }
 
 void Engine::BeginFrameTime() {
@@ -162,10 +211,16 @@ void Engine::BeginFrameTime() {
   fixedStepsThisFrame_ = advance.fixedSteps;
 }
 
-void Engine::PollInput() {
+void Engine::PollDevices() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();  // the window feeds the input queue
-  Input::DeliverQueued();
 }
+
+// Before input is delivered, so that the frame's handlers all see the stepped values.
+void Engine::AdvanceTweens() { tweens_->Advance(time_.unscaledDeltaTime); }
+
+void Engine::TickPlatformServices() { platform_->Tick(time_.unscaledTime); }
+
+void Engine::DeliverInput() { Input::DeliverQueued(); }
 
 void Engine::RunWaits(Phase phase) {
   phase_ = phase;
@@ -202,8 +257,8 @@ void Engine::RunSceneLoading() {
   detail::FlushStoppedRoutines();
 }
 
-void Engine::RunFixedSteps(int steps) {
-  for (int i = 0; i < steps; ++i) {
+void Engine::RunFixedSteps() {
+  for (int step = 0; step < fixedStepsThisFrame_; ++step) {
     time_.fixedTime += FrameTimer::kFixedStep;
     time_.inFixedStep = true;
     phase_ = Phase::Fixed;
@@ -793,7 +848,15 @@ void Engine::Shutdown() {
   for (int round = 0; round < 3 && scheduler_.AbandonAll() > 0; ++round) {
   }
   detail::FlushStoppedRoutines();
+  // The slots empty first: a system asked for while the others are destroyed is made afresh.
+  auto systems = std::move(systems_);
   systems_.clear();
+  gestures_ = nullptr;
+  tweens_ = nullptr;
+  platform_ = nullptr;
+  ui_ = nullptr;
+  physics_ = nullptr;
+  systems.clear();
   Input::Reset();
 }
 

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <queue>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/async_operation.h"
@@ -25,6 +27,11 @@ class Component;
 class SceneObject;
 class Transform;
 class EngineSystem;
+class GestureManager;
+class TweenRunner;
+class PlatformServices;
+class UiSystem;
+class PhysicsWorld;
 
 // Where the host's time comes from: the real clock in a window, a simulated one when headless.
 class HostClock {
@@ -55,14 +62,15 @@ class SimulatedClock : public HostClock {
 // The start-up points, in the order they run around the first scene's load.
 enum class StartupHook { SubsystemRegistration, AfterAssembliesLoaded, BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
 
-// A subsystem plugged into the frame (physics, rendering, input, audio). Each call has a fixed place.
+// A subsystem plugged into the frame (physics, rendering, input devices, audio). Each call has a
+// fixed place among the frame's steps (Engine::FrameSteps names them).
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void PollInput() {}                  // phase 2
-  virtual void PhysicsStep(double /*dt*/) {}   // phase 5, once per fixed step, with notifications
-  virtual void Render() {}                     // phase 8
-  virtual void EndFrame() {}                   // phase 9, after waits for the end of the frame
+  virtual void PollInput() {}                  // "devices": read a device into the input queue
+  virtual void PhysicsStep(double /*dt*/) {}   // "fixed", once per fixed step, with notifications
+  virtual void Render() {}                     // "render"
+  virtual void EndFrame() {}                   // "end-of-frame", after waits for the end of the frame
   virtual void Shutdown() {}                   // before the engine destroys everything
 };
 
@@ -92,13 +100,25 @@ class Engine {
 
   // The start-up hooks and the synchronous load of the first scene (build index 0).
   void Boot();
-  // One frame, phase by phase (see docs/architecture.md).
+  // One frame, step by step (see docs/architecture.md).
   void Frame();
+  // The names of the frame's steps in the order Frame runs them.
+  static std::vector<std::string_view> FrameSteps();
   // Quit handlers, then everything is destroyed. Runs once; the destructor calls it too.
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
 
+  // Systems the host brings (window, renderer, audio, input replay) run after the engine's own, in
+  // the order added.
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // The engine's own systems, made with the engine in this order, so their order never depends on
+  // which component touched one first. Each lives until Shutdown; asked for after it, a fresh one
+  // is made so that late callers stay safe (no frame runs it any more).
+  GestureManager& Gestures();
+  TweenRunner& Tweens();
+  PlatformServices& Platform();
+  UiSystem& Ui();
+  PhysicsWorld& Physics();
   template <class T>
   T* GetSystem() const {
     for (const auto& s : systems_)
@@ -177,12 +197,20 @@ class Engine {
     bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
 
-  // Frame phases.
+  // Frame steps, in order (the table in engine.cpp).
+  struct Step {
+    std::string_view name;
+    void (Engine::*run)();
+  };
+  static std::span<const Step> Steps();
   void BeginFrameTime();
-  void PollInput();
+  void PollDevices();
+  void AdvanceTweens();
+  void TickPlatformServices();
+  void DeliverInput();
   void RunEarlyPhase();
   void RunSceneLoading();
-  void RunFixedSteps(int steps);
+  void RunFixedSteps();
   void RunUpdatePhase();
   void RunLatePhase();
   void RenderFrame();
@@ -209,6 +237,9 @@ class Engine {
   void RemoveFromList(Component& c, int list);
   void CompactList(int list);
   void RunHooks(StartupHook hook);
+  void AddOwnSystems();
+  template <class T>
+  T& Own(T*& slot);
 
   // Scenes.
   int NewSceneData(const std::string& name, int buildIndex);
@@ -230,7 +261,12 @@ class Engine {
   bool paused_ = false;
   bool replacingScenes_ = false;  // a single-mode load is unloading the scenes it replaces
 
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // the engine's own first, then the host's
+  GestureManager* gestures_ = nullptr;
+  TweenRunner* tweens_ = nullptr;
+  PlatformServices* platform_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<class ResourceAccess> resources_;
   std::vector<std::vector<SceneObject*>> constructing_;
   std::vector<std::pair<StartupHook, std::function<void()>>> startupHooks_;

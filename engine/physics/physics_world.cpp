@@ -59,13 +59,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-  if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
-  auto world = std::make_unique<PhysicsWorld>();
-  PhysicsWorld* raw = world.get();
-  engine.AddSystem(std::move(world));
-  return *raw;
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.Physics(); }
 
 void PhysicsWorld::Shutdown() {
   if (shutDown_) return;
