@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -139,5 +140,18 @@ TEST(EngineFrame, OwnSystemsRunInTheSameOrderWhateverWasTouchedFirst) {
   EXPECT_EQ(tweenFirst, (Log{"tweens", "platform"}));
   EXPECT_EQ(run(false), tweenFirst);
 }
+
+// The engine's internal hooks are out of reach: no key can be made here, and what drives the
+// lifecycle from the frame is the engine's alone.
+template <class L>
+concept DrivesTheLifecycle = requires(L& lifecycle) { lifecycle.RunPendingStarts(); };
+template <class L>
+concept HooksWithoutAKey = requires(L& lifecycle, engine::Component& c) { lifecycle.ComponentAttached({}, c); };
+template <class R>
+concept MovesRootsWithoutAKey = requires(R& registry, engine::SceneObject& o) { registry.RemoveRoot({}, o); };
+static_assert(!std::is_default_constructible_v<engine::EngineKey>);
+static_assert(!DrivesTheLifecycle<engine::ObjectLifecycle>);
+static_assert(!HooksWithoutAKey<engine::ObjectLifecycle>);
+static_assert(!MovesRootsWithoutAKey<engine::SceneRegistry>);
 
 }  // namespace
