@@ -19,7 +19,6 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
-#include "engine/input/gesture_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/platform/application/application.h"
@@ -281,7 +280,6 @@ int StartWebGame(const CommandLine& options) {
     return 1;
   }
   g.input = std::make_unique<engine::WebInput>();
-  e.AddSystem(std::make_unique<engine::GestureManager>());
   e.AddSystem(std::make_unique<WebSystem>(*g.window));
   e.AddSystem(std::make_unique<engine::RenderSystem>(std::move(device)));
   e.AddSystem(std::make_unique<engine::AudioSystem>(true));
