@@ -128,7 +128,7 @@ int RunGame(const CommandLine& options) {
     script->quitAtEnd = options.headless;
   }
   std::optional<bot::AutoplayBot> autoplay;
-  if (options.autoplay) autoplay.emplace(options.autoplayLevels);
+  if (options.autoplay) autoplay.emplace(options.autoplayLevels, options.autoplayContinues);
 
   const std::uint32_t seed = ConfigureRun(options);
   std::signal(SIGINT, OnInterrupt);

@@ -1,6 +1,7 @@
 #include "services/vexa_ad_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -132,7 +133,10 @@ void VexaAdController::EndShownAd(bool shown) {
   _awaitingEnd = false;
   _endTimeout.Cancel();
   ClearOnExit idle(showAdStarted);  // after the callback: a request made from inside it is refused
-  if (showInterstitialAdDoAfter) showInterstitialAdDoAfter(shown);
+  // Taken out before it is called: the request has had its answer, and what the callback holds
+  // (a reference to its caller) goes with it, not with the controller's next request.
+  DoAfter doAfter = std::exchange(showInterstitialAdDoAfter, nullptr);
+  if (doAfter) doAfter(shown);
 }
 
 void VexaAdController::AdvertisingOnInterstitialAdCompleted(const std::string& network,

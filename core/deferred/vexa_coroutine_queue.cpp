@@ -32,9 +32,10 @@ engine::Routine VexaCoroutineQueue::RunQueue() {
   while (!SApplicationIsQuitting) {
     if (_coroutineQueue.empty()) {
       // Looked at again at the end of every frame. One condition wait, not a new end-of-frame wait
-      // each frame, so an idle queue allocates nothing per frame. (Captures only `this`.)
-      co_await engine::WaitUntil([this] { return !_coroutineQueue.empty() || SApplicationIsQuitting; },
-                                 engine::Phase::EndOfFrame);
+      // each frame, so an idle queue allocates nothing per frame. The predicate is a named local,
+      // never a capturing lambda inside the co_await (docs/reliability.md).
+      auto work = [this] { return !_coroutineQueue.empty() || SApplicationIsQuitting; };
+      co_await engine::WaitUntil(std::move(work), engine::Phase::EndOfFrame);
       continue;
     }
     engine::Routine next = std::move(_coroutineQueue.front());

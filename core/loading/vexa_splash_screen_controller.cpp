@@ -1,5 +1,7 @@
 #include "core/loading/vexa_splash_screen_controller.h"
 
+#include <utility>
+
 #include "core/boot/vexa_game_core.h"
 #include "core/settings/vexa_game_settings.h"
 #include "engine/core/log.h"
@@ -36,10 +38,11 @@ void VexaSplashScreenController::OnStart() {
 }
 
 engine::Task<void> VexaSplashScreenController::PlayWhenReady() {
-  // The predicates capture only `this` (kept alive by the running member coroutine): g++ 12 may
-  // destroy a co_awaited temporary's captures twice.
+  // A capturing predicate is a named local: g++ 12 destroys the captures of a lambda made inside
+  // a co_await expression twice (docs/reliability.md).
   co_await engine::WaitUntil([] { return VexaGameCore::State() == CoreState::Loaded; });
-  co_await engine::WaitUntil([this] { return !videoPlayer || videoPlayer->IsPrepared(); });
+  auto prepared = [this] { return !videoPlayer || videoPlayer->IsPrepared(); };
+  co_await engine::WaitUntil(std::move(prepared));
   if (!videoPlayer) co_return;
   engine::Log::Info("Vexa Video Play");
   videoPlayer->Play();

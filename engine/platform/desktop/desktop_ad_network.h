@@ -11,7 +11,7 @@
 // In headless runs nobody can click, so an interstitial closes itself when its countdown ends.
 // After an advertisement ends, the next one of its kind loads again for the load delay. All
 // times are host clock (real in a window, simulated when headless); game time scale has no
-// effect. Ends are raised from the frame's input phase: from the tick, or from the click.
+// effect. Ends are raised from the frame's "platform" step (the tick) or its "input" step (the click).
 //
 // Modes (--ads): normal (load delay 2 s), instant (ready at once; a shown advertisement ends
 // completed in the next frame), never (nothing ever becomes ready), skip (like normal, but a

@@ -36,7 +36,7 @@ class AdNetwork {
   // Displays an advertisement; exactly one end notification follows later. False (with an error
   // line) when the network refuses: nothing ready, or another advertisement still on screen.
   virtual bool Show(AdKind kind) = 0;
-  // Once per frame in the input phase; `now` is the host clock in seconds since the engine
+  // Once per frame in the frame's "platform" step; `now` is the host clock in seconds since the engine
   // started, stamped at the frame's start (real in a window, simulated when headless).
   virtual void Tick(double /*now*/) {}
   // An advertisement covers the game now. The platform polls it each frame after Tick and pauses

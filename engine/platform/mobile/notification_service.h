@@ -28,7 +28,7 @@ class NotificationService {
   virtual std::vector<ScheduledNotification> Pending() const = 0;
   // The service's wall clock (the fake's can be set by hand).
   virtual NotificationTime Now() const = 0;
-  // Once per frame in the input phase; `hostNow` is the host clock in seconds since the engine
+  // Once per frame in the frame's "platform" step; `hostNow` is the host clock in seconds since the engine
   // started (real in a window, simulated when headless).
   virtual void Tick(double /*hostNow*/) {}
 };

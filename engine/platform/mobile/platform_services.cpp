@@ -10,13 +10,7 @@
 
 namespace engine {
 
-PlatformServices& PlatformServices::Get() {
-  if (PlatformServices* found = Find()) return *found;
-  auto system = std::make_unique<PlatformServices>();
-  PlatformServices* raw = system.get();
-  Engine::Current().AddSystem(std::move(system));
-  return *raw;
-}
+PlatformServices& PlatformServices::Get() { return Engine::Current().Platform(); }
 
 PlatformServices* PlatformServices::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<PlatformServices>() : nullptr;
@@ -61,8 +55,7 @@ AnalyticsBackend& PlatformServices::Install(std::unique_ptr<AnalyticsBackend> an
   return Analytics();
 }
 
-void PlatformServices::PollInput() {
-  double now = Engine::Current().GetTime().unscaledTime;
+void PlatformServices::Tick(double now) {
   if (ads_) ads_->Tick(now);
   // An advertisement over the game pauses it, as a phone pauses an app under another activity.
   Application::NotifyAdvertisementOnScreen(ads_ && ads_->IsShowing());

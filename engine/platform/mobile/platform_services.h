@@ -7,7 +7,8 @@
 // Each part is the desktop implementation unless a test installs another (the Recording* fakes
 // have an Install() that does it); a part is made on first use, so a run that never advertises
 // never builds an ad network. Installing keeps the subscribers of the notifications. The ad
-// network and the notification service are ticked once per frame in the input phase.
+// network and the notification service are ticked once per frame in the frame's own "platform"
+// step, after the tweens and before input is delivered.
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ class AnalyticsBackend;
 
 class PlatformServices : public EngineSystem {
  public:
-  // The current engine's, added on first use.
+  // The current engine's (one of the engine's own systems, made with it).
   static PlatformServices& Get();
   static PlatformServices* Find();
 
@@ -48,7 +49,9 @@ class PlatformServices : public EngineSystem {
   Event<std::string, std::string> interstitialCompleted, rewardedCompleted, rewardedSkipped;
   Event<ScheduledNotification> notificationDelivered;
 
-  void PollInput() override;
+  // Ticks the ad network and the notification service that exist; `now` is the unscaled game
+  // time in seconds.
+  void Tick(double now);
 
  private:
   std::unique_ptr<MobileRuntime> runtime_;

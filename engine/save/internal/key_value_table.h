@@ -10,15 +10,13 @@
 #include <sqlite3.h>
 
 #include "engine/save/internal/sqlite_statement.h"
+#include "engine/save/stored_value.h"
 
 namespace engine {
 
 class KeyValueTable {
  public:
-  struct Row {
-    std::string kind;
-    std::string value;
-  };
+  using Row = StoredValue;
 
   // The SQL that creates the table `name` (key TEXT PRIMARY KEY, kind TEXT, value TEXT).
   static std::string CreateSql(std::string_view name);
