@@ -13,7 +13,6 @@
 #include "core/scenes/vexa_scene_manager.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "tests/game/economy/balance_folder.h"
