@@ -130,10 +130,13 @@ TEST(InputReplay, AFocusChangeIsReplayedAsTheWindowReportsIt) {
       changes.push_back(fmt::format("{} {} {}", harness.Engine().GetTime().frameCount, what, on));
     };
   };
-  engine::Application::FocusChanged().Subscribe(watch("focus"));
-  engine::Application::PauseChanged().Subscribe(watch("pause"));
+  // The application's events outlive the test: the watchers go before `changes` and `harness` do.
+  const engine::SubscriptionId focus = engine::Application::FocusChanged().Subscribe(watch("focus"));
+  const engine::SubscriptionId pause = engine::Application::PauseChanged().Subscribe(watch("pause"));
   harness.Engine().AddSystem(std::make_unique<engine::InputReplay>(std::move(*parsed.recording)));
   harness.RunFrames(5);
+  engine::Application::FocusChanged().Unsubscribe(focus);
+  engine::Application::PauseChanged().Unsubscribe(pause);
   EXPECT_THAT(changes, testing::ElementsAre("2 focus false", "2 pause true", "4 focus true", "4 pause false"));
 }
 
