@@ -315,7 +315,7 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       {"truncated store",
        [&] {
          const std::string bytes = MakeStoreBytes(file_);
-         const std::string cut = bytes.substr(0, bytes.size() / 2);
+         std::string cut = bytes.substr(0, bytes.size() / 2);
          WriteBytes(file_, cut);
          return cut;
        },
