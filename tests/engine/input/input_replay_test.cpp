@@ -17,6 +17,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/date_time.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ engine::PointerEvent Pointer(PointerPhase phase, int id, float x, float y, doubl
 }
 
 TEST(InputReplay, ARecordingPlaysBackTheSameEventsInTheSameFramesAndTheClockReadings) {
-  const fs::path file = fs::temp_directory_path() / ("vorrin-input-" + std::to_string(::getpid()) + ".jsonl");
+  const testing_support::TestFolder folder("vorrin-input");
+  const fs::path file = folder / "recording.jsonl";
   std::vector<Seen> recorded;
   std::vector<std::int64_t> clock;
   {
@@ -94,7 +96,6 @@ TEST(InputReplay, ARecordingPlaysBackTheSameEventsInTheSameFramesAndTheClockRead
   ASSERT_FALSE(engine::InputRecorder::Active());
 
   engine::InputRecordingParse parsed = engine::LoadInputRecording(file.string());
-  fs::remove(file);
   ASSERT_TRUE(parsed.recording) << parsed.error;
   EXPECT_EQ(parsed.recording->seed, 42u);
   EXPECT_EQ(parsed.recording->screen, glm::ivec2(1080, 1920));
