@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 #include "engine/platform/notification_store.h"
 
@@ -26,13 +27,9 @@ using testing_support::RunProgram;
 
 class Program : public testing::Test {
  protected:
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("vorrin-data-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
   std::string DataArg() const { return "--data-dir " + dataDir.string(); }
-  std::filesystem::path dataDir;
+  testing_support::TestFolder folder_{"vorrin-program"};
+  std::filesystem::path dataDir = folder_ / "data";  // made by the program
 };
 
 TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
