@@ -197,12 +197,11 @@ TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
 
 // A recording whose refused value is nested 100,000 deep: one short line, exit 2, no crash.
 TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
-  const auto file = std::filesystem::temp_directory_path() / ("vorrin-deep-" + std::to_string(::getpid()) + ".jsonl");
+  const auto file = folder_ / "deep.jsonl";
   std::ofstream(file) << R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"headless":true}})" << "\n"
                       << R"({"frame":1,"pointer":)" << std::string(100000, '[') << std::string(100000, ']')
                       << R"(,"id":0,"x":1,"y":1})" << "\n";
   auto run = RunProgram("--replay " + file.string() + " " + DataArg());
-  std::filesystem::remove(file);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, testing::HasSubstr("\"pointer\" must be"));
   EXPECT_LT(run.err.size(), 400u);
