@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
       {"budget", R"({"name": "L", "timeBudget": 1000, "segments": [{"straight": 50}], "items": [{"at": 50, "type": "finish"}]})",
        "timeBudget: 1000 is outside"},
   };
-  const fs::path work = testing_support::FreshTestFolder("vorrin-check-levels");
+  const testing_support::TestFolder folder("vorrin-check-levels");
+  const fs::path& work = folder.Path();
   for (const Folder& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path content = work / c.name;
@@ -48,7 +50,6 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, testing::HasSubstr(c.error));
   }
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       {"truncated store",
        [&] {
          const std::string bytes = MakeStoreBytes(file_);
-         const std::string cut = bytes.substr(0, bytes.size() / 2);
+         std::string cut = bytes.substr(0, bytes.size() / 2);
          WriteBytes(file_, cut);
          return cut;
        },
@@ -887,7 +887,7 @@ TEST_F(SaveStoreTest, TraceRecordsEveryWrite) {
 TEST_F(SaveStoreTest, CurrentFollowsTheDataFolder) {
   const std::filesystem::path first = folder_ / "first";
   const std::filesystem::path second = folder_ / "second";
-  engine::Application::SetPersistentDataPath(first);
+  const testing_support::ScopedDataPath data(first);
   EXPECT_EQ(SaveStore::Current().File(), first / "save.sqlite");
   EXPECT_TRUE(SaveStore::Current().SetInt("Vexa_load_i", 1));
   engine::Application::SetPersistentDataPath(second);
@@ -895,8 +895,6 @@ TEST_F(SaveStoreTest, CurrentFollowsTheDataFolder) {
   EXPECT_EQ(SaveStore::Current().GetInt("Vexa_load_i"), 0);
   engine::Application::SetPersistentDataPath(first);
   EXPECT_EQ(SaveStore::Current().GetInt("Vexa_load_i"), 1);
-  SaveStore::CloseCurrent();
-  engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
 }
 
 // Another service may open the file first and make its table before the store has made its own.
