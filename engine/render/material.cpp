@@ -22,6 +22,7 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetColor(std::string_view name, const Color& color) {
+  ++version_;
   auto key = Canonical(name);
   auto it = colors_.find(key);
   if (it == colors_.end())
@@ -36,6 +37,7 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
+  ++version_;
   auto it = floats_.find(name);
   if (it == floats_.end())
     floats_.emplace(std::string(name), value);

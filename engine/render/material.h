@@ -5,6 +5,7 @@
 //
 //   auto m = std::make_shared<Material>("Sand");
 //   m->SetColor("_BaseColor", {0.9f, 0.8f, 0.6f, 1.f});
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,13 +63,24 @@ class Material : public Asset {
 
   // Multiplied with the base colour; null samples as white.
   const std::shared_ptr<Texture2D>& MainTexture() const { return texture_; }
-  void SetMainTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+  void SetMainTexture(std::shared_ptr<Texture2D> texture) {
+    texture_ = std::move(texture);
+    ++version_;
+  }
 
   // Drawn after the opaque objects, far to near, blended: set by an alpha below 1 or forced.
   bool IsTransparent() const { return forceTransparent_ || BaseColor().a < 1.f; }
-  void SetTransparent(bool transparent) { forceTransparent_ = transparent; }
-  // Unlit materials show their base colour as is (UI-like signs, effects).
+  void SetTransparent(bool transparent) {
+    forceTransparent_ = transparent;
+    ++version_;
+  }
+  // Unlit materials show their base colour as is (UI-like signs, effects). A plain field: what
+  // keeps copies of a look (the batches) compares it itself, as Version() does not see it.
   bool unlit = false;
+
+  // Changes with every Set call (colours, floats, texture, transparency), so a user of the look
+  // (a batch) works it out again only when this number moved.
+  std::uint64_t Version() const { return version_; }
 
  private:
   static std::string_view Canonical(std::string_view name) { return name == "_Color" ? kBaseColor : name; }
@@ -76,6 +88,7 @@ class Material : public Asset {
   std::map<std::string, float, std::less<>> floats_;
   std::shared_ptr<Texture2D> texture_;
   bool forceTransparent_ = false;
+  std::uint64_t version_ = 1;
 };
 
 }  // namespace engine
