@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-auto Tie(const Color& c) { return std::tie(c.r, c.g, c.b, c.a); }
-
 const Material* MaterialOf(const std::vector<std::shared_ptr<Material>>& materials, int submesh) {
   if (materials.empty()) return nullptr;
   return materials[std::min(static_cast<std::size_t>(submesh), materials.size() - 1)].get();
@@ -40,45 +38,6 @@ bool HardEdgedPattern(const Material* m) {
 }
 
 }  // namespace
-
-MaterialLook MaterialLook::Of(const Material* m) {
-  MaterialLook look;
-  if (m == nullptr) {
-    look.base = {1, 1, 1, 1};
-    return look;
-  }
-  look.base = m->BaseColor();
-  if (m->HasColor(Material::kEmission)) look.emission = m->GetColor(Material::kEmission);
-  look.texture = m->MainTexture().get();
-  look.unlit = m->unlit;
-  look.transparent = m->IsTransparent();
-  look.pattern = m->GetFloat(Material::kPattern);
-  look.patternScale = m->GetFloat(Material::kPatternScale, 1.f);
-  look.patternStrength = m->GetFloat(Material::kPatternStrength, 1.f);
-  if (m->HasColor(Material::kPatternColor)) look.patternColor = m->GetColor(Material::kPatternColor);
-  look.rim = m->GetFloat(Material::kRimLight);
-  return look;
-}
-
-bool MaterialLook::operator==(const MaterialLook& o) const {
-  return Tie(base) == Tie(o.base) && Tie(emission) == Tie(o.emission) && texture == o.texture && unlit == o.unlit &&
-         transparent == o.transparent &&
-         std::tie(pattern, patternScale, patternStrength, rim) ==
-             std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim) &&
-         Tie(patternColor) == Tie(o.patternColor);
-}
-
-bool MaterialLook::operator<(const MaterialLook& o) const {
-  if (Tie(base) != Tie(o.base)) return Tie(base) < Tie(o.base);
-  if (Tie(emission) != Tie(o.emission)) return Tie(emission) < Tie(o.emission);
-  if (texture != o.texture) return std::less<const Texture2D*>()(texture, o.texture);
-  if (std::tie(unlit, transparent) != std::tie(o.unlit, o.transparent))
-    return std::tie(unlit, transparent) < std::tie(o.unlit, o.transparent);
-  if (std::tie(pattern, patternScale, patternStrength, rim) != std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim))
-    return std::tie(pattern, patternScale, patternStrength, rim) <
-           std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim);
-  return Tie(patternColor) < Tie(o.patternColor);
-}
 
 Batcher::Batcher() = default;
 

@@ -31,29 +31,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/color.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
 
 class Renderer;
-class Material;
 class Mesh;
-class Texture2D;
-
-// What a material makes of a surface: materials with equal looks draw the same pixels.
-struct MaterialLook {
-  Color base, emission;
-  const Texture2D* texture = nullptr;
-  bool unlit = false;
-  bool transparent = false;
-  // The surface pattern (kind, units per tile, strength, second colour) and the rim light.
-  float pattern = 0.f, patternScale = 1.f, patternStrength = 1.f, rim = 0.f;
-  Color patternColor;
-  static MaterialLook Of(const Material* m);
-  bool operator==(const MaterialLook& o) const;
-  bool operator<(const MaterialLook& o) const;
-};
 
 struct StaticBatch {
   MaterialLook look;

@@ -882,17 +882,18 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
     const Material* m = item.material;
-    Color base = m ? m->BaseColor() : Color{1, 1, 1, 1};
-    Color emission = m && m->HasColor(Material::kEmission) ? m->GetColor(Material::kEmission) : Color{0, 0, 0, 0};
-    const bool unlit = m && m->unlit;
+    // The material's properties, looked up by name only when it changed.
+    const MaterialLook& look = MaterialLook::Of(m);
+    const Color base = look.base;
+    const Color emission = look.emission;
+    const bool unlit = look.unlit;
     glm::vec4 pattern{0.f};
     Color second = base;
     float rimStrength = 0.f;
     if (m != nullptr && !unlit) {
-      pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
-                 m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
-      if (m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
-      rimStrength = m->GetFloat(Material::kRimLight);
+      pattern = {look.pattern, look.patternScale, look.patternStrength, 0.f};
+      second = look.patternColor;
+      rimStrength = look.rim;
     }
     Impl::LitProgram& l = d.Lit(static_cast<int>(std::lround(pattern.x)), shadowed && item.receiveShadows && !unlit,
                                 rimStrength > 0.f);

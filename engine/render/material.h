@@ -27,6 +27,25 @@ enum class SurfacePattern {
   Ground = 5,   // large light and dark patches and a speckle, in world units (open ground)
 };
 
+class Material;
+
+// What a material makes of a surface: materials with equal looks draw the same pixels (what the
+// batches compare, what the device sets for a draw).
+struct MaterialLook {
+  Color base, emission;
+  const Texture2D* texture = nullptr;
+  bool unlit = false;
+  bool transparent = false;
+  // The surface pattern (kind, units per tile, strength, second colour: the base colour unless
+  // set) and the rim light. Emission is zero when unset.
+  float pattern = 0.f, patternScale = 1.f, patternStrength = 1.f, rim = 0.f;
+  Color patternColor;
+  // The material's look (kept by the material, see Material::Look); a null material's is white.
+  static const MaterialLook& Of(const Material* m);
+  bool operator==(const MaterialLook& o) const;
+  bool operator<(const MaterialLook& o) const;
+};
+
 class Material : public Asset {
  public:
   static constexpr std::string_view kBaseColor = "_BaseColor";
@@ -81,6 +100,8 @@ class Material : public Asset {
   // Changes with every Set call (colours, floats, texture, transparency), so a user of the look
   // (a batch) works it out again only when this number moved.
   std::uint64_t Version() const { return version_; }
+  // The properties the lit shader reads, looked up by name once per change, not once per draw.
+  const MaterialLook& Look() const;
 
  private:
   static std::string_view Canonical(std::string_view name) { return name == "_Color" ? kBaseColor : name; }
@@ -89,6 +110,8 @@ class Material : public Asset {
   std::shared_ptr<Texture2D> texture_;
   bool forceTransparent_ = false;
   std::uint64_t version_ = 1;
+  mutable MaterialLook look_;
+  mutable std::uint64_t lookVersion_ = 0;  // the version look_ was worked out for
 };
 
 }  // namespace engine
