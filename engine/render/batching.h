@@ -20,8 +20,10 @@
 //
 // A baked mesh has the same corners, normals (the model's normal matrix applied, as the shader
 // would) and texture coordinates, mirrored placements' triangles turned over, and, for patterns
-// laid out in the mesh's own space (tiles, stones, ripples, stripes), each part's own positions
-// and normals beside the world ones (Mesh::PatternPositions), so the picture is the same.
+// laid out in the mesh's own space (tiles, stones, ripples), each part's own positions and
+// normals beside the world ones (Mesh::PatternPositions), so the picture is the same. Kerb
+// stripes stay out of batches: a baked corner lands a rounding error away from where the model
+// matrix would put it, enough to move their hard colour edges by a pixel.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,7 +40,6 @@
 namespace engine {
 
 class Renderer;
-class Mesh;
 
 struct StaticBatch {
   MaterialLook look;
