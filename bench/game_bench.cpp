@@ -21,9 +21,6 @@
 // The level rows come from the level catalogue (content/data/levels), so every shipped level is
 // measured. The process rows run this program again (with --child) so that their figures are a
 // new process's own.
-// The replaced global new and delete below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <execinfo.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,16 +64,15 @@
 #include "engine/scene/scene_object.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/flow/ko_game_controller.h"
+#include "support/allocation_count.h"
 
 extern char** environ;
 
 namespace {
 
-std::atomic<long> g_allocations{0};
-// VORRIN_BENCH_ALLOC_BACKTRACES=N: the first N allocations made in measured frames write their call
-// stack to standard error (where a frame's allocations come from).
-std::atomic<bool> g_inFrame{false};
-std::atomic<int> g_backtracesLeft{0};
+// VORRIN_BENCH_ALLOC_BACKTRACES=N: the first N allocations made in quiet measured frames (no object
+// made or destroyed) write their call stack to standard error (where those allocations come from).
+int g_stacksLeft = 0;
 
 using State = GameControllerState;
 
@@ -225,21 +221,26 @@ void MeasureFrame(GameRun& run, bool withBot, bool render, Measured& m) {
     m.botMs.push_back(Seconds(std::chrono::steady_clock::now() - start) * 1000.0);
   }
   const std::size_t objects = engine.ObjectCount();
-  const long before = g_allocations.load(std::memory_order_relaxed);
+  const testing_support::AllocationCount count;
   const auto start = std::chrono::steady_clock::now();
-  g_inFrame = true;
+  if (g_stacksLeft > 0) testing_support::WatchAllocations(true);
   CALLGRIND_TOGGLE_COLLECT;  // scripts/profile collects the measured frames only
   engine.Frame();
   if (render) run.Finish();
   CALLGRIND_TOGGLE_COLLECT;
-  g_inFrame = false;
+  testing_support::WatchAllocations(false);
   const auto end = std::chrono::steady_clock::now();
-  const long made = g_allocations.load(std::memory_order_relaxed) - before;
+  const long made = count.Made();
   m.frameMs.push_back(Seconds(end - start) * 1000.0);
   m.allocations += made;
-  if (engine.ObjectCount() == objects) {
+  const bool quiet = engine.ObjectCount() == objects;
+  if (quiet) {
     m.quietAllocations += made;
     ++m.quietFrames;
+  }
+  if (g_stacksLeft > 0) {
+    if (quiet) g_stacksLeft -= testing_support::WriteAllocationStacks(g_stacksLeft);
+    testing_support::DropAllocationStacks();
   }
   if (render) {
     const engine::DrawStats& s = engine::RenderSystem::Current()->LastFrameStats();
@@ -436,23 +437,6 @@ void Startup(benchmark::State& state) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_inFrame.load(std::memory_order_relaxed) && g_backtracesLeft.load(std::memory_order_relaxed) > 0 &&
-      g_backtracesLeft.fetch_sub(1) > 0) {
-    g_inFrame = false;  // backtrace itself may allocate
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    std::fprintf(stderr, "-- allocation of %zu bytes in a measured frame:\n", size);
-    backtrace_symbols_fd(frames, n, STDERR_FILENO);
-    g_inFrame = true;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     const std::string what = argv[2];
@@ -464,7 +448,7 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  if (const char* n = std::getenv("VORRIN_BENCH_ALLOC_BACKTRACES")) g_backtracesLeft = std::atoi(n);
+  if (const char* n = std::getenv("VORRIN_BENCH_ALLOC_BACKTRACES")) g_stacksLeft = std::atoi(n);
   // The process rows first: they spawn new processes, best before this one has a window.
   benchmark::RegisterBenchmark("Startup", Startup)->Iterations(5)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PeakMemory/headless", PeakMemory, false)->Iterations(1)->Unit(benchmark::kSecond);
