@@ -57,6 +57,7 @@
 #include "app/window_host.h"
 #include "content/levels/level_scenes.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
@@ -73,6 +74,9 @@ namespace {
 // VORRIN_BENCH_ALLOC_BACKTRACES=N: the first N allocations made in quiet measured frames (no object
 // made or destroyed) write their call stack to standard error (where those allocations come from).
 int g_stacksLeft = 0;
+// VORRIN_BENCH_FRAME_LOG=FILE: one line per measured frame (time, objects made or destroyed, bodies
+// and touching pairs in the physics world), to see what the slowest frames have in common.
+std::FILE* g_frameLog = nullptr;
 
 using State = GameControllerState;
 
@@ -124,8 +128,10 @@ bool InLevel(State s) {
 // One run of the game, built as the program builds it, in a fresh data folder.
 class GameRun {
  public:
-  GameRun(bool render, const std::string& level) : data_(std::filesystem::temp_directory_path() / "vorrin-bench-game") {
-    std::filesystem::remove_all(data_);
+  // `keepData`: the data folder of an earlier run is used and kept (a player's later start).
+  GameRun(bool render, const std::string& level, bool keepData = false)
+      : data_(DataFolder()), keepData_(keepData) {
+    if (!keepData_) std::filesystem::remove_all(data_);
     options_.headless = true;
     options_.render = render;
     options_.dataDir = data_;
@@ -145,9 +151,10 @@ class GameRun {
     window_.reset();  // shuts the engine down while the window still exists
     engine_.reset();
     engine::SaveStore::CloseCurrent();
-    std::filesystem::remove_all(data_);
+    if (!keepData_) std::filesystem::remove_all(data_);
   }
 
+  static std::filesystem::path DataFolder() { return std::filesystem::temp_directory_path() / "vorrin-bench-game"; }
   bool Ok() const { return ok_; }
   engine::Engine& Engine() { return *engine_; }
   void AdvanceClock() { clock_.Advance(1.0 / 60.0); }
@@ -170,6 +177,7 @@ class GameRun {
 
  private:
   std::filesystem::path data_;
+  bool keepData_ = false;
   app::CommandLine options_;
   engine::SimulatedClock clock_;
   std::unique_ptr<engine::Engine> engine_;
@@ -234,6 +242,12 @@ void MeasureFrame(GameRun& run, bool withBot, bool render, Measured& m) {
   m.frameMs.push_back(Seconds(end - start) * 1000.0);
   m.allocations += made;
   const bool quiet = engine.ObjectCount() == objects;
+  if (g_frameLog != nullptr) {
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine);
+    std::fprintf(g_frameLog, "%.4f %ld %zu %zu %zu %ld\n", m.frameMs.back(),
+                 static_cast<long>(engine.ObjectCount()) - static_cast<long>(objects), engine.ObjectCount(),
+                 physics.BodyCount(), physics.TouchingPairCount(), made);
+  }
   if (quiet) {
     m.quietAllocations += made;
     ++m.quietFrames;
@@ -374,11 +388,11 @@ int ChildPeakMemory(bool render) {
   return 0;
 }
 
-int ChildStartup(double spawnedAt) {
+int ChildStartup(double spawnedAt, bool keepData) {
   const double mainAt = MonotonicSeconds();
   nlohmann::json result;
   const auto bootStart = std::chrono::steady_clock::now();
-  GameRun run(false, "");
+  GameRun run(false, "", keepData);
   if (!run.Ok()) return 1;
   const auto booted = std::chrono::steady_clock::now();
   // The lobby accepts a touch once its Play button is on screen.
@@ -392,7 +406,11 @@ int ChildStartup(double spawnedAt) {
     ++frames;
   }
   const double readyAt = MonotonicSeconds();
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
   if (!ready()) return 1;
+  // The processor time of all of it (the dynamic loading too): own_ms less the waits.
+  result["cpu_ms"] = (static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9) * 1000.0;
   result["own_ms"] = (readyAt - spawnedAt) * 1000.0;
   result["to_main_ms"] = (mainAt - spawnedAt) * 1000.0;
   result["boot_ms"] = Seconds(booted - bootStart) * 1000.0;
@@ -414,11 +432,16 @@ void PeakMemory(benchmark::State& state, bool render) {
   }
 }
 
-void Startup(benchmark::State& state) {
+// `again`: a later start, with the data folder (the save file) a first start left behind.
+void Startup(benchmark::State& state, bool again) {
   std::vector<std::map<std::string, double>> runs;
+  if (again && !RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), "keep"}).is_object()) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
   for (auto _ : state) {
     // The child measures against the time its start was asked for (the clock is the machine's).
-    const nlohmann::json r = RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds())});
+    const nlohmann::json r = RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), again ? "keep" : "new"});
     if (!r.is_object()) {
       state.SkipWithError("the measuring process failed");
       return;
@@ -427,6 +450,7 @@ void Startup(benchmark::State& state) {
     for (const auto& [key, value] : r.items()) figures[key] = value.get<double>();
     runs.push_back(std::move(figures));
   }
+  if (again) std::filesystem::remove_all(GameRun::DataFolder());
   // Medians over the repetitions.
   for (const auto& [key, unused] : runs.front()) {
     std::vector<double> values;
@@ -441,7 +465,8 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     const std::string what = argv[2];
     if (what == "peak-memory" && argc >= 4) return ChildPeakMemory(std::strcmp(argv[3], "rendered") == 0);
-    if (what == "startup" && argc >= 4) return ChildStartup(std::strtod(argv[3], nullptr));
+    if (what == "startup" && argc >= 4)
+      return ChildStartup(std::strtod(argv[3], nullptr), argc >= 5 && std::strcmp(argv[4], "keep") == 0);
     if (what == "busiest-level") {
       std::printf("%s\n", BusiestLevel().c_str());
       return 0;
@@ -449,8 +474,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const char* n = std::getenv("VORRIN_BENCH_ALLOC_BACKTRACES")) g_stacksLeft = std::atoi(n);
+  if (const char* file = std::getenv("VORRIN_BENCH_FRAME_LOG")) g_frameLog = std::fopen(file, "w");
   // The process rows first: they spawn new processes, best before this one has a window.
-  benchmark::RegisterBenchmark("Startup", Startup)->Iterations(5)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Startup", Startup, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Startup/again", Startup, true)->Iterations(5)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PeakMemory/headless", PeakMemory, false)->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::RegisterBenchmark("PeakMemory/rendered", PeakMemory, true)->Iterations(1)->Unit(benchmark::kSecond);
   const std::vector<std::string> levels = LevelScenes();

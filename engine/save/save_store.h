@@ -123,6 +123,8 @@ class SaveStore {
   // statements; nothing when the store is ready.
   std::optional<SaveOpenProblem> Check();
   bool Initialise();
+  // Before the journal-mode switch of an empty new file: no flushes for it (save_store.cpp).
+  bool SkipFlushesOfTheSwitch();
   void PutAside(const std::string& reason);
   void Close();
   std::optional<KeyValueTable::Row> Read(std::string_view key, std::string_view kind);
