@@ -12,7 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace app {
 

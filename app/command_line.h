@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/desktop_ad_network.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {

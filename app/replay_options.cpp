@@ -8,7 +8,7 @@
 
 #include "engine/core/json_excerpt.h"
 #include "engine/input/input_replay.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace app {
 

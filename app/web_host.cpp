@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "app/startup.h"
-#include "core/vexa_loader.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -22,10 +22,10 @@
 #include "engine/input/gesture_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
-#include "engine/platform/application.h"
-#include "engine/platform/desktop_ad_network.h"
-#include "engine/platform/platform_services.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
+#include "engine/platform/mobile/platform_services.h"
+#include "engine/platform/application/random.h"
 #include "engine/platform/web/console_analytics.h"
 #include "engine/platform/web/web_input.h"
 #include "engine/platform/web/web_storage.h"

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/resources/resources.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handler_calls.h"

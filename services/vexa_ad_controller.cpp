@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_loader.h"
-#include "core/vexa_log.h"
+#include "core/loading/vexa_loader.h"
+#include "core/boot/vexa_log.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/advertising.h"
-#include "engine/platform/application.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/mobile/advertising.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/mobile/platform_services.h"
 #include "engine/task/waits.h"
 
 namespace {

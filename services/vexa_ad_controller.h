@@ -29,9 +29,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/event.h"
-#include "engine/platform/ad_network.h"
+#include "engine/platform/mobile/ad_network.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 

@@ -14,11 +14,11 @@
 #include "engine/core/json_excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "engine/platform/application.h"
-#include "engine/platform/link_guard.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/link_guard.h"
 #include "engine/save/date_time_text.h"
-#include "engine/save/journal_mode.h"
-#include "engine/save/sqlite_faults.h"
+#include "engine/save/internal/journal_mode.h"
+#include "engine/save/internal/sqlite_faults.h"
 
 namespace engine {
 

@@ -27,8 +27,8 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/date_time.h"
-#include "engine/save/key_value_table.h"
+#include "engine/platform/application/date_time.h"
+#include "engine/save/internal/key_value_table.h"
 
 namespace engine {
 

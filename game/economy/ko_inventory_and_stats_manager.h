@@ -31,9 +31,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utilities/qo_serialized_dictionary.h"
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 #include "engine/routine/routine.h"
 #include "game/economy/observable_value.h"
 

@@ -7,16 +7,16 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_game_core.h"
-#include "core/vexa_log.h"
-#include "core/vexa_scene_manager.h"
+#include "core/boot/vexa_game_core.h"
+#include "core/boot/vexa_log.h"
+#include "core/scenes/vexa_scene_manager.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
-#include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/haptics.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
 #include "engine/time/time.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_scene_manager.h"
+#include "core/scenes/vexa_scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/save/save_store.h"

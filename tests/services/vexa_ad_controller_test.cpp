@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/advertising.h"
-#include "engine/platform/application.h"
-#include "engine/platform/mobile_services.h"
-#include "engine/platform/recording_ad_network.h"
+#include "engine/platform/mobile/advertising.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/mobile/mobile_services.h"
+#include "engine/platform/recording/recording_ad_network.h"
 #include "engine/time/time.h"
 #include "support/core_fixture.h"
 

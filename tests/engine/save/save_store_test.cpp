@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/trace.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store_fixture.h"
-#include "engine/save/save_write_gate.h"
-#include "engine/save/sqlite_faults.h"
+#include "engine/save/internal/save_write_gate.h"
+#include "engine/save/internal/sqlite_faults.h"
 #include "support/fixed_zone.h"
 
 namespace {
@@ -635,7 +635,7 @@ TEST_F(ReadOnlySaveTest, ReadOnlyFolderWithoutASaveFileStartsAfreshAndSavesLater
   });
 }
 
-// Faults injected under SQLite (tests/engine/save: the storage VFS of engine/save/sqlite_faults.h):
+// Faults injected under SQLite (tests/engine/save: the storage VFS of engine/save/internal/sqlite_faults.h):
 // each refused write gives one error line naming the key and the reason, nothing saved before is
 // lost, reads see the refused value, and it is saved with the next write once the fault is gone.
 TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/vexa_analytics.h"
+#include "core/analytics/vexa_analytics.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
