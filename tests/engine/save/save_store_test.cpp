@@ -1,7 +1,6 @@
 // The save store: values of each kind survive reopening and are on disk when the call returns, bad
 // values read as their defaults with an error line, damaged files are kept aside, failed writes
 // say so, and every write is traced.
-#include "engine/save/journal_mode.h"
 #include "engine/save/save_store.h"
 
 #include <grp.h>
@@ -21,6 +20,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
+#include "engine/save/internal/journal_mode.h"
 #include "engine/save/save_store_fixture.h"
 #include "engine/save/internal/save_write_gate.h"
 #include "engine/save/internal/sqlite_faults.h"
