@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
       {"balance", kGoodLevel, "balance.json': combo: has 0 rows, not 1 to 7", R"({"combo": [], "chests": {}, "prices": {}})"},
       {"balanceNotJson", kGoodLevel, "balance.json': the file: is not valid JSON", "{\"combo\": ["},
   };
-  const fs::path work = testing_support::FreshTestFolder("vorrin-check-levels");
+  const testing_support::TestFolder folder("vorrin-check-levels");
+  const fs::path& work = folder.Path();
   for (const Folder& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path content = work / c.name;
@@ -60,7 +62,6 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, testing::HasSubstr(c.error));
   }
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/resources/resources.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace testing_support {
 
@@ -21,24 +22,20 @@ class BalanceFolder {
  public:
   // `text` is written as balance.json as it is (a damaged file, too).
   BalanceFolder(const std::string& name, const std::string& text)
-      : folder_(FreshTestFolder("vorrin-balance-" + name)), previous_(engine::Resources::ContentRoot()) {
+      : folder_("vorrin-balance-" + name), previous_(engine::Resources::ContentRoot()) {
     std::ofstream(folder_ / "balance.json") << text;
-    engine::Resources::SetContentRoot(folder_);
+    engine::Resources::SetContentRoot(folder_.Path());
   }
   BalanceFolder(const std::string& name, const nlohmann::json& balance)
       : BalanceFolder(name, balance.dump(2)) {}
-  ~BalanceFolder() {
-    engine::Resources::SetContentRoot(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~BalanceFolder() { engine::Resources::SetContentRoot(previous_); }
   BalanceFolder(const BalanceFolder&) = delete;
   BalanceFolder& operator=(const BalanceFolder&) = delete;
 
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
 
  private:
-  std::filesystem::path folder_;
+  TestFolder folder_;
   std::filesystem::path previous_;
 };
 

@@ -136,12 +136,12 @@ TEST_F(KoBalanceTest, EveryShopOfferHasAPriceAndEveryPriceAnOffer) {
 }
 
 TEST_F(KoBalanceTest, AFileThatCannotBeReadIsRefusedAsAWhole) {
-  const std::filesystem::path nowhere = testing_support::FreshTestFolder("vorrin-balance-none");
+  const testing_support::TestFolder none("vorrin-balance-none");
+  const std::filesystem::path& nowhere = none.Path();
   const auto missing = KoBalance::ReadFile(nowhere);
   EXPECT_FALSE(missing.balance);
   EXPECT_EQ(missing.problem.field, "the file");
   EXPECT_NE(missing.problem.reason.find("cannot be opened"), std::string::npos) << missing.problem.reason;
-  std::filesystem::remove_all(nowhere);
 
   BalanceFolder cut("cut", ShippedBalanceJson().dump().substr(0, 200));
   const auto damaged = KoBalance::ReadFile(cut.Folder());
