@@ -7,12 +7,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/input/gesture_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/sdl_input.h"
-#include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/haptics.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/imgui_layer.h"
@@ -120,7 +119,6 @@ WindowHost::~WindowHost() {
 bool WindowHost::Install(engine::Engine& engine) {
   engine_ = &engine;
   bool drawing = !options_.headless || options_.render;
-  engine.AddSystem(std::make_unique<engine::GestureManager>());
   if (!drawing) {
     // The cheap path: nothing of SDL video, nothing drawn, silent.
     engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderDevice>()));

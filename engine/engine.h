@@ -3,70 +3,46 @@
 //
 // One engine is current at a time (the program has one; each test makes its own). The static
 // facades (Time, Scenes, Application, Resources, Destroy, FindFirstObjectOfType, ...) reach it.
+//
+// This is the header the rest of the tree includes; it brings the engine's parts with it:
+//   host_clock.h       where the host's time comes from (real or simulated)
+//   engine_system.h    the interface of a subsystem plugged into the frame
+//   scene_registry.h   the scenes in the build and the record of every scene opened
+//   object_lifecycle.h creation, per-frame lists, disabling and destruction of objects
+//   find_objects.h     finding objects by name, tag or component type
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <queue>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/async_operation.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/engine_system.h"
+#include "engine/host_clock.h"
+#include "engine/object_lifecycle.h"
 #include "engine/scene/scene.h"
+#include "engine/scene_registry.h"
 #include "engine/task/scheduler.h"
 #include "engine/time/frame_timer.h"
 #include "engine/time/time.h"
 
 namespace engine {
 
-class Component;
+class Object;
 class SceneObject;
-class Transform;
-class EngineSystem;
-
-// Where the host's time comes from: the real clock in a window, a simulated one when headless.
-class HostClock {
- public:
-  virtual ~HostClock() = default;
-  virtual double Now() const = 0;  // seconds since an arbitrary start
-};
-
-class RealClock : public HostClock {
- public:
-  RealClock();
-  double Now() const override;
-
- private:
-  double origin_;
-};
-
-// Advances only when told to: headless runs and tests are deterministic.
-class SimulatedClock : public HostClock {
- public:
-  double Now() const override { return now_; }
-  void Advance(double seconds) { now_ += seconds; }
-
- private:
-  double now_ = 0;
-};
+class GestureManager;
+class TweenRunner;
+class PlatformServices;
+class UiSystem;
+class PhysicsWorld;
 
 // The start-up points, in the order they run around the first scene's load.
 enum class StartupHook { SubsystemRegistration, AfterAssembliesLoaded, BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
-
-// A subsystem plugged into the frame (physics, rendering, input, audio). Each call has a fixed place.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void PollInput() {}                  // phase 2
-  virtual void PhysicsStep(double /*dt*/) {}   // phase 5, once per fixed step, with notifications
-  virtual void Render() {}                     // phase 8
-  virtual void EndFrame() {}                   // phase 9, after waits for the end of the frame
-  virtual void Shutdown() {}                   // before the engine destroys everything
-};
-
-struct SceneData;
 
 class Engine {
  public:
@@ -81,24 +57,38 @@ class Engine {
 
   // Scenes are registered by name before Boot; the first one registered with build index 0 is the
   // first scene. `builder` makes the scene's objects (SceneObject::Create lands in it).
-  using SceneBuilder = std::function<void(Scene scene)>;
-  void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
-  bool HasScene(const std::string& name) const;
+  using SceneBuilder = SceneRegistry::SceneBuilder;
+  void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+    registry_.Register(std::move(name), buildIndex, std::move(builder));
+  }
+  bool HasScene(const std::string& name) const { return registry_.Has(name); }
   // Every registered scene's name, in registration order.
-  std::vector<std::string> SceneNames() const;
+  std::vector<std::string> SceneNames() const { return registry_.Names(); }
 
   // Start-up work, run by Boot at its point. Registration order is run order within a point.
   void AddStartupHook(StartupHook hook, std::function<void()> action);
 
   // The start-up hooks and the synchronous load of the first scene (build index 0).
   void Boot();
-  // One frame, phase by phase (see docs/architecture.md).
+  // One frame, step by step (see docs/architecture.md).
   void Frame();
+  // The names of the frame's steps in the order Frame runs them.
+  static std::vector<std::string_view> FrameSteps();
   // Quit handlers, then everything is destroyed. Runs once; the destructor calls it too.
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
 
+  // Systems the host brings (window, renderer, audio, input replay) run after the engine's own, in
+  // the order added.
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // The engine's own systems, made with the engine in this order, so their order never depends on
+  // which component touched one first. Each lives until Shutdown; asked for after it, a fresh one
+  // is made so that late callers stay safe (no frame runs it any more).
+  GestureManager& Gestures();
+  TweenRunner& Tweens();
+  PlatformServices& Platform();
+  UiSystem& Ui();
+  PhysicsWorld& Physics();
   template <class T>
   T* GetSystem() const {
     for (const auto& s : systems_)
@@ -121,9 +111,10 @@ class Engine {
   Scene ActiveScene() const { return activeScene_; }
   bool SetActiveScene(Scene scene);
   // Open scenes in the order they were opened (the persistent scene is not among them).
-  std::vector<Scene> OpenScenes() const;
-  Scene PersistentScene() const { return persistentScene_; }
-  SceneData* FindSceneData(int handle) const;
+  std::vector<Scene> OpenScenes() const { return registry_.Open(); }
+  Scene PersistentScene() const { return registry_.Persistent(); }
+  SceneData* FindSceneData(int handle) const { return registry_.Find(handle); }
+  SceneRegistry& Registry() { return registry_; }
 
   Event<Scene, LoadMode> sceneLoaded;
   Event<Scene> sceneUnloaded;
@@ -132,18 +123,21 @@ class Engine {
   // ---- objects
   SceneObject* CreateObject(std::string name, std::optional<Scene> scene);
   // Marks for destruction at the end of this frame, or `delaySeconds` of scaled time later.
-  void Destroy(Object* object, double delaySeconds = 0);
-  void DontDestroyOnLoad(SceneObject& object);
+  void Destroy(Object* object, double delaySeconds = 0) { lifecycle_.Destroy(object, delaySeconds, time_.time); }
+  void DontDestroyOnLoad(SceneObject& object) { lifecycle_.DontDestroyOnLoad(object); }
   // Loaded scenes (and the persistent one), top-level objects in order, depth first.
-  void ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const;
-  std::size_t ObjectCount() const { return objects_.size(); }
+  void ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
+    registry_.ForEachObject(visit, includeInactive);
+  }
+  std::size_t ObjectCount() const { return lifecycle_.ObjectCount(); }
+  ObjectLifecycle& Lifecycle() { return lifecycle_; }
 
   // ---- application
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   void SetPaused(bool paused);  // raises OnApplicationPause on every live component
   bool IsPaused() const { return paused_; }  // game time stands still
-  void SetFocused(bool focused);
+  void SetFocused(bool focused) { lifecycle_.RaiseFocus(focused); }
 
   // The resource access in use (replaceable, see Resources::ReplaceAccess).
   class ResourceAccess& GetResources() const { return *resources_; }
@@ -151,17 +145,8 @@ class Engine {
 
   // Objects created between these calls are built inactive and activated together at the end
   // (instantiation, scene building). Calls nest.
-  void BeginConstruction();
-  void EndConstruction();
-
-  // Internal: called by SceneObject, Component and Transform.
-  void OnComponentAttached(Component& component);
-  void OnActiveChanged(SceneObject& object);
-  void OnEnabledChanged(Component& component);
-  void Reparented(SceneObject& object, Transform* oldParent);
-  void AddRoot(SceneObject& object, Scene scene);
-  void RemoveRoot(SceneObject& object);
-  void CompactRoots(SceneData& data);
+  void BeginConstruction() { lifecycle_.BeginConstruction(); }
+  void EndConstruction() { lifecycle_.EndConstruction(); }
 
  private:
   struct SceneOp {
@@ -170,48 +155,34 @@ class Engine {
     LoadMode mode;
     AsyncOperation op;
   };
-  struct DelayedDestroy {
-    double due;
-    std::uint64_t seq;
-    Ref<Object> object;
-    bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-  };
 
-  // Frame phases.
+  // Frame steps, in order (the table in engine.cpp).
+  struct Step {
+    std::string_view name;
+    void (Engine::*run)();
+  };
+  static std::span<const Step> Steps();
   void BeginFrameTime();
-  void PollInput();
+  void PollDevices();
+  void AdvanceTweens();
+  void TickPlatformServices();
+  void DeliverInput();
   void RunEarlyPhase();
   void RunSceneLoading();
-  void RunFixedSteps(int steps);
+  void RunFixedSteps();
   void RunUpdatePhase();
   void RunLatePhase();
   void RenderFrame();
   void RunEndOfFrame();
   void RunDeferredDestruction();
 
-  void RunPendingStarts();
-  void WalkList(int list);
   void RunWaits(Phase phase);
-
-  // Lifecycle.
-  void RefreshActive(SceneObject& from);
-  void RunActivation(const std::vector<SceneObject*>& becameActive);
-  void RunDeactivation(const std::vector<SceneObject*>& becameInactive);
-  void Enlist(Component& c);
-  void Delist(Component& c);
-  void QueueStart(Component& c);
-  void DisableComponent(Component& c);
-  void DestroyNow(Object& object);
-  void DestroyHierarchy(SceneObject& root);
-  void DestroyComponent(Component& c);
-  void UpdateActiveInHierarchy(SceneObject& object, std::vector<SceneObject*>& on, std::vector<SceneObject*>& off);
-  void AddToList(Component& c, int list);
-  void RemoveFromList(Component& c, int list);
-  void CompactList(int list);
   void RunHooks(StartupHook hook);
+  void AddOwnSystems();
+  template <class T>
+  T& Own(T*& slot);
 
   // Scenes.
-  int NewSceneData(const std::string& name, int buildIndex);
   void BuildScene(SceneData& data, LoadMode mode);
   void UnloadScene(SceneData& data);
   void ChangeActiveScene(Scene next);
@@ -230,47 +201,20 @@ class Engine {
   bool paused_ = false;
   bool replacingScenes_ = false;  // a single-mode load is unloading the scenes it replaces
 
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // the engine's own first, then the host's
+  GestureManager* gestures_ = nullptr;
+  TweenRunner* tweens_ = nullptr;
+  PlatformServices* platform_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<class ResourceAccess> resources_;
-  std::vector<std::vector<SceneObject*>> constructing_;
   std::vector<std::pair<StartupHook, std::function<void()>>> startupHooks_;
 
-  struct SceneEntry {
-    std::string name;
-    int buildIndex;
-    SceneBuilder builder;
-  };
-  std::vector<SceneEntry> sceneRegistry_;
-  std::vector<std::unique_ptr<SceneData>> scenes_;  // every scene ever opened, by handle - 1
-  std::vector<int> openScenes_;                     // handles, in opening order
+  SceneRegistry registry_;
+  ObjectLifecycle lifecycle_{registry_};
   Scene activeScene_;
-  Scene persistentScene_;
   Scene buildingScene_;
   std::vector<SceneOp> sceneOps_;  // in request order
-
-  std::vector<std::shared_ptr<SceneObject>> objects_;  // every live object; index in the object
-  std::vector<Component*> lists_[3];                   // fixed, update, late
-  bool listDirty_[3] = {false, false, false};
-  bool walking_[3] = {false, false, false};
-  std::vector<Ref<Component>> startQueue_;
-  std::vector<Ref<Component>> startScratch_;
-  std::vector<Ref<Object>> destroyQueue_;
-  std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<>> delayedDestroy_;
-  std::uint64_t destroySeq_ = 0;
-};
-
-struct SceneData {
-  int handle = 0;
-  std::string name;
-  int buildIndex = -1;
-  bool loaded = false;
-  bool unloaded = false;
-  bool persistent = false;
-  // Top-level objects in order. A removed one leaves a null until the next compaction, so taking
-  // many objects out stays linear; read them through LiveRoots().
-  std::vector<SceneObject*> roots;
-  bool rootsDirty = false;
-  std::vector<SceneObject*> LiveRoots() const;
 };
 
 // ---- facades
@@ -303,50 +247,6 @@ void Destroy(const Ref<T>& ref, double delaySeconds = 0) {
 }
 inline void DontDestroyOnLoad(SceneObject& object) { Engine::Current().DontDestroyOnLoad(object); }
 
-// Object queries over the loaded scenes and the persistent one.
-SceneObject* FindObjectByName(std::string_view name);
-SceneObject* FindWithTag(std::string_view tag);  // the first active object with the tag
-std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
-template <class T>
-T* FindFirstObjectOfType(bool includeInactive = false);
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-
 }  // namespace engine
 
-#include "engine/scene/scene_object.h"
-
-namespace engine {
-
-template <class T>
-T* FindFirstObjectOfType(bool includeInactive) {
-  T* found = nullptr;
-  Engine::Current().ForEachObject(
-      [&](SceneObject& o) {
-        for (const auto& c : o.Components()) {
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
-            found = t;
-            return false;
-          }
-        }
-        return true;
-      },
-      includeInactive);
-  return found;
-}
-
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-  std::vector<T*> out;
-  Engine::Current().ForEachObject(
-      [&](SceneObject& o) {
-        for (const auto& c : o.Components())
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
-            out.push_back(t);
-        return true;
-      },
-      includeInactive);
-  return out;
-}
-
-}  // namespace engine
+#include "engine/find_objects.h"

@@ -23,6 +23,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
  protected:
   friend class Engine;
+  friend class ObjectLifecycle;
   explicit Object(std::string name = {});
   void MarkDestroyed() { destroyed_ = true; }
 

@@ -12,14 +12,7 @@ GestureManager::GestureManager() {
 
 GestureManager::~GestureManager() { Input::PointerEvents().Unsubscribe(subscription_); }
 
-GestureManager* GestureManager::Instance() {
-  Engine& engine = Engine::Current();
-  if (auto* existing = engine.GetSystem<GestureManager>()) return existing;
-  auto made = std::make_unique<GestureManager>();
-  GestureManager* raw = made.get();
-  engine.AddSystem(std::move(made));
-  return raw;
-}
+GestureManager* GestureManager::Instance() { return &Engine::Current().Gestures(); }
 
 bool GestureManager::HasInstance() {
   if (!Engine::HasCurrent()) return false;

@@ -17,8 +17,7 @@ class GestureManager : public EngineSystem {
   GestureManager();
   ~GestureManager() override;
 
-  // The running engine's manager, added to it on first use. The host adds it before the first
-  // frame; tests may let it be made on demand (outside the engine's own system calls).
+  // The running engine's manager (one of the engine's own systems, made with it).
   static GestureManager* Instance();
   static bool HasInstance();
 

@@ -59,13 +59,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-  if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
-  auto world = std::make_unique<PhysicsWorld>();
-  PhysicsWorld* raw = world.get();
-  engine.AddSystem(std::move(world));
-  return *raw;
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.Physics(); }
 
 void PhysicsWorld::Shutdown() {
   if (shutDown_) return;
@@ -127,6 +121,9 @@ void PhysicsWorld::PrefetchAhead(const std::vector<T*>& list, std::size_t i) {
 
 void PhysicsWorld::PhysicsStep(double dt) {
   if (shutDown_) return;
+  // Every engine has a world from the start; one with nothing in it and no pair left to end
+  // costs nothing per step.
+  if (bodies_.empty() && standalone_.empty() && contacts_.PairCount() == 0) return;
   SyncTransforms();      // moved static and kinematic colliders, teleported bodies
   Simulate(dt);          // one Bullet step
   WriteBackBodies();     // moving bodies put their objects where they went

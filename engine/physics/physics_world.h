@@ -31,7 +31,7 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  // The engine's world, added on first use.
+  // The engine's world (one of the engine's own systems, made with it).
   static PhysicsWorld& Of(Engine& engine);
   static PhysicsWorld& Current() { return Of(Engine::Current()); }
 

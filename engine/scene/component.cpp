@@ -14,7 +14,7 @@ bool Component::CompareTag(std::string_view tag) const { return owner_->CompareT
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;
-  Engine::Current().OnEnabledChanged(*this);
+  Engine::Current().Lifecycle().EnabledChanged({}, *this);
 }
 
 

@@ -91,6 +91,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class ObjectLifecycle;
   friend class HandlerCalls;
 
   static constexpr unsigned kFixedBit = 1, kUpdateBit = 2, kLateBit = 4;

@@ -43,7 +43,7 @@ void SceneObject::SetLayer(int layer) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   activeSelf_ = active;
-  Engine::Current().OnActiveChanged(*this);
+  Engine::Current().Lifecycle().ActiveChanged({}, *this);
 }
 
 void SceneObject::Attach(std::shared_ptr<Component> component, const std::string* typeName, bool hearsVisibility) {
@@ -56,7 +56,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component, const std::string
   Component& c = *component;
   components_.push_back(std::move(component));
   ++componentsVersion_;
-  Engine::Current().OnComponentAttached(c);
+  Engine::Current().Lifecycle().ComponentAttached({}, c);
 }
 
 }  // namespace engine

@@ -124,6 +124,8 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectLifecycle;
+  friend class SceneRegistry;
   friend class Transform;
   friend struct Internal;
   void Attach(std::shared_ptr<Component> component, const std::string* typeName, bool hearsVisibility);

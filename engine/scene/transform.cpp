@@ -75,13 +75,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (oldParent != nullptr)
     std::erase(oldParent->children_, this);
   else
-    engine.RemoveRoot(owner);
+    engine.Registry().RemoveRoot({}, owner);
   parent_ = parent;
   InvalidateWorld();
   if (parent != nullptr)
     parent->children_.push_back(this);
   else
-    engine.AddRoot(owner, scene);
+    engine.Registry().AddRoot({}, owner, scene);
 
   if (keepWorld) {
     SetPosition(worldPosition);
@@ -90,7 +90,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.f ? worldScale[i] / parentScale[i] : worldScale[i];
     InvalidateWorld();
   }
-  engine.Reparented(owner, oldParent);
+  engine.Lifecycle().Reparented({}, owner);
 }
 
 void Transform::InvalidateWorld() {

@@ -91,6 +91,7 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class ObjectLifecycle;
   // Forgets the kept world matrix here and below. A kept matrix implies kept matrices all the way
   // up (computing one computes its parent's first), so the walk stops at the first that is not kept.
   void InvalidateWorld();

@@ -8,8 +8,8 @@
 //
 // A new tween waits at its beginning until Play or Restart: screens build their fades once and
 // replay them. After completing it stays alive (paused at its end) until Release or until the
-// handle goes away. The value is applied in the frame's input phase, before any per-frame
-// handler, so handlers see this frame's value.
+// handle goes away. The value is applied in the frame's "tweens" step, before input is delivered
+// and before any per-frame handler, so handlers see this frame's value.
 #include <functional>
 #include <memory>
 

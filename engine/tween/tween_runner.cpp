@@ -6,14 +6,7 @@
 
 namespace engine {
 
-TweenRunner& TweenRunner::Get() {
-  Engine& engine = Engine::Current();
-  if (auto* runner = engine.GetSystem<TweenRunner>()) return *runner;
-  auto runner = std::make_unique<TweenRunner>();
-  TweenRunner* raw = runner.get();
-  engine.AddSystem(std::move(runner));
-  return *raw;
-}
+TweenRunner& TweenRunner::Get() { return Engine::Current().Tweens(); }
 
 void TweenRunner::Enlist(std::shared_ptr<detail::TweenState> state) {
   if (state->enlisted) return;
@@ -41,10 +34,6 @@ void TweenRunner::Advance(double seconds) {
 std::size_t TweenRunner::PlayingCount() const {
   return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
                                                 [](const auto& s) { return s->playing && !s->released; }));
-}
-
-void TweenRunner::PollInput() {
-  Advance(Engine::Current().GetTime().unscaledDeltaTime);
 }
 
 void TweenRunner::Shutdown() {

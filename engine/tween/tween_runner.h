@@ -1,7 +1,8 @@
 #pragma once
-// Advances every playing tween once a frame by the unscaled frame time. It sits in the engine as
-// a system and is added the first time a tween plays. Paused and finished tweens are dropped from
-// its list, so idle tweens cost nothing.
+// Advances every playing tween once a frame by the unscaled frame time, in the frame's own
+// "tweens" step (after the devices are read, before input is delivered, so that the frame's
+// handlers all see the stepped values). One of the engine's own systems, made with the engine.
+// Paused and finished tweens are dropped from its list, so idle tweens cost nothing.
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct TweenState;
 
 class TweenRunner : public EngineSystem {
  public:
-  // The current engine's runner, added on first use.
+  // The current engine's runner.
   static TweenRunner& Get();
 
   void Enlist(std::shared_ptr<detail::TweenState> state);
@@ -23,8 +24,6 @@ class TweenRunner : public EngineSystem {
   void Advance(double seconds);
   std::size_t PlayingCount() const;
 
-  // Phase 2, before input is delivered: the frame's handlers all see the stepped values.
-  void PollInput() override;
   void Shutdown() override;
 
  private:

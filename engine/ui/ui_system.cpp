@@ -73,13 +73,7 @@ Component* PointerTargetOf(SceneObject* object) {
   return nullptr;
 }
 
-UiSystem& UiSystem::Get() {
-  if (UiSystem* found = Find()) return *found;
-  auto system = std::make_unique<UiSystem>();
-  UiSystem* raw = system.get();
-  Engine::Current().AddSystem(std::move(system));
-  return *raw;
-}
+UiSystem& UiSystem::Get() { return Engine::Current().Ui(); }
 
 UiSystem* UiSystem::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;

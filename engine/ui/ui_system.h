@@ -35,9 +35,9 @@ struct UiVisit {
 
 class UiSystem : public EngineSystem {
  public:
-  // The current engine's UI system, added on first use.
+  // The current engine's UI system (one of the engine's own systems, made with it).
   static UiSystem& Get();
-  // Null when no canvas was ever created in this engine.
+  // Null when no engine is running or it has shut down.
   static UiSystem* Find();
 
   UiSystem();

@@ -18,7 +18,7 @@
 #include "support/program_run.h"
 #include "support/test_folder.h"
 
-#include "engine/platform/notification_store.h"
+#include "engine/platform/mobile/notification_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 
 namespace testing_support {

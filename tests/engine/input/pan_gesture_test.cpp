@@ -104,9 +104,7 @@ TEST_F(PanGestureTest, TakesUpAFingerThatWasDownBeforeItWasAdded) {
 TEST(GestureManagerTest, GoesWithItsEngine) {
   {
     testing_support::EngineHarness harness;
-    EXPECT_FALSE(engine::GestureManager::HasInstance());
-    engine::GestureManager::Instance();
-    EXPECT_TRUE(engine::GestureManager::HasInstance());
+    EXPECT_TRUE(engine::GestureManager::HasInstance());  // made with the engine
     harness.Engine().Shutdown();
     EXPECT_FALSE(engine::GestureManager::HasInstance());
   }

@@ -1,0 +1,17 @@
+#pragma once
+// A subsystem plugged into the frame (physics, rendering, input devices, audio). Each call has a
+// fixed place among the frame's steps, named as Engine::FrameSteps names them. The engine calls
+// its own systems first, then those the host added, each group in the order made.
+namespace engine {
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem();
+  virtual void PollInput() {}                 // "devices": read a device into the input queue
+  virtual void PhysicsStep(double /*dt*/) {}  // "fixed", once per fixed step, with notifications
+  virtual void Render() {}                    // "render"
+  virtual void EndFrame() {}                  // "end-of-frame", after waits for the end of the frame
+  virtual void Shutdown() {}                  // before the engine destroys everything
+};
+
+}  // namespace engine
