@@ -21,7 +21,7 @@ std::filesystem::path ProgramPath() {
 }
 
 std::filesystem::path FreshTestFolder(const std::string& prefix) {
-  const auto folder = std::filesystem::temp_directory_path() / TestFolderName(prefix);
+  auto folder = std::filesystem::temp_directory_path() / TestFolderName(prefix);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
