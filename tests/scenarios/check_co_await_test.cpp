@@ -7,10 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -35,15 +37,16 @@ ScanResult Scan(const std::string& args) {
   return result;
 }
 
+// A path as one shell word (the test folders hold no quotes).
+std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
+
 class CheckCoAwait : public testing::Test {
  protected:
-  void SetUp() override { folder = testing_support::FreshTestFolder("vorrin-check-co-await"); }
-  void TearDown() override { fs::remove_all(folder); }
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(folder / name) << text;
     return folder / name;
   }
-  fs::path folder;
+  testing_support::TestFolder folder{"vorrin-check-co-await"};
 };
 
 TEST_F(CheckCoAwait, EachCapturingLambdaInsideACoAwaitIsReportedWithItsLine) {
@@ -63,9 +66,9 @@ TEST_F(CheckCoAwait, EachCapturingLambdaInsideACoAwaitIsReportedWithItsLine) {
   for (const Case& c : bad) {
     SCOPED_TRACE(c.what);
     const fs::path file = Write("bad.cpp", c.code);
-    const ScanResult result = Scan("'" + file.string() + "'");
+    const ScanResult result = Scan(Quoted(file));
     EXPECT_EQ(result.exitCode, 1) << result.out;
-    EXPECT_THAT(result.out, testing::HasSubstr("bad.cpp:" + std::to_string(c.line) + ": a capturing lambda"));
+    EXPECT_THAT(result.out, testing::HasSubstr(fmt::format("bad.cpp:{}: a capturing lambda", c.line)));
   }
 }
 
@@ -83,7 +86,7 @@ TEST_F(CheckCoAwait, NamedCallbacksPlainLambdasSubscriptsCommentsAndStringsPass)
   [[maybe_unused]] int x = co_await Count();
 }
 )cpp");
-  const ScanResult result = Scan("'" + file.string() + "'");
+  const ScanResult result = Scan(Quoted(file));
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(result.out, "");
 }
@@ -91,7 +94,7 @@ TEST_F(CheckCoAwait, NamedCallbacksPlainLambdasSubscriptsCommentsAndStringsPass)
 TEST_F(CheckCoAwait, TheTreeIsCleanAndAMissingPathIsAnError) {
   const ScanResult tree = Scan("");
   EXPECT_EQ(tree.exitCode, 0) << tree.out;
-  const ScanResult missing = Scan("'" + (folder / "no-such-file.cpp").string() + "'");
+  const ScanResult missing = Scan(Quoted(folder / "no-such-file.cpp"));
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_THAT(missing.out, testing::HasSubstr("no such file or folder"));
 }

@@ -191,6 +191,15 @@ const Row kRows[] = {
      {"03.json"},
      false,
      true},
+    {"BalanceFileOutOfRange",
+     [](const fs::path&, const fs::path& content) {
+       nlohmann::json balance = nlohmann::json::parse(Bytes(content / "balance.json"));
+       balance["combo"][2]["speed"] = 5000;
+       Write(content / "balance.json", balance.dump());
+     },
+     {"balance.json': combo[2].speed: 5000 is outside 1 to 500; the shipped values are used"},
+     false,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedData, testing::ValuesIn(kRows),

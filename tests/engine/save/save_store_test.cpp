@@ -20,6 +20,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
+#include "engine/save/internal/journal_mode.h"
 #include "engine/save/save_store_fixture.h"
 #include "engine/save/internal/save_write_gate.h"
 #include "engine/save/internal/sqlite_faults.h"
@@ -914,6 +915,29 @@ TEST_F(SaveStoreTest, FileStartedByAnotherServiceIsTakenInWithItsTable) {
   engine::SqliteStatement title(store.Database(), "SELECT title FROM notifications");
   ASSERT_EQ(title.Step(), SQLITE_ROW);
   EXPECT_EQ(title.ColumnText(0), "Vorrin Dash");
+  EXPECT_THAT(Errors(), ElementsAre());
+}
+
+// However the file began (new and empty, whose switch to the log is made without flushes, or
+// started by another service), every write of the store runs in the log with NORMAL flushing.
+TEST_F(SaveStoreTest, EveryFileIsWrittenThroughTheLogWithNormalFlushing) {
+  for (const bool startedByAnother : {false, true}) {
+    SCOPED_TRACE(startedByAnother ? "started by another service" : "new and empty");
+    std::filesystem::remove(file_);
+    if (startedByAnother) {
+      ASSERT_TRUE(RawExec(file_, "CREATE TABLE notifications (id INTEGER PRIMARY KEY)"));
+    }
+    SaveStore store(file_);
+    EXPECT_TRUE(store.SetInt("PlayerGold", 5));
+    engine::SqliteStatement mode(store.Database(), "PRAGMA journal_mode");
+    ASSERT_EQ(mode.Step(), SQLITE_ROW);
+    EXPECT_EQ(mode.ColumnText(0), engine::kSaveJournalMode);
+    engine::SqliteStatement flushing(store.Database(), "PRAGMA synchronous");
+    ASSERT_EQ(flushing.Step(), SQLITE_ROW);
+    EXPECT_EQ(flushing.ColumnText(0), "1");  // NORMAL
+  }
+  SaveStore again(file_);
+  EXPECT_EQ(again.GetInt("PlayerGold"), 5);
   EXPECT_THAT(Errors(), ElementsAre());
 }
 
