@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kBlocksPerIteration = 1000;
 
+// The instruction lists are laid out by hand (clang-format 14 moves a macro line again on each run).
+// clang-format off
 #define VX_PICK(r) "vpshufb %%ymm15, %%ymm1, %%ymm" #r "\n"
 #define VX_FMA(r) "vfmsub132ps %%ymm14, %%ymm" #r ", %%ymm" #r "\n"
 #define VX_MUL(r) "vmulps %%ymm14, %%ymm" #r ", %%ymm" #r "\n"
@@ -32,6 +34,7 @@ constexpr int kBlocksPerIteration = 1000;
       VX_PACK(10) VX_PACK(11) VX_PACK(12) VX_PERM(0)
 #define VX_CLOBBERS \
   "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"
+// clang-format on
 
 bool HasAvx2Fma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
 

@@ -45,7 +45,7 @@ class Texture2D : public Asset {
   // The same without clearing the pixels (see CreateForOverwrite).
   struct Uninitialised {};
   Texture2D(Uninitialised, int width, int height, TextureFormat format, bool mipChain);
-  ~Texture2D();
+  ~Texture2D() override;
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
 

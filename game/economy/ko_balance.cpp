@@ -45,7 +45,8 @@ void OnlyKnownKeys(const Json& object, std::initializer_list<std::string_view> k
   for (const auto& [key, value] : object.items()) {
     bool found = false;
     for (std::string_view name : known) found |= key == name;
-    if (!found) Fail(where.empty() ? key : where + "." + key, "is not a field of the balance file");
+    if (!found)
+      Fail(where.empty() ? key : fmt::format("{}.{}", where, key), "is not a field of the balance file");
   }
 }
 

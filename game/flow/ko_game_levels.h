@@ -53,6 +53,8 @@ class KoGameLevels {
    public:
     Alive() = default;
     Alive(const Alive&) {}
+    // Each copy keeps its own token, so assigning one to itself changes nothing.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Alive& operator=(const Alive&) { return *this; }
     std::weak_ptr<const char> Watch() const { return token_; }
 

@@ -28,6 +28,8 @@ TEST(LayerCheck, FindsEveryBreakInATreeThatHasThem) {
             (std::vector<std::string>{
                 "content/screens/above.h:3 includes \"app/startup.h\": app is a layer above content",
                 "engine/render/upward.h:3 includes \"game/ui/ko_ui.h\": game is a layer above engine",
+                // Long lines are split in two literals that join into one.
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                 "game/economy/leak.cpp:3 includes \"engine/save/internal/table.h\": a header in an internal/ "
                 "folder is for engine's own files",
                 "game/economy/leak.cpp:4 includes \"sqlite3.h\": only engine includes <sqlite3.h>",

@@ -10,12 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_folder.h"
+
 
 namespace testing_support {
 
 std::filesystem::path ProgramPath() {
   const char* dir = std::getenv("VORRIN_BINARY_DIR");
   return std::filesystem::path(dir ? dir : ".") / "app" / "vorrin-dash";
+}
+
+std::filesystem::path FreshTestFolder(const std::string& prefix) {
+  auto folder = std::filesystem::temp_directory_path() / TestFolderName(prefix);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 std::string Slurp(const std::filesystem::path& file) {

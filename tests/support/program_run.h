@@ -22,6 +22,10 @@ ProgramResult RunProgram(const std::string& args);
 
 std::string Slurp(const std::filesystem::path& file);
 
+// An empty folder for the running test (named as TestFolder names one), which the caller removes.
+// TestFolder (support/test_folder.h) removes it by itself, also when an assertion ends the test.
+std::filesystem::path FreshTestFolder(const std::string& prefix);
+
 // What `vorrin-dash --notifications` prints for the one daily reminder after a win that leads to
 // level 4 (a regular expression; the fire time is whatever the clock gave).
 inline constexpr const char* kOneDailyReminderListing =
