@@ -15,6 +15,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/ko_balance.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/flow/ko_timer.h"
@@ -275,7 +276,8 @@ void AutoplayBot::FindLevelObjects() {
 
 void AutoplayBot::Lost() {
   const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
-  const bool hasGems = inventory && inventory->PlayerGems.Value() >= 3;
+  // The continue's price (content/data/balance.json).
+  const bool hasGems = inventory && inventory->PlayerGems.Value() >= KO::Scripts::KoBalance::InUse().continueGems;
   if (crashed_) {
     // The second loss on purpose of a level (and every other one after it) is paid with gems.
     if (continuePressed_) {
