@@ -47,7 +47,7 @@ T& Engine::Own(T*& slot) {
   if (slot == nullptr) {
     auto system = std::make_unique<T>();
     slot = system.get();
-    systems_.push_back(std::move(system));
+    ownSystems_.push_back(std::move(system));
   }
   return *slot;
 }
@@ -225,6 +225,7 @@ void Engine::RunFixedSteps() {
     lifecycle_.RunPendingStarts();
     lifecycle_.WalkList(ObjectLifecycle::kFixedList);
     RunWaits(Phase::Fixed);
+    physics_->PhysicsStep(FrameTimer::kFixedStep);  // contact and trigger notifications
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(FrameTimer::kFixedStep);
     scheduler_.RunAfterPhysics(Lane::Routine);
     scheduler_.RunAfterPhysics(Lane::Task);
@@ -388,6 +389,7 @@ void Engine::UnloadScene(SceneData& data) {
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  for (std::size_t i = 0; i < ownSystems_.size(); ++i) ownSystems_[i]->Shutdown();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown();
   lifecycle_.RaiseQuit();
   // Waiting work unwinds while the objects it uses still exist...
@@ -406,14 +408,17 @@ void Engine::Shutdown() {
   }
   detail::FlushStoppedRoutines();
   // The slots empty first: a system asked for while the others are destroyed is made afresh.
-  auto systems = std::move(systems_);
+  auto own = std::move(ownSystems_);
+  auto hosts = std::move(systems_);
+  ownSystems_.clear();
   systems_.clear();
   gestures_ = nullptr;
   tweens_ = nullptr;
   platform_ = nullptr;
   ui_ = nullptr;
   physics_ = nullptr;
-  systems.clear();
+  own.clear();
+  hosts.clear();
   Input::Reset();
 }
 
