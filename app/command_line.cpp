@@ -12,7 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace app {
 
@@ -32,6 +32,9 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   if (used != number.size() || !(seconds >= 0) || seconds > 1e9) return std::nullopt;
   return ScreenshotRequest{seconds, text.substr(eq + 1)};
 }
+
+// --autoplay-continues: a level has a handful of barriers, so more than this would never be used.
+constexpr int kMaxAutoplayContinues = 100;
 
 // Numbers are read here, not by CLI11: its checks let "nan" and "inf" through (the run then never
 // ends) and its range messages print the limits in full (the largest double has over 300 digits).
@@ -185,6 +188,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* autoplayLevelsOpt =
       cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won")
           ->type_name("N");
+  std::string autoplayContinues;  // read by ReadWhole after parsing
+  auto* autoplayContinuesOpt =
+      cli.add_option("--autoplay-continues", autoplayContinues,
+                     "With --autoplay: in each level run into a barrier N times and continue each time (by "
+                     "advertisement, then by gems when there are enough), so every continue path is played")
+          ->type_name("N");
 
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
@@ -284,6 +293,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     const auto levels = ReadWhole<int>(autoplayLevels, 1, std::numeric_limits<int>::max());
     if (!levels) return refuse(Wants("--autoplay-levels", "a positive whole number of levels", autoplayLevels));
     options.autoplayLevels = *levels;
+  }
+  if (*autoplayContinuesOpt) {
+    if (!options.autoplay) {
+      result.exitCode = 2;
+      result.output = "vorrin-dash: --autoplay-continues goes with --autoplay (see --help)\n";
+      return result;
+    }
+    const auto continues = ReadWhole<int>(autoplayContinues, 0, kMaxAutoplayContinues);
+    if (!continues)
+      return refuse(Wants("--autoplay-continues",
+                          fmt::format("a whole number of continues per level from 0 to {}", kMaxAutoplayContinues),
+                          autoplayContinues));
+    options.autoplayContinues = *continues;
   }
   for (const std::string& text : screenshots) {
     auto request = ParseScreenshot(text);

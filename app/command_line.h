@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/desktop_ad_network.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
@@ -42,6 +42,7 @@ struct CommandLine {
   bool prototype = false;                    // start in the older prototype's first level (scene "0")
   bool autoplay = false;                     // the bot plays (game/bot/autoplay_bot.h)
   int autoplayLevels = 0;                    // with autoplay: quit after this many won levels (0: never)
+  int autoplayContinues = 0;                 // with autoplay: losses on purpose per level, each continued
   // Input recording and replay (docs/reliability.md).
   std::optional<std::filesystem::path> record;  // write every input event, the seed and the options to FILE
   std::optional<std::filesystem::path> replay;  // play such a file back headless, with its seed and options

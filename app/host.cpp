@@ -16,7 +16,7 @@
 #include "app/run_stats.h"
 #include "app/startup.h"
 #include "app/window_host.h"
-#include "core/vexa_loader.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -24,11 +24,11 @@
 #include "engine/input/input_replay.h"
 #include "engine/save/save_store.h"
 #include "engine/engine.h"
-#include "engine/platform/application.h"
-#include "engine/platform/data_folder_lock.h"
-#include "engine/platform/desktop_ad_network.h"
-#include "engine/platform/notification_store.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/data_folder_lock.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
+#include "engine/platform/mobile/notification_store.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
@@ -128,7 +128,7 @@ int RunGame(const CommandLine& options) {
     script->quitAtEnd = options.headless;
   }
   std::optional<bot::AutoplayBot> autoplay;
-  if (options.autoplay) autoplay.emplace(options.autoplayLevels);
+  if (options.autoplay) autoplay.emplace(options.autoplayLevels, options.autoplayContinues);
 
   const std::uint32_t seed = ConfigureRun(options);
   std::signal(SIGINT, OnInterrupt);

@@ -8,7 +8,7 @@
 
 #include "engine/core/json_excerpt.h"
 #include "engine/input/input_replay.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace app {
 
@@ -52,7 +52,10 @@ nlohmann::json RecordingHeader(const CommandLine& options, std::uint32_t seed) {
   if (options.scene) recorded["scene"] = *options.scene;
   // Told, not applied: the replay carries the script's and the bot's input itself.
   if (options.script) recorded["script"] = options.script->string();
-  if (options.autoplay) recorded["autoplayLevels"] = options.autoplayLevels;
+  if (options.autoplay) {
+    recorded["autoplayLevels"] = options.autoplayLevels;
+    recorded["autoplayContinues"] = options.autoplayContinues;
+  }
   return nlohmann::json{{"seed", seed}, {"options", std::move(recorded)}};
 }
 
@@ -60,7 +63,7 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
   ReplayPreparation result;
   const std::string file = options.replay->string();
   // The recording is the run's input: nothing else may add to it.
-  for (const char* other : {"--script", "--autoplay", "--autoplay-levels", "--record"}) {
+  for (const char* other : {"--script", "--autoplay", "--autoplay-levels", "--autoplay-continues", "--record"}) {
     if (Given(options, other)) {
       result.error = fmt::format("{} cannot go with --replay: the recording {} holds all of the run's input", other, file);
       return result;

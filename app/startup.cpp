@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "content/content.h"
-#include "core/vexa_game_core.h"
+#include "core/boot/vexa_game_core.h"
 #include "engine/engine.h"
 #include "services/services.h"
 

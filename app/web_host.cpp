@@ -14,17 +14,17 @@
 #include <fmt/format.h>
 
 #include "app/startup.h"
-#include "core/vexa_loader.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
-#include "engine/platform/application.h"
-#include "engine/platform/desktop_ad_network.h"
-#include "engine/platform/platform_services.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
+#include "engine/platform/mobile/platform_services.h"
+#include "engine/platform/application/random.h"
 #include "engine/platform/web/console_analytics.h"
 #include "engine/platform/web/web_input.h"
 #include "engine/platform/web/web_storage.h"
@@ -251,7 +251,7 @@ int StartWebGame(const CommandLine& options) {
   engine::Log::AddSink(&g.console);
   engine::Log::SetDebugEnabled(options.verbose);
   if (options.trace && !engine::Trace::Open(*options.trace)) return 2;
-  if (options.autoplay) g.autoplay.emplace(options.autoplayLevels);
+  if (options.autoplay) g.autoplay.emplace(options.autoplayLevels, options.autoplayContinues);
 
   engine::web::InstallStorageWatch();  // before anything opens the save file
   engine::Application::SetHeadless(false);

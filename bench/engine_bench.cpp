@@ -14,9 +14,9 @@
 #include <filesystem>
 
 #include "app/startup.h"
-#include "core/vexa_loader.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/engine.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/task/task.h"

@@ -16,7 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"

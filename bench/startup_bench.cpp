@@ -11,7 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 #include "game/flow/ko_game_controller.h"
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "core/vexa_game_settings.h"
-#include "core/vexa_loader.h"
-#include "core/vexa_log.h"
+#include "core/settings/vexa_game_settings.h"
+#include "core/loading/vexa_loader.h"
+#include "core/boot/vexa_log.h"
 #include "engine/scene/template.h"
 #include "services/vexa_analytics_service_wrapper.h"
 

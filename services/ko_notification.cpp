@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/core/log.h"
-#include "engine/platform/date_time.h"
-#include "engine/platform/local_notifications.h"
-#include "engine/platform/notification_service.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/application/date_time.h"
+#include "engine/platform/mobile/local_notifications.h"
+#include "engine/platform/mobile/notification_service.h"
+#include "engine/platform/mobile/platform_services.h"
 
 namespace {
 constexpr const char* kIcon = "ic_stat_quorrel_icon";  // an image resource of the application package

@@ -7,8 +7,8 @@
 // initialises it.
 #include <chrono>
 
-#include "core/vexa_singleton.h"
-#include "engine/platform/notification.h"
+#include "core/singletons/vexa_singleton.h"
+#include "engine/platform/mobile/notification.h"
 
 class KoNotification : public VexaSingleton<KoNotification> {
  public:

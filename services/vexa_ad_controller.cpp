@@ -1,16 +1,17 @@
 #include "services/vexa_ad_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
-#include "core/vexa_loader.h"
-#include "core/vexa_log.h"
+#include "core/loading/vexa_loader.h"
+#include "core/boot/vexa_log.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/advertising.h"
-#include "engine/platform/application.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/mobile/advertising.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/mobile/platform_services.h"
 #include "engine/task/waits.h"
 
 namespace {
@@ -132,7 +133,10 @@ void VexaAdController::EndShownAd(bool shown) {
   _awaitingEnd = false;
   _endTimeout.Cancel();
   ClearOnExit idle(showAdStarted);  // after the callback: a request made from inside it is refused
-  if (showInterstitialAdDoAfter) showInterstitialAdDoAfter(shown);
+  // Taken out before it is called: the request has had its answer, and what the callback holds
+  // (a reference to its caller) goes with it, not with the controller's next request.
+  DoAfter doAfter = std::exchange(showInterstitialAdDoAfter, nullptr);
+  if (doAfter) doAfter(shown);
 }
 
 void VexaAdController::AdvertisingOnInterstitialAdCompleted(const std::string& network,

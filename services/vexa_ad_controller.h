@@ -29,9 +29,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/event.h"
-#include "engine/platform/ad_network.h"
+#include "engine/platform/mobile/ad_network.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 
@@ -95,8 +95,9 @@ class VexaAdController : public VexaSingleton<VexaAdController> {
   engine::Task<void> EndIfNeverReported(engine::CancellationToken token);
 
   bool showAdStarted = false;
-  // The callback of the latest request handed to the network; every end notification delivers to
-  // it, whatever kind of advertisement ended. Not cleared after use.
+  // The callback of the request handed to the network; the end notification delivers to it,
+  // whatever kind of advertisement ended. Cleared when it is called, so nothing it captured
+  // outlives its request.
   DoAfter showInterstitialAdDoAfter;
   // A shown advertisement's end is awaited: an end notification is taken only while this is set.
   bool _awaitingEnd = false;

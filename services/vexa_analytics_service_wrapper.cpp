@@ -1,11 +1,11 @@
 #include "services/vexa_analytics_service_wrapper.h"
 
-#include "core/static_state.h"
-#include "core/vexa_log.h"
+#include "core/boot/static_state.h"
+#include "core/boot/vexa_log.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/engine.h"
-#include "engine/platform/analytics_service.h"
+#include "engine/platform/mobile/analytics_service.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <queue>
 #include <string>
 
-#include "engine/platform/analytics_backend.h"
+#include "engine/platform/mobile/analytics_backend.h"
 
 namespace engine {
 class AnalyticsService;

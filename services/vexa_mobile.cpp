@@ -1,8 +1,8 @@
 #include "services/vexa_mobile.h"
 
-#include "core/vexa_loader.h"
-#include "core/vexa_log.h"
-#include "engine/platform/mobile_services.h"
+#include "core/loading/vexa_loader.h"
+#include "core/boot/vexa_log.h"
+#include "engine/platform/mobile/mobile_services.h"
 
 void VexaMobile::SubsystemRegistration() {
   Log("SubsystemRegistration");

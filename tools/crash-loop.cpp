@@ -6,7 +6,10 @@
 // "economy" records reported.
 //
 //   crash-loop --program build/debug/app/vorrin-dash --kills 50 --work /tmp/crash [--seed 1]
-//              [--min-ms 150] [--max-ms 2500] [--kill-at time|writes|both] [--keep]
+//              [--min-ms 150] [--max-ms 2500] [--kill-at time|writes|both] [--continues N] [--keep]
+//
+// --continues N: the bot runs into a barrier N times in each level and continues each time (by
+// advertisement, then by gems), so kills also land in the continues and their gem payments.
 //
 // Where the kills land (--kill-at, both by default: the runs take turns):
 // - time: after a random min-ms to max-ms of wall time;
@@ -57,6 +60,7 @@ struct Options {
   int minMs = 150;
   int maxMs = 2500;
   std::string killAt = "both";
+  int continues = 0;  // the bot's losses on purpose per level (--autoplay-continues)
   bool keep = false;
 };
 
@@ -82,12 +86,13 @@ std::optional<Options> Parse(int argc, char** argv) {
       else if (a == "--min-ms") o.minMs = std::stoi(*v);
       else if (a == "--max-ms") o.maxMs = std::stoi(*v);
       else if (a == "--kill-at") o.killAt = *v;
+      else if (a == "--continues") o.continues = std::stoi(*v);
       else return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
   }
-  if (o.program.empty() || o.work.empty() || o.kills < 1 || o.minMs < 0 || o.maxMs < o.minMs) return std::nullopt;
+  if (o.program.empty() || o.work.empty() || o.kills < 1 || o.continues < 0 || o.minMs < 0 || o.maxMs < o.minMs) return std::nullopt;
   if (o.killAt != "time" && o.killAt != "writes" && o.killAt != "both") return std::nullopt;
   return o;
 }
@@ -209,15 +214,17 @@ Economy FromState(const nlohmann::json& state) {
 constexpr long long kMaxStrikeGold = 1000;
 
 // Waits for the child to end; kills it after `ms` when it has not.
-void KillAfter(pid_t child, int ms) {
+// The child's wait status.
+int KillAfter(pid_t child, int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   int status = 0;
   while (std::chrono::steady_clock::now() < until) {
-    if (waitpid(child, &status, WNOHANG) == child) return;
+    if (waitpid(child, &status, WNOHANG) == child) return status;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
+  return status;
 }
 
 }  // namespace
@@ -227,7 +234,7 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr,
                  "usage: crash-loop --program PATH --work DIR [--kills N] [--seed N] [--min-ms MS] [--max-ms MS] "
-                 "[--keep]\n");
+                 "[--kill-at time|writes|both] [--continues N] [--keep]\n");
     return 2;
   }
   const Options o = *parsed;
@@ -260,14 +267,15 @@ int main(int argc, char** argv) {
       std::freopen((o.work / "last-run.err").c_str(), "w", stderr);
       if (killAtWrite > 0) setenv("VORRIN_SAVE_KILL_AT_WRITE", std::to_string(killAtWrite).c_str(), 1);
       const std::string seed = std::to_string(o.seed + static_cast<unsigned>(run));
-      execl(o.program.c_str(), o.program.c_str(), "--headless", "--autoplay", "--ads", "instant", "--data-dir",
-            data.c_str(), "--trace", trace.c_str(), "--seed", seed.c_str(), "--record", replay.c_str(),
-            static_cast<char*>(nullptr));
+      const std::string continues = std::to_string(o.continues);
+      execl(o.program.c_str(), o.program.c_str(), "--headless", "--autoplay", "--autoplay-continues",
+            continues.c_str(), "--ads", "instant", "--data-dir", data.c_str(), "--trace", trace.c_str(), "--seed",
+            seed.c_str(), "--record", replay.c_str(), static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     int status = 0;
     if (byWrites) {
-      KillAfter(child, 2 * o.maxMs);
+      status = KillAfter(child, 2 * o.maxMs);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
       kill(child, SIGKILL);
@@ -279,6 +287,17 @@ int main(int argc, char** argv) {
     }
 
     const int failuresBefore = failures;
+    // Every run ends by a SIGKILL (ours, or the game's own at the chosen write); one that ended by
+    // itself failed (a sanitizer's report, an abort): its error output is kept beside the trace.
+    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+      const fs::path err = o.work / ("run-" + std::to_string(run) + ".err");
+      std::error_code ec;
+      fs::copy_file(o.work / "last-run.err", err, fs::copy_options::overwrite_existing, ec);
+      std::printf("crash-loop: run %d ended by itself (%s %d) before the kill (errors %s, trace %s)\n", run,
+                  WIFSIGNALED(status) ? "signal" : "exit", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status),
+                  err.c_str(), trace.c_str());
+      ++failures;
+    }
     // What this run reported done, in order; the last record per key is what must be stored.
     std::map<std::string, std::string> reported;
     // The economy states the run reported: the last one and the one before it.

@@ -1,6 +1,6 @@
 #include "content/boot/boot_scene.h"
 
-#include "core/vexa_loader.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_console.h"

@@ -12,7 +12,7 @@
 #include "content/levels/level_builder.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/whole_file.h"
+#include "engine/platform/application/whole_file.h"
 #include "engine/resources/resources.h"
 
 namespace content {

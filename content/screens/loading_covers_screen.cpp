@@ -3,7 +3,7 @@
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
 #include "core/ui/vexa_show_hide_canvas_group.h"
-#include "core/vexa_game_settings.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/flow/ko_splash_screen_show_hide.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/ui/vexa_localized_text.h"
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

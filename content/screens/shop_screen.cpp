@@ -6,7 +6,7 @@
 
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -1,6 +1,6 @@
 #include "content/services/analytics_service_template.h"
 
-#include "engine/platform/analytics_service.h"
+#include "engine/platform/mobile/analytics_service.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_object.h"
 

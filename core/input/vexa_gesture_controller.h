@@ -10,7 +10,7 @@
 #include "core/input/active_gesture.h"
 #include "core/input/swipe_input.h"
 #include "core/input/vexa_pointer.h"
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 

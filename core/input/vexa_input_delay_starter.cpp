@@ -2,7 +2,7 @@
 
 #include "core/input/vexa_gesture_controller.h"
 #include "core/input/vexa_pointer_input_manager.h"
-#include "core/vexa_log.h"
+#include "core/boot/vexa_log.h"
 #include "engine/task/waits.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"

@@ -1,6 +1,6 @@
 #include "core/ui/vexa_show_hide_canvas_group.h"
 
-#include "core/vexa_log.h"
+#include "core/boot/vexa_log.h"
 #include "engine/scene/scene_object.h"
 
 namespace Vexa::VexaCore::Scripts::VexaUi {

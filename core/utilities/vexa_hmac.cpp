@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/platform/hmac.h"
+#include "engine/platform/application/hmac.h"
 
 namespace VX {
 

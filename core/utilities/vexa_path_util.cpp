@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace VX {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 
 namespace VX {
 

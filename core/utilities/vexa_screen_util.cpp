@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/utilities/vexa_icon_manager.h"
-#include "core/vexa_coroutine.h"
+#include "core/deferred/vexa_coroutine.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 
 namespace VX {
 

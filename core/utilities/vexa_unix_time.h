@@ -2,7 +2,7 @@
 // Unix timestamps: whole seconds since 1970-01-01 00:00:00 UTC.
 #include <cstdint>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 
 namespace VX {
 

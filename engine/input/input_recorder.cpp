@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 #include "engine/task/scheduler_access.h"
 
 namespace engine {

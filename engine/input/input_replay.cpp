@@ -1,5 +1,5 @@
 #include "engine/core/json_excerpt.h"
-#include "engine/platform/whole_file.h"
+#include "engine/platform/application/whole_file.h"
 #include "engine/input/input_replay.h"
 
 #include <cfloat>
@@ -14,8 +14,8 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
-#include "engine/platform/application.h"
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/date_time.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/whole_file.h"
+#include "engine/platform/application/whole_file.h"
 #include "engine/resources/resources.h"
 
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 
 namespace engine {
 

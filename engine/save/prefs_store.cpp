@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/save/internal/key_value_table.h"
 #include "engine/save/save_store.h"
 
 namespace engine {

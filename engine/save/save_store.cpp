@@ -10,15 +10,17 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <sqlite3.h>
 
 #include "engine/core/json_excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "engine/platform/application.h"
-#include "engine/platform/link_guard.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/link_guard.h"
 #include "engine/save/date_time_text.h"
-#include "engine/save/journal_mode.h"
-#include "engine/save/sqlite_faults.h"
+#include "engine/save/internal/journal_mode.h"
+#include "engine/save/internal/key_value_table.h"
+#include "engine/save/internal/sqlite_faults.h"
 
 namespace engine {
 
@@ -106,6 +108,23 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
   return value;
+}
+
+// Whether `text` is valid UTF-8 (what a JSON string may hold).
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) out += fmt::format("{:02x}", static_cast<unsigned char>(c));
+  return out;
 }
 
 void TraceWrite(std::string_view key, std::string_view kind, nlohmann::json value) {
@@ -530,19 +549,17 @@ bool SaveStore::Exec(std::string_view sql, std::string_view what) {
   return false;
 }
 
-std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::string_view kind) {
-  std::optional<KeyValueTable::Row> row;
-  std::string error;
+std::optional<StoredValue> SaveStore::Lookup(std::string_view key, std::string& error) {
   const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
-  if (queued != grouped_.end()) {
-    row = queued->second;  // written in the open group
-  } else if (auto held = heldBack_.find(key); held != heldBack_.end()) {
-    row = held->second;  // newer than the file
-  } else if (values_) {
-    row = values_->Get(key, error);
-  } else {
-    return std::nullopt;
-  }
+  if (queued != grouped_.end()) return queued->second;  // written in the open group
+  if (auto held = heldBack_.find(key); held != heldBack_.end()) return held->second;  // newer than the file
+  if (!values_) return std::nullopt;
+  return values_->Get(key, error);
+}
+
+std::optional<StoredValue> SaveStore::Read(std::string_view key, std::string_view kind) {
+  std::string error;
+  std::optional<StoredValue> row = Lookup(key, error);
   if (!error.empty()) {
     Log::Errorf("save store: \"{}\" could not be read: {}; using the default", key, error);
     return std::nullopt;
@@ -558,7 +575,7 @@ std::optional<KeyValueTable::Row> SaveStore::Read(std::string_view key, std::str
 bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_view text,
                       const nlohmann::json& traced) {
   if (groupDepth_ > 0) {
-    KeyValueTable::Row row{std::string(kind), std::string(text)};
+    StoredValue row{std::string(kind), std::string(text)};
     const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
     if (queued != grouped_.end())
       queued->second = std::move(row);
@@ -566,7 +583,7 @@ bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_v
       grouped_.emplace_back(std::string(key), std::move(row));
     return true;
   }
-  const Rows rows{{std::string(key), KeyValueTable::Row{std::string(kind), std::string(text)}}};
+  const Rows rows{{std::string(key), StoredValue{std::string(kind), std::string(text)}}};
   return WriteRows(rows, {traced});
 }
 
@@ -634,7 +651,7 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
 
 void SaveStore::HoldBack(std::string_view key, std::string_view kind, std::string_view text,
                          const std::string& reason) {
-  heldBack_.insert_or_assign(std::string(key), KeyValueTable::Row{std::string(kind), std::string(text)});
+  heldBack_.insert_or_assign(std::string(key), StoredValue{std::string(kind), std::string(text)});
   Log::Errorf("save store: \"{}\" was not saved: {}; the value is kept and saved once the file can be written",
               key, reason);
 }
@@ -661,7 +678,7 @@ bool SaveStore::SaveHeldBack(std::string& reason) {
 }
 
 std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) {
-  std::optional<KeyValueTable::Row> row = Read(key, kInt);
+  std::optional<StoredValue> row = Read(key, kInt);
   if (!row) return defaultValue;
   if (std::optional<std::int32_t> value = ParseInt(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a 32-bit integer; using the default", key,
@@ -677,7 +694,7 @@ bool SaveStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 DateTime SaveStore::GetDateTime(std::string_view key, DateTime defaultValue) {
-  std::optional<KeyValueTable::Row> row = Read(key, kDateTime);
+  std::optional<StoredValue> row = Read(key, kDateTime);
   if (!row) return defaultValue;
   if (std::optional<DateTime> value = ParseSaveDateTime(row->value)) return *value;
   Log::Errorf("save store: \"{}\" holds \"{}\", which is not a date-time; using the default", key,
@@ -691,7 +708,7 @@ bool SaveStore::SetDateTime(std::string_view key, DateTime value) {
 }
 
 std::optional<nlohmann::json> SaveStore::ReadList(std::string_view key) {
-  std::optional<KeyValueTable::Row> row = Read(key, kList);
+  std::optional<StoredValue> row = Read(key, kList);
   if (!row) return std::nullopt;
   nlohmann::json list = nlohmann::json::parse(row->value, nullptr, false);
   if (list.is_discarded()) {
@@ -768,6 +785,42 @@ bool SaveStore::DeleteKey(std::string_view key) {
   }
   if (Trace::Enabled()) Trace::Write("save", {{"key", key}, {"deleted", true}});
   return true;
+}
+
+SaveStore::AsideResult SaveStore::KeepAside(std::string_view key, std::string_view sideKey) {
+  std::string error;
+  const std::optional<StoredValue> row = Lookup(key, error);
+  if (!error.empty()) {
+    Log::Errorf("save store: \"{}\" was not kept aside under \"{}\": it could not be read: {}", key, sideKey, error);
+    return AsideResult::Failed;
+  }
+  if (!row && !values_) {
+    Log::Errorf("save store: \"{}\" was not kept aside under \"{}\": {}", key, sideKey, closedReason_);
+    return AsideResult::Failed;
+  }
+  if (!row) return AsideResult::NothingStored;
+
+  nlohmann::json kept = nlohmann::json::array();
+  if (HasKey(sideKey)) {
+    std::optional<nlohmann::json> list = ReadList(sideKey);  // says why when it is not a list
+    if (!list) {
+      Log::Errorf("save store: \"{}\" was not kept aside: \"{}\" cannot take it", key, sideKey);
+      return AsideResult::Failed;
+    }
+    kept = std::move(*list);
+  }
+  // Text that is not UTF-8 cannot be a JSON string: its bytes are kept as they are, in hex.
+  const bool text = IsUtf8(row->value);
+  const char* field = text ? "value" : "valueHex";
+  const std::string value = text ? row->value : Hex(row->value);
+  for (const nlohmann::json& record : kept) {
+    const auto kind = record.find("kind");
+    const auto stored = record.find(field);
+    if (kind != record.end() && *kind == row->kind && stored != record.end() && *stored == value)
+      return AsideResult::AlreadyKept;
+  }
+  kept.push_back(nlohmann::json{{"kind", row->kind}, {field, value}, {"keptAt", FormatSaveDateTime(DateTime::Now())}});
+  return SetList(sideKey, kept) ? AsideResult::Kept : AsideResult::Failed;  // SetList says why it failed
 }
 
 }  // namespace engine

@@ -24,13 +24,16 @@
 #include <utility>
 #include <vector>
 
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/date_time.h"
-#include "engine/save/key_value_table.h"
+#include "engine/platform/application/date_time.h"
+#include "engine/save/stored_value.h"
+
+struct sqlite3;
 
 namespace engine {
+
+class KeyValueTable;
 
 struct SaveOpenProblem;  // what opening found wrong with a file (save_store.cpp)
 
@@ -95,8 +98,18 @@ class SaveStore {
   // Writes refused by a storage fault and not yet saved (reads see them).
   std::size_t HeldBackCount() const { return heldBack_.size(); }
 
+  // Keeps the value stored under `key` as it is stored (its kind and its text, also when neither
+  // reads as a value of its kind) in the list under `sideKey`, before anything writes over it: one
+  // record {"kind", "value" (or "valueHex", the bytes in hex, for text that is not UTF-8),
+  // "keptAt"} added to the records there. Kept, AlreadyKept (an equal record is there, from an
+  // earlier start) and NothingStored change nothing else; Failed, with an error line naming both
+  // keys, when the value cannot be read or the list under `sideKey` cannot take it (it is left as
+  // it is).
+  enum class AsideResult { Kept, AlreadyKept, NothingStored, Failed };
+  AsideResult KeepAside(std::string_view key, std::string_view sideKey);
+
   // The connection, for engine services that keep a table of their own in the save file (the
-  // notification schedule, say). Null when the store is closed. Valid until this store goes away:
+  // notification schedule, say); they include <sqlite3.h> themselves. Null when the store is closed. Valid until this store goes away:
   // ask SaveStore::Current() again rather than keeping it across frames. Keep each write a
   // transaction of its own; never leave a transaction open (the store's own writes then fail).
   sqlite3* Database() const { return db_; }
@@ -125,10 +138,13 @@ class SaveStore {
   bool Initialise();
   void PutAside(const std::string& reason);
   void Close();
-  std::optional<KeyValueTable::Row> Read(std::string_view key, std::string_view kind);
+  // The value a read sees under `key` (the open group's, a held-back one, the file's), of any kind;
+  // nothing when there is none or, with `error` set, when the file could not be read.
+  std::optional<StoredValue> Lookup(std::string_view key, std::string& error);
+  std::optional<StoredValue> Read(std::string_view key, std::string_view kind);
   bool Write(std::string_view key, std::string_view kind, std::string_view text,
              const nlohmann::json& traced);
-  using Rows = std::vector<std::pair<std::string, KeyValueTable::Row>>;
+  using Rows = std::vector<std::pair<std::string, StoredValue>>;
   // Writes `rows` as one transaction (held-back values first, in one of their own); `traced`
   // holds each row's traced value, or is empty to derive them from the text.
   bool WriteRows(const Rows& rows, const std::vector<nlohmann::json>& traced);
@@ -144,7 +160,7 @@ class SaveStore {
   std::string lastReadOnlyLine_;   // the reason last reported, so a retry that fails says nothing new
   std::error_code ec_;
   // Key -> (kind, text) of writes a storage fault refused, newest value per key.
-  std::map<std::string, KeyValueTable::Row, std::less<>> heldBack_;
+  std::map<std::string, StoredValue, std::less<>> heldBack_;
   bool heldBackGroup_ = false;  // some of them were held back together: they are saved together
   // After another connection's lock made a write wait its full busy timeout, writes are held back
   // without touching the file until this moment, so a held lock costs one wait, not one per write.

@@ -65,7 +65,8 @@ std::optional<std::pair<float, float>> LateralSpan(engine::SceneObject& object, 
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(int levelsToWin) : levelsToWin_(levelsToWin) {
+AutoplayBot::AutoplayBot(int levelsToWin, int continuesPerLevel)
+    : levelsToWin_(levelsToWin), continuesPerLevel_(continuesPerLevel) {
   report = [](const std::string& line) {
     std::fprintf(stdout, "%s\n", line.c_str());
     std::fflush(stdout);
@@ -137,6 +138,9 @@ void AutoplayBot::Observe(State state) {
     report(Line("lost", timer ? " cause=timer" : " cause=barrier"));
     ++levelsLost_;
     lostAt_ = HostNow();
+    crashed_ = !timer && crashesThisLevel_ < continuesPerLevel_;
+    continuePressed_ = false;
+    if (crashed_) ++crashesThisLevel_;
   }
   if (changed && run_ && state == State::PlayLevelWinStarting) {
     report(Line("won", ""));
@@ -144,7 +148,10 @@ void AutoplayBot::Observe(State state) {
     ++levelsWon_;
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) engine::Engine::Current().RequestQuit();
   }
-  if (changed && (state == State::LoadingLevel || state == State::LobbyLoading)) run_.reset();
+  if (changed && (state == State::LoadingLevel || state == State::LobbyLoading)) {
+    run_.reset();
+    crashesThisLevel_ = 0;
+  }
   if (changed && state == State::Lobby) shopped_ = opened_ = false;
   lastState_ = state;
 }
@@ -168,6 +175,8 @@ void AutoplayBot::Steer() {
   const float speed = std::max(hero->playerMove->speed, 1.f);  // units a second
   const float reach = 4.f + speed * 0.55f;                     // units: 15 at the base speed, 59 boosted
   const bool shielded = hero->collisionsController && hero->collisionsController->shieldActive;
+  // A loss on purpose is still due in this level: the nearest barrier ahead draws the hero in.
+  const bool crashing = crashesThisLevel_ < continuesPerLevel_;
   float best = f.heroX, bestCost = std::numeric_limits<float>::max();
   auto& barriers = barrierSpans_;
   barriers.clear();
@@ -193,9 +202,16 @@ void AutoplayBot::Steer() {
   }
   for (float lane = -3.2f; lane <= 3.2f + 1e-3f; lane += 0.1f) {
     float cost = 0.08f * std::abs(lane - f.heroX);
-    for (const auto& [ahead, span] : barriers)
+    for (const auto& [ahead, span] : barriers) {
+      if (crashing) {
+        // Square on the nearest wall: its middle, well inside its edges.
+        if (ahead <= nearestBarrier + 0.5f && lane - kHalfHero > span.first && lane + kHalfHero < span.second)
+          cost -= 20000.f;
+        continue;
+      }
       if (lane + kHalfHero + kMargin > span.first && lane - kHalfHero - kMargin < span.second)
         cost += 1000.f / (std::max(ahead, 0.f) + 1.f);
+    }
     // What stands before the nearest barrier is struck first: the hero moves over for the wall
     // once the row in front of it is down (the levels leave room for that).
     for (const auto& [ahead, x] : targets)
@@ -257,6 +273,28 @@ void AutoplayBot::FindLevelObjects() {
     for (engine::SceneObject* e : engine::FindObjectsWithTag(tag)) targets_.emplace_back(e);
 }
 
+void AutoplayBot::Lost() {
+  const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  const bool hasGems = inventory && inventory->PlayerGems.Value() >= 3;
+  if (crashed_) {
+    // The second loss on purpose of a level (and every other one after it) is paid with gems.
+    if (continuePressed_) {
+      // Pressed once: the advertisement's answer or the respawn is on its way.
+    } else if (crashesThisLevel_ % 2 == 0 && hasGems) {
+      continuePressed_ = PressWhenReady("LoseGemsContinueButton");
+    } else {
+      continuePressed_ = PressWhenReady("LoseAdContinueButton");
+    }
+    // A restart when no advertisement comes.
+    if (HostNow() - lostAt_ > 25.0) PressWhenReady("LoseRestartButton");
+    return;
+  }
+  if (hasGems && PressWhenReady("LoseGemsContinueButton")) return;
+  // An advertisement once the gems offer would have come; a restart when no advertisement comes.
+  if (HostNow() - lostAt_ > 4.5 && PressWhenReady("LoseAdContinueButton")) return;
+  if (HostNow() - lostAt_ > 25.0) PressWhenReady("LoseRestartButton");
+}
+
 void AutoplayBot::BeforeFrame() {
   if (releasePending_) {
     Pointer(static_cast<int>(engine::PointerPhase::Released), finger_);
@@ -286,15 +324,9 @@ void AutoplayBot::BeforeFrame() {
     case State::PlayLevel:
       Steer();
       break;
-    case State::PlayLevelLose: {
-      const auto* inventory =
-          KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
-      if (inventory && inventory->PlayerGems.Value() >= 3 && PressWhenReady("LoseGemsContinueButton")) break;
-      // An advertisement once the gems offer would have come; a restart when no advertisement comes.
-      if (HostNow() - lostAt_ > 4.5 && PressWhenReady("LoseAdContinueButton")) break;
-      if (HostNow() - lostAt_ > 25.0) PressWhenReady("LoseRestartButton");
+    case State::PlayLevelLose:
+      Lost();
       break;
-    }
     case State::PlayLevelWin:
       PressWhenReady("WinNextButton");
       break;

@@ -10,6 +10,13 @@
 //   autoplay: Level03 won gold=41 strikes=9 best-combo=6 seconds=22.4
 //   autoplay: Level04 lost cause=barrier gold=12 strikes=3 best-combo=3 seconds=8.1
 //
+// With continues (--autoplay-continues N) it also loses on purpose, so that soak runs go through
+// every continue path: in each level it steers into the barrier ahead N times, and after each of
+// those losses it continues, by advertisement on the first and every other one, by gems on the
+// second and every other one when it holds enough (by advertisement when it does not). Once the
+// level's continues are used up it plays to win as before. Its own losses (the countdown, a barrier
+// it meant to avoid) are handled as without the option.
+//
 // The host calls BeforeFrame before every frame, as it does for a script. The bot draws no random
 // numbers, so a run with one seed plays the same way every time.
 #include <cstdio>
@@ -31,7 +38,8 @@ class AutoplayBot {
  public:
   // `levelsToWin`: the run ends (the engine is asked to quit) once that many levels are won; 0
   // plays on for ever.
-  explicit AutoplayBot(int levelsToWin);
+  // `continuesPerLevel`: losses on purpose in each level, each followed by a continue (0: none).
+  explicit AutoplayBot(int levelsToWin, int continuesPerLevel = 0);
 
   void BeforeFrame();
 
@@ -54,6 +62,8 @@ class AutoplayBot {
   };
 
   void Observe(GameControllerState state);
+  // The lose panel: a continue after a loss on purpose, else what a player who wants to win does.
+  void Lost();
   // Presses the named control once it has been on screen for kReactionSeconds; true when pressed.
   bool PressWhenReady(const std::string& name);
   void Steer();
@@ -67,8 +77,12 @@ class AutoplayBot {
   std::string Line(const char* outcome, const std::string& extra) const;
 
   int levelsToWin_;
+  int continuesPerLevel_;
   int levelsWon_ = 0;
   int levelsLost_ = 0;
+  int crashesThisLevel_ = 0;  // losses on purpose since the level was loaded
+  bool crashed_ = false;      // the loss on the lose panel was on purpose
+  bool continuePressed_ = false;  // and its continue was pressed
   std::optional<GameControllerState> lastState_;
   std::optional<LevelRun> run_;
   std::string waitingFor_;      // the control being waited for

@@ -7,20 +7,19 @@
 
 #include <fmt/format.h>
 
-#include "core/static_state.h"
-#include "core/vexa_log.h"
+#include "core/boot/static_state.h"
+#include "core/boot/vexa_log.h"
 #include "engine/render/texture2d.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/save/date_time_text.h"
-#include "engine/save/key_value_table.h"
 #include "engine/save/save_store.h"
 #include "engine/scene/template.h"
 #include "engine/ui/slider.h"
 #include "engine/anim/animator.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
@@ -40,9 +39,6 @@ using PlayerItem = KoInventoryAndStatsManager::PlayerItem;
 
 constexpr std::string_view kTag = "KoInventoryAndStatsManager";
 constexpr const char* kItemsResource = "items";  // content/data/items.json
-// The save store's own table (docs/save-format.md); read directly only to copy a damaged value
-// aside exactly as it was stored, which the store's typed reads cannot give.
-constexpr const char* kSaveValuesTable = "save_values";
 
 void Error(const std::string& message) { VexaLog::LogError(kTag, message); }
 
@@ -150,23 +146,6 @@ std::int32_t IntField(const nlohmann::json& json, const char* name) {
   if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
     throw nlohmann::json::out_of_range::create(406, fmt::format("{} {} does not fit 32 bits", name, number), &json);
   return static_cast<std::int32_t>(number);
-}
-
-// Whether `text` is valid UTF-8 (what a JSON string may hold).
-bool IsUtf8(std::string_view text) {
-  try {
-    (void)nlohmann::json(text).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
-}
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char c : bytes) out += fmt::format("{:02x}", static_cast<unsigned char>(c));
-  return out;
 }
 
 // A saver of one scalar: writes every assigned value under `key`.
@@ -429,43 +408,18 @@ int KoInventoryAndStatsManager::OwnedOrFallback(std::string_view key, int stored
 // Damaged lists
 
 bool KoInventoryAndStatsManager::KeepDamagedAside(std::string_view key) {
-  engine::SaveStore& store = engine::SaveStore::Current();
   const std::string sideKey = std::string(key) + ".damaged";
-  if (store.Database() == nullptr) return false;
-  engine::KeyValueTable values(store.Database(), kSaveValuesTable);
-  std::string error = values.Error();
-  std::optional<engine::KeyValueTable::Row> row;
-  if (values.Ok()) row = values.Get(key, error);
-  if (!error.empty()) {
-    Error(fmt::format("the damaged \"{}\" could not be read to keep it aside ({}); it is not written over", key,
-                      error));
-    return false;
+  switch (engine::SaveStore::Current().KeepAside(key, sideKey)) {
+    case engine::SaveStore::AsideResult::Kept:
+      Error(fmt::format("the damaged \"{}\" was kept, as it was stored, under \"{}\"", key, sideKey));
+      return true;
+    case engine::SaveStore::AsideResult::AlreadyKept:  // by an earlier start
+    case engine::SaveStore::AsideResult::NothingStored:  // nothing there any more, so nothing to protect
+      return true;
+    case engine::SaveStore::AsideResult::Failed:  // the store wrote why
+      break;
   }
-  if (!row) return true;  // nothing there any more, so nothing to protect
-
-  nlohmann::json kept = nlohmann::json::array();
-  if (store.HasKey(sideKey)) {
-    kept = store.GetList(sideKey, nlohmann::json());
-    if (kept.is_null()) {
-      Error(fmt::format("\"{}\" cannot be read, so the damaged \"{}\" cannot be kept there; it is not written over",
-                        sideKey, key));
-      return false;
-    }
-  }
-  // Text that is not UTF-8 cannot be a JSON string: its bytes are kept as they are, in hex.
-  const bool text = IsUtf8(row->value);
-  const char* field = text ? "value" : "valueHex";
-  const std::string value = text ? row->value : Hex(row->value);
-  for (const nlohmann::json& record : kept) {
-    if (record.contains("kind") && record["kind"] == row->kind && record.contains(field) && record[field] == value)
-      return true;  // kept by an earlier start
-  }
-  kept.push_back(nlohmann::json{{"kind", row->kind},
-                                {field, value},
-                                {"keptAt", engine::FormatSaveDateTime(engine::DateTime::Now())}});
-  if (!store.SetList(sideKey, kept)) return false;  // the store wrote why
-  Error(fmt::format("the damaged \"{}\" was kept, as it was stored, under \"{}\"", key, sideKey));
-  return true;
+  return false;
 }
 
 void KoInventoryAndStatsManager::SaveList(std::string_view key, const std::vector<PlayerItem>& items,

@@ -31,9 +31,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utilities/qo_serialized_dictionary.h"
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 #include "engine/routine/routine.h"
 #include "game/economy/observable_value.h"
 
@@ -214,6 +214,8 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   // The lobby hero's key, or the current hero's when it is not a key of `heroes` (error line).
   int LobbyKey();
   PlayerItem HeroItem(int key) const;
+  // Keeps the damaged list under `key` in "<key>.damaged" (SaveStore::KeepAside); false when it
+  // could not (the store says why).
   bool KeepDamagedAside(std::string_view key);
   // False when a damaged list is still not kept aside (tried again here): SaveItems would refuse.
   bool ListsCanBeSaved();

@@ -1,6 +1,6 @@
 #pragma once
 // The lobby's singleton: holds the lobby's virtual camera for whoever needs to frame the lobby.
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/ref.h"
 

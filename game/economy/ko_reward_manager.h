@@ -5,7 +5,7 @@
 //
 // The show belongs to the lobby: leaving the lobby ends it at once (EndShow), so its cameras,
 // which outrank the hero's, never show the level.
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/ref.h"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/save/save_store.h"
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_economy_trace.h"

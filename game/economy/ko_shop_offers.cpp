@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_log.h"
+#include "core/boot/vexa_log.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 

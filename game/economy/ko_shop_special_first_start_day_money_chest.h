@@ -3,7 +3,7 @@
 // start ("GameInfo_FirstStart"), then gone. Pressing it shows the function-unavailable notice.
 #include <cstdint>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 #include "engine/scene/component.h"
 
 namespace KO::Scripts::Shop {

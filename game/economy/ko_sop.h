@@ -2,7 +2,7 @@
 // The shop's singleton in the game scene: sets up the first-days offer when it starts, answers
 // that offer with the function-unavailable notice, and offers two chest grants that take no
 // payment (for controls the scene may bind to them).
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 
 namespace KO::Scripts::Shop {

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "core/vexa_game_core.h"
-#include "core/vexa_log.h"
-#include "core/vexa_scene_manager.h"
+#include "core/boot/vexa_game_core.h"
+#include "core/boot/vexa_log.h"
+#include "core/scenes/vexa_scene_manager.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
-#include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/haptics.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
@@ -113,17 +114,29 @@ void KoGameController::Enter(GameControllerState state) {
       Ui()->OpenLobbyUi();
       Ui()->OpenTopPanelUI();
       break;
-    case State::UnLoadingLevel:
-      Ui()->OpenLoadLevelSplashScreen([this] {
-        Levels.UnloadCurrentLevel([this] { SetCurrentState(State::LoadingLevel); });
+    case State::UnLoadingLevel: {
+      // The cover's fade and the unload call back later: through a reference, so a controller
+      // destroyed meanwhile (the game scene unloaded, the program quitting) is left alone.
+      engine::Ref<KoGameController> self(this);
+      Ui()->OpenLoadLevelSplashScreen([self] {
+        if (!self) return;
+        self->Levels.UnloadCurrentLevel([self] {
+          if (self) self->SetCurrentState(State::LoadingLevel);
+        });
       });
       break;
-    case State::LoadingLevel:
+    }
+    case State::LoadingLevel: {
       _levelRewardsFresh = true;
-      Ui()->OpenLoadLevelSplashScreen([this] {
-        Levels.LoadCurrentLevel([this](engine::Scene level) { LevelLoaded(level).Forget(); });
+      engine::Ref<KoGameController> self(this);
+      Ui()->OpenLoadLevelSplashScreen([self] {
+        if (!self) return;
+        self->Levels.LoadCurrentLevel([self](engine::Scene level) {
+          if (self) self->LevelLoaded(level).Forget();
+        });
       });
       break;
+    }
     case State::PlayLevelWaitUserStart:
       Ui()->OpenTopPanelUI();
       Ui()->OpenStartLevelUi();
@@ -222,14 +235,21 @@ engine::Task<void> KoGameController::LobbyLoadingEntry() {
   if (auto lobby = VexaSceneManager::GetSceneIfOpen(LobbySceneName)) {
     LobbyReady(*lobby).Forget();
   } else {
+    engine::Ref<KoGameController> self(this);
     VexaSceneManager::LoadAdditively(
-        LobbySceneName, [this](engine::Scene scene) { LobbyReady(scene).Forget(); }, false);
+        LobbySceneName,
+        [self](engine::Scene scene) {
+          if (self) self->LobbyReady(scene).Forget();
+        },
+        false);
   }
   co_return;
 }
 
 engine::Task<void> KoGameController::LobbyReady(engine::Scene lobby) {
-  co_await engine::WaitUntil([this] { return VexaSceneManager::GetSceneIfOpen(LobbySceneName).has_value(); });
+  // A named local, never a capturing lambda inside the co_await (docs/reliability.md).
+  auto lobbyOpen = [this] { return VexaSceneManager::GetSceneIfOpen(LobbySceneName).has_value(); };
+  co_await engine::WaitUntil(std::move(lobbyOpen));
   if (_destroyed) co_return;
   SetCurrentState(State::Lobby);
   engine::Scenes::SetActive(lobby);
@@ -243,8 +263,8 @@ engine::Task<void> KoGameController::LobbyReady(engine::Scene lobby) {
 // Levels and the hero
 
 engine::Task<void> KoGameController::LevelLoaded(engine::Scene level) {
-  co_await engine::WaitUntil(
-      [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); });
+  auto levelOpen = [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); };
+  co_await engine::WaitUntil(std::move(levelOpen));
   if (_destroyed) co_return;
   Log("SceneLoaded");
   co_await SpawnPlayer();
@@ -302,8 +322,8 @@ engine::Task<void> KoGameController::RespawnEntry() {
 }
 
 engine::Task<void> KoGameController::WaitStartingEntry() {
-  co_await engine::WaitUntil(
-      [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); });
+  auto levelOpen = [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); };
+  co_await engine::WaitUntil(std::move(levelOpen));
   co_await engine::NextFrame();
   if (_destroyed) co_return;
   SetCurrentState(State::PlayLevel);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/scene/template.h"
 #include "engine/task/task.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_scene_manager.h"
+#include "core/scenes/vexa_scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/save/save_store.h"
@@ -48,7 +48,9 @@ void KoGameLevels::LoadCurrentLevel(std::function<void(engine::Scene)> callback)
   for (std::size_t i = 0; i < levels.size(); ++i) {
     if (!VexaSceneManager::GetSceneIfOpen(levels[i].sceneName)) continue;
     SetCurrentLevel(static_cast<int>(i));
-    VexaSceneManager::Unload(levels[i].sceneName, [this, callback] { LoadCurrentLevel(callback); });
+    VexaSceneManager::Unload(levels[i].sceneName, [this, alive = _alive.Watch(), callback] {
+      if (!alive.expired()) LoadCurrentLevel(callback);
+    });
     return;
   }
   if (!MendCurrentLevel()) return;

@@ -2,6 +2,7 @@
 // The level catalogue: the level scenes in play order and the persisted index of the level the
 // player is on ("CurrentLevel" in the save store, read and written on every access).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ class KoGameLevels {
   // there are no levels.
   bool MendCurrentLevel() const;
 
+  // Lives as long as this catalogue (a copy gets its own): a scene manager callback holds it
+  // weakly and does nothing once the catalogue, and the controller that held it, are gone.
+  class Alive {
+   public:
+    Alive() = default;
+    Alive(const Alive&) {}
+    Alive& operator=(const Alive&) { return *this; }
+    std::weak_ptr<const char> Watch() const { return token_; }
+
+   private:
+    std::shared_ptr<const char> token_ = std::make_shared<const char>('\0');
+  };
+
   std::string _openedSceneName;
   bool _finishedAll = false;
+  Alive _alive;
 };

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/vexa_game_settings.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/task/waits.h"
 

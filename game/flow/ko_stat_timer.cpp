@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_analytics.h"
+#include "core/analytics/vexa_analytics.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/time/time.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The countdown of a run. It runs down each physics step while the level is played, strikes add
 // time to it, and when it reaches zero the run is lost. The level-timer bar shows timer / maxTime.
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 
 class KOTimer : public VexaSingleton<KOTimer> {
  public:

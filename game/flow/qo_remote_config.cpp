@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/analytics_service.h"
+#include "engine/platform/mobile/analytics_service.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 
 namespace QO::Scripts {

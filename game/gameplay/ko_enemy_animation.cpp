@@ -1,7 +1,7 @@
 #include "game/gameplay/ko_enemy_animation.h"
 
 #include "engine/anim/animator.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 
 int KoEnemyAnimation::AnimationINT() {
   static const int id = engine::Animator::StringToHash("Animation_int");

@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"

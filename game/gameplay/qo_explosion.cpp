@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/qo_explosive_item.h"
 
 #include "engine/engine.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"

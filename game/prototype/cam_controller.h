@@ -2,7 +2,7 @@
 // The prototype's camera holder: which of its two views the level wants (`camState`, written by
 // the hero controllers every frame), the speed effect, and a timer and turn flag for the finish.
 // It moves no camera itself: the scene's cameras follow `camState`.
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 

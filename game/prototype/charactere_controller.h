@@ -7,7 +7,7 @@
 // point, takes the barrier's QoExplosiveItem.numberOfExplsoivesToBombard from the level manager's
 // explosives and punches ("Blow", unless already punching). Trigger entries as in
 // prototype_runner.h.
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "game/prototype/prototype_runner.h"
 
 class CharactereController : public VexaSingleton<CharactereController>, public proto_runner::RunnerCore {

@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/template.h"

@@ -12,7 +12,7 @@
 // destruction and quit handlers do not call the base versions. (The base's would remember this
 // object as the holder, and destroying the switch would make the holder's type count as shutting
 // down, so CamController::Instance() would stop finding the holder.)
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/ref.h"
 #include "game/prototype/cam_controller.h"

@@ -20,7 +20,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/anim/animator.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"

@@ -18,7 +18,7 @@
 // Trigger entries as in prototype_runner.h.
 #include <memory>
 
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/color.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/vexa_log.h"
+#include "core/boot/vexa_log.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"

@@ -1,6 +1,6 @@
 #include "game/ui/ko_ad_waiting_button.h"
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "game/flow/ko_game_controller.h"
 
 namespace KO::Scripts::Ui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "game/ui/ko_settings.h"
 
 namespace KO::Scripts::Ui {

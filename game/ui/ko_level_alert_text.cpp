@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 

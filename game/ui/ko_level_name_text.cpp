@@ -1,6 +1,6 @@
 #include "game/ui/ko_level_name_text.h"
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_game_controller.h"
 

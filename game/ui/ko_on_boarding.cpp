@@ -1,6 +1,6 @@
 #include "game/ui/ko_on_boarding.h"
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"

@@ -1,6 +1,6 @@
 #include "game/ui/ko_select_hero_ui_scroll_cell.h"
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/render/texture2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "core/vexa_game_settings.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/application/haptics.h"
 #include "engine/resources/resources.h"
 #include "engine/save/prefs_store.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/ko_settings_toggle.h"
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "game/ui/ko_settings.h"
 
 namespace KO::Scripts::Ui {

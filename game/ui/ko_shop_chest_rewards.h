@@ -2,7 +2,7 @@
 // The chest-rewards panel: the number of gems a normal chest just paid. It registers itself as the
 // instance when it first becomes active, so its object is active when the scene loads (the screen
 // root hides it when it starts).
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"

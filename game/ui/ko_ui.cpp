@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/vexa_log.h"
-#include "core/vexa_strings.h"
+#include "core/boot/vexa_log.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"

@@ -18,7 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "core/ui/vexa_show_hide_canvas_group.h"
-#include "core/vexa_singleton.h"
+#include "core/singletons/vexa_singleton.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/routine/routine.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/task/waits.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"

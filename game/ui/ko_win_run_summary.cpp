@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/flow/ko_level_stars.h"
 

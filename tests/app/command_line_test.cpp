@@ -84,6 +84,9 @@ TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
       {{"--autoplay-levels", "nan", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
       {{"--autoplay-levels", "0", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
       {{"--autoplay-levels", "3000000000", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
+      {{"--autoplay-continues", "-1", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
+      {{"--autoplay-continues", "101", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
+      {{"--autoplay-continues", "2x", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
       {{"--screenshot", "nan=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
       {{"--screenshot", "inf=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
       {{"--screenshot", "1e400=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
@@ -105,6 +108,10 @@ TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
   EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
   EXPECT_EQ(Parse({"--frames", "9223372036854775807"}).options->frames, 9223372036854775807);
   EXPECT_EQ(Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
+  EXPECT_EQ(Parse({"--autoplay", "--autoplay-continues", "0"}).options->autoplayContinues, 0);
+  EXPECT_EQ(Parse({"--autoplay", "--autoplay-continues", "100"}).options->autoplayContinues, 100);
+  EXPECT_EQ(Parse({"--autoplay-continues", "2"}).output,
+            "vorrin-dash: --autoplay-continues goes with --autoplay (see --help)\n");
 }
 
 // A data folder that cannot be one is a mistake on the command line, not a run that saves nothing.

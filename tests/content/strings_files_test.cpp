@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/render/font.h"
 #include "support/core_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform_services.h"
-#include "engine/platform/recording_ad_network.h"
+#include "engine/platform/mobile/platform_services.h"
+#include "engine/platform/recording/recording_ad_network.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
 #include "engine/time/time.h"

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/date_time.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store.h"
 

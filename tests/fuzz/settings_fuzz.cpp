@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/vexa_game_settings_so.h"
+#include "core/settings/vexa_game_settings_so.h"
 #include "engine/resources/asset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,6 @@
-// The short crash loop: the game killed with SIGKILL while the bot plays, 50 times, half of them
-// at random moments and half at save-store writes around its purchases and chest openings; every
+// The short crash loop: the game killed with SIGKILL while the bot plays (losing on purpose twice a
+// level and continuing, so gem continues are paid too), 50 times, half of them at random moments
+// and half at save-store writes around its purchases and chest openings; every
 // write the game reported done is still in the save file, which stays sound, and the economy in
 // it is one the game reported (no free chest, no paid chest lost).
 #include <unistd.h>
@@ -24,7 +25,8 @@ TEST(CrashLoop, FiftyKillsLoseNoReportedWriteTearNoPurchaseAndLeaveASoundFile) {
   ASSERT_TRUE(fs::exists(tool)) << tool;
   const fs::path work = fs::temp_directory_path() / ("vorrin-crash-loop-" + std::to_string(::getpid()));
   const std::string command = tool.string() + " --program " + testing_support::ProgramPath().string() +
-                              " --work " + work.string() + " --kills 50 --min-ms 100 --max-ms 2000 --seed 11 2>&1";
+                              " --work " + work.string() +
+                              " --kills 50 --min-ms 100 --max-ms 2000 --seed 11 --continues 2 2>&1";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[512];

@@ -17,7 +17,7 @@
 
 #include "support/program_run.h"
 
-#include "engine/platform/notification_store.h"
+#include "engine/platform/mobile/notification_store.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/vexa_analytics.h"
-#include "core/vexa_game_settings.h"
-#include "core/vexa_loader.h"
-#include "engine/platform/analytics_service.h"
-#include "engine/platform/recording_analytics_backend.h"
+#include "core/analytics/vexa_analytics.h"
+#include "core/settings/vexa_game_settings.h"
+#include "core/loading/vexa_loader.h"
+#include "engine/platform/mobile/analytics_service.h"
+#include "engine/platform/recording/recording_analytics_backend.h"
 #include "engine/scene/template.h"
 #include "services/vexa_analytics_service_wrapper.h"
 #include "support/core_fixture.h"

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/vexa_strings.h"
-#include "engine/platform/local_notifications.h"
-#include "engine/platform/mobile_services.h"
-#include "engine/platform/notification.h"
-#include "engine/platform/recording_notification_service.h"
+#include "core/settings/vexa_strings.h"
+#include "engine/platform/mobile/local_notifications.h"
+#include "engine/platform/mobile/mobile_services.h"
+#include "engine/platform/mobile/notification.h"
+#include "engine/platform/recording/recording_notification_service.h"
 #include "support/core_fixture.h"
 #include "support/fixed_zone.h"
 

@@ -18,11 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.h"
-#include "core/vexa_analytics.h"
-#include "core/vexa_loader.h"
-#include "engine/platform/application.h"
-#include "engine/platform/mobile_runtime.h"
-#include "engine/platform/recording_ad_network.h"
+#include "core/analytics/vexa_analytics.h"
+#include "core/loading/vexa_loader.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/mobile/mobile_runtime.h"
+#include "engine/platform/recording/recording_ad_network.h"
 #include "engine/save/save_store.h"
 #include "engine/scene/scene_object.h"
 #include "services/ko_notification.h"

@@ -2,6 +2,7 @@
 // request at a time, the three ends, and a network that refuses a show or never reports its end.
 #include "services/vexa_ad_controller.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/advertising.h"
-#include "engine/platform/application.h"
-#include "engine/platform/mobile_services.h"
-#include "engine/platform/recording_ad_network.h"
+#include "engine/platform/mobile/advertising.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/mobile/mobile_services.h"
+#include "engine/platform/recording/recording_ad_network.h"
 #include "engine/time/time.h"
 #include "support/core_fixture.h"
 
@@ -131,6 +132,31 @@ TEST_F(AdController, ARewardedAdvertisementReportsTrueWhenWatchedAndFalseWhenSki
 
 // A request while another runs is refused and answered false at once, so every request gets
 // exactly one answer; the first request goes on and its own answer alone decides.
+TEST_F(AdController, ACallbackIsLetGoOnceItHasItsAnswer) {
+  // What a callback captures (its caller's reference) must not stay with the controller after the
+  // advertisement ended, whichever way it ended.
+  enum class Ending { Watched, Skipped, Refused };
+  struct End {
+    const char* how;
+    Ending ending;
+  };
+  const End ends[] = {{"watched", Ending::Watched}, {"skipped", Ending::Skipped}, {"refused by the network", Ending::Refused}};
+  ads->rewardedReady = true;
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.how);
+    ads->showAccepted = end.ending != Ending::Refused;
+    auto caller = std::make_shared<int>(0);
+    int answers = 0;
+    controller->ShowReward([caller, &answers](bool) { ++answers; }).Forget();
+    if (end.ending == Ending::Watched) ads->RaiseRewardedCompleted();
+    if (end.ending == Ending::Skipped) ads->RaiseRewardedSkipped();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(caller.use_count(), 1) << "the controller still holds the callback";
+    ads->RaiseRewardedCompleted();  // a late end notification finds nothing to call
+    EXPECT_EQ(answers, 1);
+  }
+}
+
 TEST_F(AdController, ARequestWhileAnotherRunsIsRefusedAndAnsweredFalseAtOnce) {
   std::vector<std::string> calls;
   auto named = [&](std::string name) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/startup.h"
-#include "core/vexa_loader.h"
-#include "engine/platform/application.h"
+#include "core/loading/vexa_loader.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 
 namespace testing_support {

@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/web_host.h"
-#include "engine/platform/hmac.h"
+#include "engine/platform/application/hmac.h"
 
 namespace {
 int failures = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The browser build's analytics back end: each record as the line the desktop's analytics.jsonl
 // would hold, written to the browser's console after "analytics: ".
-#include "engine/platform/analytics_backend.h"
+#include "engine/platform/mobile/analytics_backend.h"
 
 namespace engine {
 

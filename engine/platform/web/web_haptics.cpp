@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/core/trace.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/application/haptics.h"
 
 namespace engine {
 

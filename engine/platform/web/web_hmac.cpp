@@ -2,7 +2,7 @@
 // HMAC over it as RFC 2104 does. The same results as the desktop's (tests/engine/platform).
 #include <cstring>
 
-#include "engine/platform/hmac.h"
+#include "engine/platform/application/hmac.h"
 
 namespace engine {
 

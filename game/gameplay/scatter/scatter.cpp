@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
 

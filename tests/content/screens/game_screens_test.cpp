@@ -12,9 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/static_state.h"
-#include "core/vexa_strings.h"
-#include "engine/platform/application.h"
+#include "core/boot/static_state.h"
+#include "core/settings/vexa_strings.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"

@@ -9,7 +9,7 @@
 
 #include "core/utilities/vexa_files_util.h"
 #include "core/utilities/vexa_path_util.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 
 namespace VX {
 namespace {

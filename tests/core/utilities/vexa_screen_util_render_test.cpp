@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/render/render_fixture.h"
-#include "core/static_state.h"
+#include "core/boot/static_state.h"
 #include "core/utilities/vexa_icon_manager.h"
 #include "core/utilities/vexa_screen_util.h"
 

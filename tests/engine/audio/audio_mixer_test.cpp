@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/music_player.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
-#include "engine/platform/application.h"
-#include "engine/platform/date_time.h"
+#include "engine/platform/application/application.h"
+#include "engine/platform/application/date_time.h"
 #include "support/engine_fixture.h"
 
 namespace {

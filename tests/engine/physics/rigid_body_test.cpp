@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "physics_scene.h"
 #include "support/engine_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/trace.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_store_fixture.h"
 

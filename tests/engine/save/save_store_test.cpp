@@ -18,11 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/trace.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store_fixture.h"
-#include "engine/save/save_write_gate.h"
-#include "engine/save/sqlite_faults.h"
+#include "engine/save/internal/save_write_gate.h"
+#include "engine/save/internal/sqlite_faults.h"
+#include "engine/save/internal/sqlite_statement.h"
 #include "support/fixed_zone.h"
 
 namespace {
@@ -280,6 +281,44 @@ TEST_F(SaveStoreTest, ListThatIsNotAnArrayOfObjectsIsRefused) {
   EXPECT_FALSE(store.HasKey("k"));
 }
 
+// A value the store cannot read as its kind is copied aside exactly as stored, so the caller may
+// write over it; a side list the store cannot read is never written over.
+TEST_F(SaveStoreTest, KeepAsideCopiesAStoredValueOnceAndNeverWritesOverAnUnreadableSideList) {
+  { SaveStore store(file_); }
+  const std::string cutOff = "[{\"itemKey\": 1";
+  ASSERT_TRUE(RawExec(file_, "INSERT INTO save_values VALUES ('Heroes', 'list', '" + cutOff + "')"));
+  SaveStore store(file_);
+  log_.Clear();
+  EXPECT_EQ(store.KeepAside("Heroes", "Heroes.damaged"), SaveStore::AsideResult::Kept);
+  EXPECT_EQ(store.KeepAside("Heroes", "Heroes.damaged"), SaveStore::AsideResult::AlreadyKept);
+  EXPECT_TRUE(Errors().empty()) << "the caller says what it kept";
+  nlohmann::json kept = store.GetList("Heroes.damaged");
+  ASSERT_EQ(kept.size(), 1u) << kept.dump();
+  EXPECT_EQ(kept[0]["kind"], "list");
+  EXPECT_EQ(kept[0]["value"], cutOff);
+  EXPECT_TRUE(kept[0]["keptAt"].is_string());
+  EXPECT_EQ(RawRow(file_, "save_values", "Heroes")->second, cutOff) << "the value itself is left alone";
+
+  // Another damaged value under the key joins the first; bytes that are not UTF-8 are kept in hex.
+  ASSERT_TRUE(RawExec(file_, "UPDATE save_values SET kind = 'int', value = x'37ff' WHERE key = 'Heroes'"));
+  EXPECT_EQ(store.KeepAside("Heroes", "Heroes.damaged"), SaveStore::AsideResult::Kept);
+  kept = store.GetList("Heroes.damaged");
+  ASSERT_EQ(kept.size(), 2u) << kept.dump();
+  EXPECT_EQ(kept[1]["kind"], "int");
+  EXPECT_EQ(kept[1]["valueHex"], "37ff");
+
+  EXPECT_EQ(store.KeepAside("Missing", "Missing.damaged"), SaveStore::AsideResult::NothingStored);
+  EXPECT_FALSE(store.HasKey("Missing.damaged"));
+
+  ASSERT_TRUE(store.SetInt("Gems.damaged", 3));
+  ASSERT_TRUE(store.SetInt("Gems", 5));
+  log_.Clear();
+  EXPECT_EQ(store.KeepAside("Gems", "Gems.damaged"), SaveStore::AsideResult::Failed);
+  EXPECT_EQ(store.GetInt("Gems.damaged", 0), 3);
+  EXPECT_THAT(Errors(), testing::Contains(testing::AllOf(HasSubstr("\"Gems\" was not kept aside"),
+                                                         HasSubstr("\"Gems.damaged\""))));
+}
+
 // A real store file with a few pages of values, closed (checkpointed) so that it is one file.
 std::string MakeStoreBytes(const std::filesystem::path& file) {
   {
@@ -505,11 +544,13 @@ TEST_F(SaveStoreTest, StoreThatCannotBeMadeKeepsNothingAndSaysSoOnEveryWrite) {
   EXPECT_FALSE(store.SetInt("PlayerGold", 5));
   EXPECT_FALSE(store.SetList("PlayerHeroes", std::vector<Item>{}));
   EXPECT_FALSE(store.DeleteKey("PlayerGold"));
+  EXPECT_EQ(store.KeepAside("PlayerHeroes", "PlayerHeroes.damaged"), SaveStore::AsideResult::Failed);
   EXPECT_EQ(store.GetInt("PlayerGold", 3), 3);
   EXPECT_FALSE(store.HasKey("PlayerGold"));
   EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved"),
                                     HasSubstr("\"PlayerHeroes\" was not saved"),
-                                    HasSubstr("\"PlayerGold\" was not deleted")));
+                                    HasSubstr("\"PlayerGold\" was not deleted"),
+                                    HasSubstr("\"PlayerHeroes\" was not kept aside")));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "not-a-folder"));
 }
 
@@ -634,7 +675,7 @@ TEST_F(ReadOnlySaveTest, ReadOnlyFolderWithoutASaveFileStartsAfreshAndSavesLater
   });
 }
 
-// Faults injected under SQLite (tests/engine/save: the storage VFS of engine/save/sqlite_faults.h):
+// Faults injected under SQLite (tests/engine/save: the storage VFS of engine/save/internal/sqlite_faults.h):
 // each refused write gives one error line naming the key and the reason, nothing saved before is
 // lost, reads see the refused value, and it is saved with the next write once the fault is gone.
 TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {

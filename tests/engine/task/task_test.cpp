@@ -1,4 +1,8 @@
 // Tasks: running at once, waits of every kind, cancellation, failures, keeping their object alive.
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,7 +106,8 @@ TEST_F(Tasks, WaitUntilChecksEachFrameAndIsImmediateWhenAlreadyTrue) {
   bool flag = false;
   std::int64_t at = -1;
   auto t = [](bool* f, std::int64_t* a) -> Task<void> {
-    co_await engine::WaitUntil([f] { return *f; });
+    auto set = [f] { return *f; };
+    co_await engine::WaitUntil(std::move(set));
     *a = engine::Time::frameCount();
   }(&flag, &at);
   RunFrames(3);
@@ -112,7 +117,8 @@ TEST_F(Tasks, WaitUntilChecksEachFrameAndIsImmediateWhenAlreadyTrue) {
   EXPECT_EQ(at, 4);
   at = -1;
   auto immediate = [](bool* f, std::int64_t* a) -> Task<void> {
-    co_await engine::WaitUntil([f] { return *f; });
+    auto set = [f] { return *f; };
+    co_await engine::WaitUntil(std::move(set));
     *a = engine::Time::frameCount();
   }(&flag, &at);
   EXPECT_EQ(at, 4);  // no frame ran
@@ -220,6 +226,76 @@ TEST_F(Tasks, AMemberTaskKeepsItsComponentAliveAfterDestruction) {
   RunFrames(3);
   EXPECT_TRUE(sawDestroyed);
   EXPECT_EQ(ref.Get(), nullptr);  // released when the task ended
+}
+
+// A value that counts its constructions and destructions, carried in a callback's captures.
+struct Counted {
+  static inline int made = 0, destroyed = 0, fewest = 0;
+  Counted() { ++made; }
+  Counted(const Counted&) { ++made; }
+  Counted(Counted&&) noexcept { ++made; }
+  Counted& operator=(const Counted&) = default;
+  ~Counted() {
+    ++destroyed;
+    fewest = std::min(fewest, made - destroyed);
+  }
+  static void Reset() { made = destroyed = fewest = 0; }
+};
+
+// A service that takes a callback into an awaited request, as the advertisement controller does:
+// it answers at once, after some frames, or never (the callback is dropped with the request).
+class Answering : public engine::Component {
+ public:
+  std::function<void(bool)> stored;
+  Task<void> Request(std::function<void(bool)> doAfter, int answerAfterFrames) {
+    if (answerAfterFrames == 0) {
+      doAfter(true);
+      co_return;
+    }
+    if (answerAfterFrames < 0) co_return;  // refused: never answered
+    stored = std::move(doAfter);
+    co_await engine::Frames(answerAfterFrames);
+    std::function<void(bool)> answer = std::exchange(stored, nullptr);
+    answer(true);
+  }
+};
+
+class Asking : public engine::Component {
+ public:
+  int answers = 0;
+  // The form the game uses: the callback is a named local, moved into the awaited call.
+  Task<void> Ask(Answering* service, int answerAfterFrames) {
+    engine::Ref<Asking> self(this);
+    std::function<void(bool)> doAfter = [self, counted = Counted()](bool) {
+      if (self) ++self->answers;
+    };
+    co_await service->Request(std::move(doAfter), answerAfterFrames);
+  }
+};
+
+TEST_F(Tasks, ACallbackMovedIntoAnAwaitedCallIsDestroyedAsOftenAsItIsMade) {
+  for (const int answerAfter : {0, 2, -1}) {
+    SCOPED_TRACE(testing::Message() << "answered after " << answerAfter << " frames");
+    Counted::Reset();
+    auto* o = engine::SceneObject::Create("asking");
+    auto* asking = o->AddComponent<Asking>();
+    auto* service = o->AddComponent<Answering>();
+    engine::Ref<Asking> ref = asking;
+    // Twice in a row, as two continues in one session: an extra destruction of the captured
+    // reference would give back a weak count it never took.
+    for (int request = 0; request < 2; ++request) {
+      auto task = asking->Ask(service, answerAfter);
+      RunFrames(3);
+      EXPECT_TRUE(task.IsSucceeded());
+    }
+    EXPECT_EQ(asking->answers, answerAfter < 0 ? 0 : 2);
+    EXPECT_GT(Counted::made, 0);
+    EXPECT_EQ(Counted::destroyed, Counted::made) << "every copy of the capture is destroyed once";
+    EXPECT_EQ(Counted::fewest, 0) << "never more destructions than constructions";
+    engine::Destroy(o);
+    RunFrame();
+    EXPECT_FALSE(ref);
+  }
 }
 
 TEST_F(Tasks, WaitsAtShutdownUnwindWithoutFailures) {

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
-#include "engine/save/key_value_table.h"
+#include "engine/platform/application/application.h"
+#include "engine/save/internal/key_value_table.h"
 #include "engine/save/save_store.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "support/core_fixture.h"

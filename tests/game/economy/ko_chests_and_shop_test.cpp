@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/platform/random.h"
-#include "engine/save/save_write_gate.h"
+#include "engine/platform/application/random.h"
+#include "engine/save/internal/save_write_gate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/economy_fixture.h"

@@ -3,9 +3,9 @@
 // the game controller and the screens' buttons; advertisements answer at once.
 #include <string>
 
-#include "core/vexa_scene_manager.h"
+#include "core/scenes/vexa_scene_manager.h"
 #include "engine/engine.h"
-#include "engine/platform/desktop_ad_network.h"
+#include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"

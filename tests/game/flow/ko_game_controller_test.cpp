@@ -2,13 +2,19 @@
 // respawn, the win and the level catalogue around it.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/vexa_analytics.h"
+<<<<<<< HEAD
+#include "core/analytics/vexa_analytics.h"
+=======
+#include "core/analytics/vexa_analytics.h"
+#include "core/scenes/vexa_scene_manager.h"
+>>>>>>> fix-continue
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -380,6 +386,49 @@ TEST_F(GameFlow, TwoLossesInALevelCountTwiceAndALoadedLevelCountsAfresh) {
   Press("LoseRestartButton");
   ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
   EXPECT_EQ(stats->timesDied, 0);
+}
+
+// Two continues by advertisement in one level, then the controller goes with its scene: every
+// callback it handed out is let go or finds it gone, and nothing calls into it afterwards.
+TEST_F(GameFlow, TwoAdvertisementContinuesThenTheControllerGoesWithoutACallBack) {
+  StartToLobby();
+  PlayFromLobby();
+  for (int loss = 1; loss <= 2; ++loss) {
+    ASSERT_TRUE(Controller()->Lose());
+    harness->RunSeconds(2.2);
+    Press("LoseAdContinueButton");
+    ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn)) << "continue " << loss;
+    ASSERT_TRUE(harness->RunUntil([] { return Active("StartTapArea"); }, 600));
+    Press("StartTapArea");
+    ASSERT_TRUE(RunUntilState(State::PlayLevel));
+  }
+  // The controller goes (its memory held, as a late caller would find it) and is then asked to
+  // reload the level: the loading cover's callback must find it gone and do nothing.
+  const int level = engine::Scenes::GetByName("Level02").Handle();
+  engine::Ref<KoGameController> controller = Controller();
+  std::shared_ptr<KoGameController> memory = controller.Lock();
+  engine::Destroy(Controller());
+  harness->RunFrame();
+  ASSERT_FALSE(controller);
+  memory->Restart();
+  harness->RunSeconds(3);
+  EXPECT_EQ(engine::Scenes::GetByName("Level02").Handle(), level) << "the level was reloaded for a gone controller";
+  EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 0);
+}
+
+// A catalogue that goes while the level it found open is being unloaded loads nothing afterwards.
+TEST_F(GameFlow, ACatalogueDestroyedWhileItUnloadsAnOpenLevelLoadsNothing) {
+  StartToLobby();
+  VexaSceneManager::LoadAdditively("Level03", nullptr, false);
+  ASSERT_TRUE(harness->RunUntil([] { return VexaSceneManager::GetSceneIfOpen("Level03").has_value(); }, 300));
+  auto levels = std::make_unique<KoGameLevels>(Controller()->Levels);
+  int loaded = 0;
+  levels->LoadCurrentLevel([&loaded](engine::Scene) { ++loaded; });
+  levels.reset();
+  harness->RunFrames(30);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_FALSE(engine::Scenes::GetByName("Level03").IsValid()) << "the open level was unloaded";
+  EXPECT_EQ(Current(), State::Lobby);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/time/time.h"
 #include "tests/game/flow/game_flow_fixture.h"
 

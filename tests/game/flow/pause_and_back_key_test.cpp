@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ko_player_controller.h"

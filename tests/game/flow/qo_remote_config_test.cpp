@@ -1,8 +1,8 @@
 // The enemies struck down go straight to the analytics service when the application pauses.
 #include <gtest/gtest.h>
 
-#include "engine/platform/analytics_service.h"
-#include "engine/platform/recording_analytics_backend.h"
+#include "engine/platform/mobile/analytics_service.h"
+#include "engine/platform/recording/recording_analytics_backend.h"
 #include "game/flow/qo_remote_config.h"
 #include "support/core_fixture.h"
 

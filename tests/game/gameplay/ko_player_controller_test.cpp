@@ -12,7 +12,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/application/haptics.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"

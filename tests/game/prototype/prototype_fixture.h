@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/static_state.h"
+#include "core/boot/static_state.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/save_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "core/vexa_game_settings.h"
-#include "core/vexa_strings.h"
+#include "core/settings/vexa_game_settings.h"
+#include "core/settings/vexa_strings.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/application.h"
+#include "engine/platform/application/haptics.h"
+#include "engine/platform/application/application.h"
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/text.h"

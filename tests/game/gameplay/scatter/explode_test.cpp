@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "game/gameplay/scatter/explode.h"

@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/random.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
