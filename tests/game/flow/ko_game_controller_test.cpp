@@ -9,12 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
-#include "core/analytics/vexa_analytics.h"
-=======
 #include "core/analytics/vexa_analytics.h"
 #include "core/scenes/vexa_scene_manager.h"
->>>>>>> fix-continue
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
