@@ -5,7 +5,7 @@
 #endif
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -121,36 +121,33 @@ void Engine::Boot() {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// The names of the frame's steps, in the order Frame calls them (the engine's frame tests hold the
+// two together by watching each step's work happen in this order).
+constexpr std::string_view kFrameSteps[] = {"time",  "devices",       "tweens", "platform", "input",
+                                            "early", "scene-loading", "fixed",  "update",   "late",
+                                            "render", "end-of-frame", "destruction"};
+}  // namespace
+
+std::vector<std::string_view> Engine::FrameSteps() { return {std::begin(kFrameSteps), std::end(kFrameSteps)}; }
+
 // The frame, step by step: everything a frame does is one of these, in this order.
-std::span<const Engine::Step> Engine::Steps() {
-  static constexpr Step kSteps[] = {
-      {"time", &Engine::BeginFrameTime},              // the host clock's step, scaled and smoothed; the frame count
-      {"devices", &Engine::PollDevices},              // systems read their devices into the input queue
-      {"tweens", &Engine::AdvanceTweens},             // playing tweens step by the unscaled time
-      {"platform", &Engine::TickPlatformServices},    // the ad network and the notification service
-      {"input", &Engine::DeliverInput},               // queued pointer and key events reach their listeners
-      {"early", &Engine::RunEarlyPhase},              // waits for the start of the frame
-      {"scene-loading", &Engine::RunSceneLoading},    // scene loads and unloads requested earlier
-      {"fixed", &Engine::RunFixedSteps},              // fixed steps with physics
-      {"update", &Engine::RunUpdatePhase},            // per-frame handlers, routines, tasks
-      {"late", &Engine::RunLatePhase},                // late handlers and tasks
-      {"render", &Engine::RenderFrame},               // cameras, visibility, drawing
-      {"end-of-frame", &Engine::RunEndOfFrame},       // waits for the end of the frame
-      {"destruction", &Engine::RunDeferredDestruction},  // objects destroyed this frame
-  };
-  return kSteps;
-}
-
-std::vector<std::string_view> Engine::FrameSteps() {
-  std::vector<std::string_view> names;
-  for (const Step& step : Steps()) names.push_back(step.name);
-  return names;
-}
-
 void Engine::Frame() {
   if (!booted_) Boot();
   if (shutDown_) return;
-  for (const Step& step : Steps()) (this->*step.run)();
+  BeginFrameTime();          // "time": the host clock's step, scaled and smoothed; the frame count
+  PollDevices();             // "devices": the host's systems put device events in the input queue
+  AdvanceTweens();           // "tweens": playing tweens step by the unscaled time
+  TickPlatformServices();    // "platform": the ad network and the notification service
+  DeliverInput();            // "input": queued pointer and key events reach their listeners
+  RunEarlyPhase();           // "early": waits for the start of the frame
+  RunSceneLoading();         // "scene-loading": loads and unloads requested earlier
+  RunFixedSteps();           // "fixed": fixed steps with physics
+  RunUpdatePhase();          // "update": per-frame handlers, routines, tasks
+  RunLatePhase();            // "late": late handlers and tasks
+  RenderFrame();             // "render": cameras, visibility, drawing
+  RunEndOfFrame();           // "end-of-frame": waits for the end of the frame
+  RunDeferredDestruction();  // "destruction": objects destroyed this frame
 }
 
 void Engine::BeginFrameTime() {
@@ -223,7 +220,7 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     phase_ = Phase::Fixed;
     lifecycle_.RunPendingStarts();
-    lifecycle_.WalkList(ObjectLifecycle::kFixedList);
+    lifecycle_.RunFixedHandlers();
     RunWaits(Phase::Fixed);
     physics_->PhysicsStep(FrameTimer::kFixedStep);  // contact and trigger notifications
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(FrameTimer::kFixedStep);
@@ -237,13 +234,13 @@ void Engine::RunFixedSteps() {
 void Engine::RunUpdatePhase() {
   phase_ = Phase::Update;
   lifecycle_.RunPendingStarts();
-  lifecycle_.WalkList(ObjectLifecycle::kUpdateList);
+  lifecycle_.RunUpdateHandlers();
   RunWaits(Phase::Update);
 }
 
 void Engine::RunLatePhase() {
   phase_ = Phase::Late;
-  lifecycle_.WalkList(ObjectLifecycle::kLateList);
+  lifecycle_.RunLateHandlers();
   RunWaits(Phase::Late);
 }
 

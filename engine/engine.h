@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,12 +159,7 @@ class Engine {
     AsyncOperation op;
   };
 
-  // Frame steps, in order (the table in engine.cpp).
-  struct Step {
-    std::string_view name;
-    void (Engine::*run)();
-  };
-  static std::span<const Step> Steps();
+  // Frame steps, in the order Frame calls them.
   void BeginFrameTime();
   void PollDevices();
   void AdvanceTweens();
