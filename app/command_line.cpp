@@ -179,7 +179,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--notifications", options.notifications,
                "List the pending local notifications (fire time in local time) and exit");
   cli.add_flag("--check-levels", options.checkLevels,
-               "Check every level file (with --content-dir: that folder's), report each bad one, exit 1 if any is bad");
+               "Check every level file and the balance file (with --content-dir: that folder's), report each bad one, "
+               "exit 1 if any is bad");
   cli.add_flag("--prototype", options.prototype,
                "Start in the older prototype's first level (scene \"0\") after the boot, not the game's own flow");
   cli.add_flag("--autoplay", options.autoplay,

@@ -38,7 +38,7 @@ struct CommandLine {
   engine::AdMode ads = engine::AdMode::Normal;  // how the desktop ad network behaves (--ads)
   bool notifications = false;                // list the pending local notifications and exit
   std::optional<std::string> scene;      // start in this scene after the boot, not the game flow (--scene)
-  bool checkLevels = false;                  // check every level file, report the bad ones, and exit
+  bool checkLevels = false;                  // check the levels and the balance file, report the bad ones, exit
   bool prototype = false;                    // start in the older prototype's first level (scene "0")
   bool autoplay = false;                     // the bot plays (game/bot/autoplay_bot.h)
   int autoplayLevels = 0;                    // with autoplay: quit after this many won levels (0: never)

@@ -8,6 +8,7 @@
 #include "app/replay_options.h"
 #include "content/levels/level_scenes.h"
 #include "engine/resources/resources.h"
+#include "game/economy/ko_balance.h"
 
 int main(int argc, char** argv) {
   auto parsed = app::ParseCommandLine(argc, argv);
@@ -18,8 +19,11 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   if (parsed.options->notifications) return app::ListNotifications(*parsed.options);
-  if (parsed.options->checkLevels)
-    return content::CheckLevelFiles(parsed.options->contentDir.value_or(engine::Resources::ContentRoot()));
+  if (parsed.options->checkLevels) {
+    const auto root = parsed.options->contentDir.value_or(engine::Resources::ContentRoot());
+    const int levels = content::CheckLevelFiles(root);
+    return KO::Scripts::CheckBalanceFile(root) != 0 ? 1 : levels;
+  }
   if (parsed.options->replay) {
     app::ReplayPreparation replay = app::PrepareReplay(*parsed.options);
     if (!replay.ok) {

@@ -1,12 +1,8 @@
 // The engine's frame costs, each beside a baseline measured in the same run:
 //   ./build/release/bench/engine_bench
-// The replaced global new and delete below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -21,11 +17,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/task/task.h"
 #include "engine/task/waits.h"
+#include "support/allocation_count.h"
 
 namespace {
-
-// Every allocation of the process is counted, so a benchmark can report allocations per frame.
-std::atomic<long> g_allocations{0};
 
 class Updater : public engine::Component {
  protected:
@@ -140,13 +134,13 @@ void IdleFrameAllocations(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) engine::SceneObject::Create("u")->AddComponent<Updater>();
   for (int i = 0; i < 1000; ++i) LongWait().Forget();
   for (int i = 0; i < 5; ++i) b.Frame();
-  long before = g_allocations.load();
+  long before = testing_support::AllocationsSoFar();
   std::int64_t frames = 0;
   for (auto _ : state) {
     b.Frame();
     ++frames;
   }
-  state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+  state.counters["allocations_per_frame"] = static_cast<double>(testing_support::AllocationsSoFar() - before) /
                                             static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
@@ -169,13 +163,13 @@ void BootedGameFrame(benchmark::State& state) {
     for (int i = 0; i < 400; ++i) frame();  // past the splash and the loader
     if (engine::FindFirstObjectOfType<VexaLoader>() != nullptr)
       state.SkipWithError("start-up did not finish");
-    long before = g_allocations.load();
+    long before = testing_support::AllocationsSoFar();
     std::int64_t frames = 0;
     for (auto _ : state) {
       frame();
       ++frames;
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocations_per_frame"] = static_cast<double>(testing_support::AllocationsSoFar() - before) /
                                               static_cast<double>(std::max<std::int64_t>(frames, 1));
     engine.Shutdown();
   }
@@ -185,17 +179,5 @@ void BootedGameFrame(benchmark::State& state) {
 BENCHMARK(BootedGameFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -21,9 +21,6 @@
 // The level rows come from the level catalogue (content/data/levels), so every shipped level is
 // measured. The process rows run this program again (with --child) so that their figures are a
 // new process's own.
-// The replaced global new and delete below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <execinfo.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,6 +57,7 @@
 #include "app/window_host.h"
 #include "content/levels/level_scenes.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
@@ -67,16 +65,18 @@
 #include "engine/scene/scene_object.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/flow/ko_game_controller.h"
+#include "support/allocation_count.h"
 
 extern char** environ;
 
 namespace {
 
-std::atomic<long> g_allocations{0};
-// VORRIN_BENCH_ALLOC_BACKTRACES=N: the first N allocations made in measured frames write their call
-// stack to standard error (where a frame's allocations come from).
-std::atomic<bool> g_inFrame{false};
-std::atomic<int> g_backtracesLeft{0};
+// VORRIN_BENCH_ALLOC_BACKTRACES=N: the first N allocations made in quiet measured frames (no object
+// made or destroyed) write their call stack to standard error (where those allocations come from).
+int g_stacksLeft = 0;
+// VORRIN_BENCH_FRAME_LOG=FILE: one line per measured frame (time, objects made or destroyed, bodies
+// and touching pairs in the physics world), to see what the slowest frames have in common.
+std::FILE* g_frameLog = nullptr;
 
 using State = GameControllerState;
 
@@ -128,8 +128,10 @@ bool InLevel(State s) {
 // One run of the game, built as the program builds it, in a fresh data folder.
 class GameRun {
  public:
-  GameRun(bool render, const std::string& level) : data_(std::filesystem::temp_directory_path() / "vorrin-bench-game") {
-    std::filesystem::remove_all(data_);
+  // `keepData`: the data folder of an earlier run is used and kept (a player's later start).
+  GameRun(bool render, const std::string& level, bool keepData = false)
+      : data_(DataFolder()), keepData_(keepData) {
+    if (!keepData_) std::filesystem::remove_all(data_);
     options_.headless = true;
     options_.render = render;
     options_.dataDir = data_;
@@ -149,9 +151,10 @@ class GameRun {
     window_.reset();  // shuts the engine down while the window still exists
     engine_.reset();
     engine::SaveStore::CloseCurrent();
-    std::filesystem::remove_all(data_);
+    if (!keepData_) std::filesystem::remove_all(data_);
   }
 
+  static std::filesystem::path DataFolder() { return std::filesystem::temp_directory_path() / "vorrin-bench-game"; }
   bool Ok() const { return ok_; }
   engine::Engine& Engine() { return *engine_; }
   void AdvanceClock() { clock_.Advance(1.0 / 60.0); }
@@ -174,6 +177,7 @@ class GameRun {
 
  private:
   std::filesystem::path data_;
+  bool keepData_ = false;
   app::CommandLine options_;
   engine::SimulatedClock clock_;
   std::unique_ptr<engine::Engine> engine_;
@@ -225,21 +229,32 @@ void MeasureFrame(GameRun& run, bool withBot, bool render, Measured& m) {
     m.botMs.push_back(Seconds(std::chrono::steady_clock::now() - start) * 1000.0);
   }
   const std::size_t objects = engine.ObjectCount();
-  const long before = g_allocations.load(std::memory_order_relaxed);
+  const testing_support::AllocationCount count;
   const auto start = std::chrono::steady_clock::now();
-  g_inFrame = true;
+  if (g_stacksLeft > 0) testing_support::WatchAllocations(true);
   CALLGRIND_TOGGLE_COLLECT;  // scripts/profile collects the measured frames only
   engine.Frame();
   if (render) run.Finish();
   CALLGRIND_TOGGLE_COLLECT;
-  g_inFrame = false;
+  testing_support::WatchAllocations(false);
   const auto end = std::chrono::steady_clock::now();
-  const long made = g_allocations.load(std::memory_order_relaxed) - before;
+  const long made = count.Made();
   m.frameMs.push_back(Seconds(end - start) * 1000.0);
   m.allocations += made;
-  if (engine.ObjectCount() == objects) {
+  const bool quiet = engine.ObjectCount() == objects;
+  if (g_frameLog != nullptr) {
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine);
+    std::fprintf(g_frameLog, "%.4f %ld %zu %zu %zu %ld\n", m.frameMs.back(),
+                 static_cast<long>(engine.ObjectCount()) - static_cast<long>(objects), engine.ObjectCount(),
+                 physics.BodyCount(), physics.TouchingPairCount(), made);
+  }
+  if (quiet) {
     m.quietAllocations += made;
     ++m.quietFrames;
+  }
+  if (g_stacksLeft > 0) {
+    if (quiet) g_stacksLeft -= testing_support::WriteAllocationStacks(g_stacksLeft);
+    testing_support::DropAllocationStacks();
   }
   if (render) {
     const engine::DrawStats& s = engine::RenderSystem::Current()->LastFrameStats();
@@ -373,11 +388,11 @@ int ChildPeakMemory(bool render) {
   return 0;
 }
 
-int ChildStartup(double spawnedAt) {
+int ChildStartup(double spawnedAt, bool keepData) {
   const double mainAt = MonotonicSeconds();
   nlohmann::json result;
   const auto bootStart = std::chrono::steady_clock::now();
-  GameRun run(false, "");
+  GameRun run(false, "", keepData);
   if (!run.Ok()) return 1;
   const auto booted = std::chrono::steady_clock::now();
   // The lobby accepts a touch once its Play button is on screen.
@@ -391,7 +406,11 @@ int ChildStartup(double spawnedAt) {
     ++frames;
   }
   const double readyAt = MonotonicSeconds();
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
   if (!ready()) return 1;
+  // The processor time of all of it (the dynamic loading too): own_ms less the waits.
+  result["cpu_ms"] = (static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9) * 1000.0;
   result["own_ms"] = (readyAt - spawnedAt) * 1000.0;
   result["to_main_ms"] = (mainAt - spawnedAt) * 1000.0;
   result["boot_ms"] = Seconds(booted - bootStart) * 1000.0;
@@ -413,11 +432,16 @@ void PeakMemory(benchmark::State& state, bool render) {
   }
 }
 
-void Startup(benchmark::State& state) {
+// `again`: a later start, with the data folder (the save file) a first start left behind.
+void Startup(benchmark::State& state, bool again) {
   std::vector<std::map<std::string, double>> runs;
+  if (again && !RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), "keep"}).is_object()) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
   for (auto _ : state) {
     // The child measures against the time its start was asked for (the clock is the machine's).
-    const nlohmann::json r = RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds())});
+    const nlohmann::json r = RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), again ? "keep" : "new"});
     if (!r.is_object()) {
       state.SkipWithError("the measuring process failed");
       return;
@@ -426,6 +450,7 @@ void Startup(benchmark::State& state) {
     for (const auto& [key, value] : r.items()) figures[key] = value.get<double>();
     runs.push_back(std::move(figures));
   }
+  if (again) std::filesystem::remove_all(GameRun::DataFolder());
   // Medians over the repetitions.
   for (const auto& [key, unused] : runs.front()) {
     std::vector<double> values;
@@ -436,37 +461,23 @@ void Startup(benchmark::State& state) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_inFrame.load(std::memory_order_relaxed) && g_backtracesLeft.load(std::memory_order_relaxed) > 0 &&
-      g_backtracesLeft.fetch_sub(1) > 0) {
-    g_inFrame = false;  // backtrace itself may allocate
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    std::fprintf(stderr, "-- allocation of %zu bytes in a measured frame:\n", size);
-    backtrace_symbols_fd(frames, n, STDERR_FILENO);
-    g_inFrame = true;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     const std::string what = argv[2];
     if (what == "peak-memory" && argc >= 4) return ChildPeakMemory(std::strcmp(argv[3], "rendered") == 0);
-    if (what == "startup" && argc >= 4) return ChildStartup(std::strtod(argv[3], nullptr));
+    if (what == "startup" && argc >= 4)
+      return ChildStartup(std::strtod(argv[3], nullptr), argc >= 5 && std::strcmp(argv[4], "keep") == 0);
     if (what == "busiest-level") {
       std::printf("%s\n", BusiestLevel().c_str());
       return 0;
     }
     return 2;
   }
-  if (const char* n = std::getenv("VORRIN_BENCH_ALLOC_BACKTRACES")) g_backtracesLeft = std::atoi(n);
+  if (const char* n = std::getenv("VORRIN_BENCH_ALLOC_BACKTRACES")) g_stacksLeft = std::atoi(n);
+  if (const char* file = std::getenv("VORRIN_BENCH_FRAME_LOG")) g_frameLog = std::fopen(file, "w");
   // The process rows first: they spawn new processes, best before this one has a window.
-  benchmark::RegisterBenchmark("Startup", Startup)->Iterations(5)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Startup", Startup, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Startup/again", Startup, true)->Iterations(5)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PeakMemory/headless", PeakMemory, false)->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::RegisterBenchmark("PeakMemory/rendered", PeakMemory, true)->Iterations(1)->Unit(benchmark::kSecond);
   const std::vector<std::string> levels = LevelScenes();

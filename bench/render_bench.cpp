@@ -1,14 +1,19 @@
 // One frame of a 200-object scene with a sun, four point lights and 500 particles at 720 x 1280,
 // drawn by the OpenGL device on this machine's software rasteriser (offscreen video driver),
 // timed to the GPU's finish. Beside it: the same frame on the null device (what headless runs
-// pay) and an empty frame on OpenGL (the fixed cost: clear, sky and present).
+// pay) and an empty frame on OpenGL (the fixed cost: clear, sky and present); and dynamic
+// batching on its own, moving and unchanged parts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/batching.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/gl_window.h"
@@ -110,6 +115,45 @@ void BM_FrameEmptyOpenGl(benchmark::State& state) {
   for (auto _ : state) scene.Frame();
 }
 BENCHMARK(BM_FrameEmptyOpenGl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Dynamic batching's own cost for one view of 240 small moving parts in 12 looks (the figures of a
+// busy level): with the parts moved since the last call every run is baked again (what every
+// frame and every camera paid before baked meshes were kept); unchanged, the kept meshes are
+// drawn as they are (a second camera, a frame in which the figures stood still).
+void DynamicBatching(benchmark::State& state, bool moving) {
+  auto box = engine::Primitives::Box();
+  std::vector<std::shared_ptr<engine::Material>> looks;
+  for (int i = 0; i < 12; ++i) {
+    looks.push_back(std::make_shared<engine::Material>());
+    looks.back()->SetBaseColor({0.1f + 0.07f * static_cast<float>(i), 0.5f, 0.5f, 1});
+  }
+  std::vector<engine::DrawItem> parts;
+  for (int i = 0; i < 240; ++i) {
+    engine::DrawItem item;
+    item.mesh = box.get();
+    item.material = looks[static_cast<std::size_t>(i % 12)].get();
+    item.model = glm::translate(glm::mat4(1.f), glm::vec3(static_cast<float>(i % 16), 0.f, static_cast<float>(i / 16)));
+    parts.push_back(item);
+  }
+  engine::Batcher batcher;
+  std::vector<engine::DrawItem> opaque;
+  const std::vector<engine::Renderer*> none;
+  float turn = 0.f;
+  for (auto _ : state) {
+    batcher.Update(none);  // a new frame
+    if (moving) {
+      turn += 0.01f;
+      for (auto& item : parts) item.model = glm::rotate(item.model, turn, glm::vec3(0, 1, 0));
+    }
+    opaque = parts;
+    batcher.BatchDynamic(opaque);
+    benchmark::DoNotOptimize(opaque.data());
+  }
+  state.counters["bakes_per_frame"] =
+      benchmark::Counter(static_cast<double>(batcher.DynamicBakes()) / static_cast<double>(state.iterations()));
+}
+BENCHMARK_CAPTURE(DynamicBatching, Moving, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DynamicBatching, Unchanged, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,13 +2,9 @@
 //   ./scripts/bench scatter
 // Beside it, the same number of fragment objects made from ready meshes: the part of the cost
 // that is the engine's (objects, renderers, colliders joining the physics world), not the scatter's.
-// The replaced global new and delete below pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,11 +17,9 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/gameplay/scatter/scatter.h"
+#include "support/allocation_count.h"
 
 namespace {
-
-// Every allocation of the process is counted, so a benchmark can report allocations per fragment.
-std::atomic<long> g_allocations{0};
 
 struct BenchEngine {
   engine::SimulatedClock clock;
@@ -92,13 +86,13 @@ void ScatterMesh(benchmark::State& state) {
     engine::SceneObject* source = Source(mesh, paint);
     engine::Random::InitState(1);
     KrellScatter::ScatterCommands commands = KrellScatter::ScatterCommands::From(*source);
-    long before = g_allocations.load();
+    long before = testing_support::AllocationsSoFar();
     state.ResumeTiming();
 
     KrellScatter::Scatter::Stats stats = KrellScatter::Scatter::Run(std::move(commands));
 
     state.PauseTiming();
-    allocations += g_allocations.load() - before;
+    allocations += testing_support::AllocationsSoFar() - before;
     fragments += stats.NewGameObjects;
     triangles += stats.SourceTriangles;
     DestroyFragments();
@@ -120,7 +114,7 @@ void MakeFragmentObjects(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) meshes.push_back(Sheet(10, 10, 0.08f));
   long allocations = 0, objects = 0;
   for (auto _ : state) {
-    long before = g_allocations.load();
+    long before = testing_support::AllocationsSoFar();
     for (int i = 0; i < 50; ++i) {
       auto* o = engine::SceneObject::Create("Krell_" + std::to_string(i + 1));
       o->GetTransform().SetPosition(glm::vec3(0.f));
@@ -129,7 +123,7 @@ void MakeFragmentObjects(benchmark::State& state) {
       o->AddComponent<engine::BoxCollider>()->FitToBounds(meshes[static_cast<std::size_t>(i)]->GetBounds());
     }
     state.PauseTiming();
-    allocations += g_allocations.load() - before;
+    allocations += testing_support::AllocationsSoFar() - before;
     objects += 50;
     DestroyFragments();
     b.Frame();
@@ -140,17 +134,5 @@ void MakeFragmentObjects(benchmark::State& state) {
 BENCHMARK(MakeFragmentObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();

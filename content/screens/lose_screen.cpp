@@ -4,6 +4,7 @@
 #include "content/screens/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/economy/ko_balance.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_ad_waiting_button.h"
 #include "game/ui/ko_ui.h"
@@ -17,6 +18,7 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   FadedPanel faded = MakeFadedPanel(canvas, "Lose");
   // The panel's component goes on first: its labels are set whenever the panel is shown.
   auto* lose = faded.panel.Object().AddComponent<KO::Scripts::Ui::KoUiPlayLose>();
+  lose->gemsForContinue = KO::Scripts::KoBalance::InUse().continueGems;  // the price the controller takes
 
   TopLabel(faded.panel, "LoseTitle", Key{"lose.title"}, 80, 280, kWhite);
   // Why the run ended: the panel writes it each time it shows.

@@ -28,7 +28,11 @@ class QoCollectHelper {
   // the pairs before it stay added.
   template <class Dict, class Source>
   static void AddRange(Dict& dic, const Source& dicToAdd) {
-    for (const auto& [key, value] : dicToAdd) {
+    // Not a structured binding: clang 14 (clang-tidy, the browser and fuzz builds) cannot name one
+    // inside a requires-expression.
+    for (const auto& entry : dicToAdd) {
+      const auto& key = entry.first;
+      const auto& value = entry.second;
       if constexpr (requires { dic.Add(key, value); }) {
         dic.Add(key, value);
       } else if (!dic.emplace(key, value).second) {

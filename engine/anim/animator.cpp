@@ -246,6 +246,9 @@ void Animator::Bind() {
   partBone_.fill(-1);
   if (rig_ != Rig::Humanoid) return;
   Transform& root = GetTransform();
+  // At most one bone per part and one per other child (the room kept from the start is enough for
+  // the game's figures).
+  bones_.reserve(static_cast<std::size_t>(kPartCount) + root.Children().size());
   auto bind = [&](Transform& t, int part) {
     Bone b;
     b.transform = &t;

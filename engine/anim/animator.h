@@ -43,6 +43,10 @@ class Animator : public Component {
   // What the animator poses: nothing (parameters only) or a humanoid figure.
   enum class Rig { None, Humanoid };
 
+  // Room for a figure's bones from the start (made with the figure), so that the frame in which a
+  // figure first wakes and binds its bones allocates nothing.
+  Animator() { bones_.reserve(kBonesKept); }
+
   // A stable id for a parameter name (32-bit FNV-1a), the same in every run.
   static int StringToHash(std::string_view name);
 
@@ -110,6 +114,7 @@ class Animator : public Component {
     int part = -1;             // a PartIndex, or -1 for another direct child
   };
   enum PartIndex { kBody, kHead, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kRightHand, kPartCount };
+  static constexpr std::size_t kBonesKept = 16;  // the game's figures have up to 8
 
   Parameter* Find(int id);
   const Parameter* Find(int id) const;

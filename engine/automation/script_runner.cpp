@@ -117,9 +117,8 @@ bool ScriptRunner::Begin(const ScriptCommand& command) {
       if (!screenshot && (RenderSystem::Current() == nullptr || Graphics::IsNull())) {
         Log::Errorf("{}:{}: screenshot needs the renderer, and this run has none", script_.file,
                     command.line);
-      } else if (!screenshot && !ScreenCapture::SaveScreenPng(command.name, &error)) {
-        Log::Errorf("{}:{}: screenshot failed: {}", script_.file, command.line, error);
-      } else if (screenshot && !screenshot(command.name, error)) {
+      } else if (screenshot ? !screenshot(command.name, error)
+                            : !ScreenCapture::SaveScreenPng(command.name, &error)) {
         Log::Errorf("{}:{}: screenshot failed: {}", script_.file, command.line, error);
       }
       break;

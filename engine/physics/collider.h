@@ -84,6 +84,10 @@ class Collider : public Component {
   glm::vec3 placedPosition_{0.f};              // the object's pose object_ was last given
   glm::quat placedRotation_{1.f, 0.f, 0.f, 0.f};
   const Transform* placedParent_ = nullptr;    // its parent then: a new parent may bring a body
+  // Under a parent: its transform's world version when the sync last found it in place (valid
+  // while synced_). The same version means nothing here or above has changed since.
+  std::uint32_t syncedVersion_ = 0;
+  bool synced_ = false;
   // Its object's transform, set on joining: the step's sync need not go through the object.
   const Transform* transform_ = nullptr;
   std::size_t slot_ = 0;  // position in the world's list of colliders with an object of their own

@@ -71,6 +71,16 @@ void ForEachLive(SceneObject& object, F&& call) {
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kPairs = 256, kPoints = 1024;
+  previous_.reserve(kPairs);
+  next_.reserve(kPairs);
+  current_.reserve(kPairs);
+  order_.reserve(kPairs);
+  points_.reserve(kPoints);
+  flipped_.reserve(kPoints / 4);
+}
+
 void ContactTracker::PrefetchCollider(const btCollisionObject* object) {
   if (object->getUserIndex() == physics_detail::kColliderObject)
     static_cast<const Collider*>(object->getUserPointer())->PrefetchForContacts();

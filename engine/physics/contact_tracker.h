@@ -20,6 +20,9 @@ class Collider;
 
 class ContactTracker {
  public:
+  // Room for the pairs of a busy level (debris after several breaks) from the start, so the lists
+  // do not grow, one allocation at a time, in the frames after the first breaks.
+  ContactTracker();
   // Reads the touching pairs from the world's contact manifolds after a step.
   void Collect(btCollisionWorld& world);
   // Sends the notifications. Handlers may disable colliders, deactivate or destroy objects and

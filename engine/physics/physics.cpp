@@ -78,6 +78,36 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 };
 
+// Keeps the nearest hit of the colliders a predicate accepts, ordered as RaycastAll orders them:
+// by distance along a ray of `reach` metres, equal distances by the lower id.
+struct FirstRayCallback : btCollisionWorld::RayResultCallback {
+  FirstRayCallback(const std::function<bool(const Collider&)>& accept, float reach) : accept(accept), reach(reach) {
+    m_collisionFilterGroup = kQueryGroup;
+    m_collisionFilterMask = kBodyGroup | kStaticGroup;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = ColliderOf(result.m_collisionObject, child);
+    if (!Accepts(c, Physics::kAllLayers, QueryTriggers::Collide) || !accept(*c)) return m_closestHitFraction;
+    // Kept while Bullet goes on (it may report a farther one later); the ray is not shortened,
+    // so every collider is met as RaycastAll meets it.
+    const float d = result.m_hitFraction * reach;
+    if (found == nullptr || d < distance || (d == distance && c->Id() < found->Id())) {
+      found = c;
+      distance = d;
+      normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                  : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    }
+    m_collisionObject = result.m_collisionObject;
+    return m_closestHitFraction;
+  }
+  const std::function<bool(const Collider&)>& accept;
+  float reach;
+  Collider* found = nullptr;
+  float distance = 0;
+  btVector3 normal{0, 0, 0};
+};
+
 glm::vec3 ClosestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
   glm::vec3 ab = b - a;
   float len2 = glm::dot(ab, ab);
@@ -163,6 +193,26 @@ std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 directio
     return a.distance != b.distance ? a.distance < b.distance : a.collider->Id() < b.collider->Id();
   });
   return out;
+}
+
+std::optional<RaycastHit> Physics::RaycastFirst(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                const std::function<bool(const Collider&)>& accept) {
+  float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0)) return std::nullopt;
+  PhysicsWorld& world = PhysicsWorld::Current();
+  world.SyncTransforms();
+  glm::vec3 unit = direction / length;
+  float reach = std::min(maxDistance, kLongestRay);
+  FirstRayCallback callback(accept, reach);
+  world.Bullet().rayTest(ToBt(origin), ToBt(origin + unit * reach), callback);
+  if (callback.found == nullptr) return std::nullopt;
+  RaycastHit h;
+  h.distance = callback.distance;
+  h.point = origin + unit * h.distance;
+  h.normal = glm::normalize(ToGlm(callback.normal));
+  h.collider = callback.found;
+  h.rigidBody = callback.found->AttachedRigidBody();
+  return h;
 }
 
 std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

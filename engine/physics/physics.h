@@ -3,6 +3,7 @@
 // hits. Answers reflect the transforms as they are now (moved objects are brought up to date
 // first) and come in a stable order: nearest first, equal distances by collider id (the older
 // collider first). Distances are measured to each collider's nearest point.
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +38,11 @@ class Physics {
   static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                            unsigned layerMask = kAllLayers,
                                            QueryTriggers triggers = QueryTriggers::Collide);
+  // The nearest collider the ray meets within `maxDistance` for which `accept` holds (equal
+  // distances: the older collider), with the same distance RaycastAll gives it. Allocates nothing:
+  // for a test made every frame ("is a corner trigger on the path ahead?").
+  static std::optional<RaycastHit> RaycastFirst(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                const std::function<bool(const Collider&)>& accept);
   // Every collider the ray meets, nearest first (one hit per collider).
   static std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                             unsigned layerMask = kAllLayers,

@@ -175,6 +175,14 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 
 void PhysicsWorld::SyncStandalone(Collider& collider) {
   const Transform& t = *collider.transform_;
+  // Under a parent the world pose is a walk up the chain: skipped while the world matrix is the
+  // one the last sync saw (any change here or above makes a new one). A top-level transform's
+  // pose is its local values, cheaper to compare than to ask for the matrix.
+  const bool parented = t.Parent() != nullptr;
+  const std::uint32_t version = parented ? t.WorldVersion() : 0;
+  if (parented && collider.synced_ && version == collider.syncedVersion_ && t.Parent() == collider.placedParent_)
+    return;
+  collider.synced_ = false;
   if (collider.builtScale_ != WorldScale(t)) {
     RebuildCollider(collider);
     return;
@@ -187,6 +195,8 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     }
     collider.placedParent_ = t.Parent();
   }
+  collider.synced_ = parented;
+  collider.syncedVersion_ = version;
   glm::vec3 position = WorldPosition(t);
   glm::quat rotation = WorldRotation(t);
   if (position == collider.placedPosition_ && rotation == collider.placedRotation_) return;
@@ -223,8 +233,10 @@ void PhysicsWorld::WriteBackBodies() {
 // ---------------------------------------------------------------- membership
 
 RigidBody* PhysicsWorld::LiveBodyOn(const SceneObject& object) const {
-  for (RigidBody* body : object.GetComponents<RigidBody>())
-    if (body->world_ == this) return body;
+  // Through the components themselves: GetComponents would make a list on every call.
+  for (const auto& c : object.Components())
+    if (auto* body = detail::ComponentAs<RigidBody>(*c); body && !c->IsDestroyed() && body->world_ == this)
+      return body;
   return nullptr;
 }
 
@@ -286,6 +298,7 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, RigidBody* attach) {
   collider.placedPosition_ = WorldPosition(t);
   collider.placedRotation_ = WorldRotation(t);
   collider.placedParent_ = t.Parent();
+  collider.synced_ = false;
 
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(collider.shape_.get());
@@ -351,12 +364,26 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   ReattachBelow(body);
 }
 
+namespace {
+
+// The colliders of `object` and of everything below it, inactive ones too, in the order of
+// GetComponentsInChildren (the object's own first, then each child's depth first), without
+// making a list. `visit` must not add or remove components or children.
+template <class Visit>
+void ForEachColliderBelow(const SceneObject& object, Visit&& visit) {
+  for (const auto& c : object.Components())
+    if (auto* collider = detail::ComponentAs<Collider>(*c); collider && !c->IsDestroyed()) visit(*collider);
+  for (const Transform* child : object.GetTransform().Children()) ForEachColliderBelow(child->GetSceneObject(), visit);
+}
+
+}  // namespace
+
 void PhysicsWorld::ReattachBelow(RigidBody& body) {
-  for (Collider* collider : body.GetSceneObject().GetComponentsInChildren<Collider>(true)) {
-    if (collider->world_ != this || collider->member_) continue;
-    RigidBody* attach = LiveBodyAbove(*collider);
-    if (collider->body_ != attach) PlaceStandalone(*collider, attach);
-  }
+  ForEachColliderBelow(body.GetSceneObject(), [&](Collider& collider) {
+    if (collider.world_ != this || collider.member_) return;
+    RigidBody* attach = LiveBodyAbove(collider);
+    if (collider.body_ != attach) PlaceStandalone(collider, attach);
+  });
 }
 
 void PhysicsWorld::TakeOutOfBullet(RigidBody& body) {
@@ -381,7 +408,9 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   bool dynamic = !body.kinematic_;
   for (Collider* old : body.members_) old->member_ = false;
   body.members_.clear();
-  for (Collider* collider : body.GetSceneObject().GetComponents<Collider>()) {
+  for (const auto& component : body.GetSceneObject().Components()) {
+    auto* collider = detail::ComponentAs<Collider>(*component);
+    if (collider == nullptr || component->IsDestroyed()) continue;
     if (collider->world_ != this || collider->trigger_) continue;
     RemoveStandalone(*collider);
     EnsureShape(*collider, scale, dynamic);

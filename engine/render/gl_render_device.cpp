@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/imgui_layer.h"
+#include "engine/render/overlay_order.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 
@@ -32,6 +33,10 @@ constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Where the surface pattern is laid out: the vertex's own position and normal, or, in a mesh baked
+// from placed parts (a batch), the part's.
+layout(location = 3) in vec3 aPatternPosition;
+layout(location = 4) in vec3 aPatternNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -50,8 +55,8 @@ void main() {
 #if SHADOWED
   vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
 #endif
-  vLocal = aPosition;
-  vLocalNormal = aNormal;
+  vLocal = aPatternPosition;
+  vLocalNormal = aPatternNormal;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   gl_Position = uViewProjection * world;
@@ -324,9 +329,12 @@ Program Link(bool gles, const char* vertex, const char* fragment, const std::str
 // ---------------------------------------------------------------- device resources
 
 // Device objects die with their owner; once the context is gone they are only forgotten.
+// A mesh's vertex and index buffers are made once and refilled in place when the mesh changes
+// (a batch baked again), orphaning the old storage rather than waiting for draws that still read it.
 struct GlMesh : GpuResource {
   std::weak_ptr<bool> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
+  std::size_t vboBytes = 0, iboBytes = 0;  // the buffers' sizes
   std::vector<std::pair<std::size_t, GLsizei>> ranges;  // per submesh: byte offset, index count
   ~GlMesh() override {
     if (alive.expired()) return;
@@ -426,8 +434,11 @@ struct GlRenderDevice::Impl {
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   std::size_t overlayCapacity = 0;
   std::vector<OverlayVertex> overlayVertices;
+  OverlayOrder overlayOrder;
   std::map<const Texture2D*, GlTexture> textures;
   std::vector<std::uint8_t> readBuffer;
+  std::vector<float> meshData;  // a mesh's interleaved vertices on their way to its buffer
+  std::vector<std::uint32_t> meshIndices;
   bool imgui = false;
 
   GlTarget& TargetOf(RenderTexture* rt) {
@@ -488,48 +499,72 @@ struct GlRenderDevice::Impl {
     SetFilter(tex->GetFilterMode(), tex->MipChain());
   }
 
+  // Fills `buffer` with `bytes` of `data`. A buffer filled before keeps its storage while the data
+  // fits (the old contents orphaned, not waited for) and grows with room to spare otherwise, so a
+  // mesh baked again every frame settles on one size.
+  static void Fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (capacity == 0) {
+      capacity = std::max<std::size_t>(bytes, 1);
+      glBufferData(target, static_cast<GLsizeiptr>(capacity), bytes > 0 ? data : nullptr, GL_STATIC_DRAW);
+      return;
+    }
+    if (bytes > capacity) capacity = std::max(bytes, capacity + capacity / 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+
   GlMesh& MeshOf(const Mesh& mesh) {
     auto* m = dynamic_cast<GlMesh*>(mesh.gpu.get());
     if (m != nullptr && m->version == mesh.Version()) return *m;
-    auto made = std::make_unique<GlMesh>();
-    made->alive = alive;
-    made->version = mesh.Version();
+    if (m == nullptr) {
+      auto made = std::make_unique<GlMesh>();
+      made->alive = alive;
+      glGenVertexArrays(1, &made->vao);
+      glGenBuffers(1, &made->vbo);
+      glGenBuffers(1, &made->ibo);
+      m = made.get();
+      mesh.gpu = std::move(made);
+    }
+    m->version = mesh.Version();
     const auto& v = mesh.Vertices();
     const auto& n = mesh.Normals();
     const auto& uv = mesh.Uv();
-    std::vector<float> data;
-    data.reserve(v.size() * 8);
+    const auto& pp = mesh.PatternPositions();
+    const auto& pn = mesh.PatternNormals();
+    const bool patternSpace = !pp.empty();
+    const std::size_t floats = patternSpace ? 14 : 8;
+    std::vector<float>& data = meshData;
+    data.clear();
+    data.reserve(v.size() * floats);
     for (std::size_t i = 0; i < v.size(); ++i) {
       glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
       glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.f);
       data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+      if (patternSpace) data.insert(data.end(), {pp[i].x, pp[i].y, pp[i].z, pn[i].x, pn[i].y, pn[i].z});
     }
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t>& indices = meshIndices;
+    indices.clear();
+    m->ranges.clear();
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
       const auto& tri = mesh.GetTriangles(s);
-      made->ranges.emplace_back(indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size()));
+      m->ranges.emplace_back(indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size()));
       indices.insert(indices.end(), tri.begin(), tri.end());
     }
-    glGenVertexArrays(1, &made->vao);
-    glBindVertexArray(made->vao);
-    glGenBuffers(1, &made->vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, made->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &made->ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(m->vao);
+    Fill(GL_ARRAY_BUFFER, m->vbo, m->vboBytes, data.data(), data.size() * sizeof(float));
+    Fill(GL_ELEMENT_ARRAY_BUFFER, m->ibo, m->iboBytes, indices.data(), indices.size() * sizeof(std::uint32_t));
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    const auto at = [](std::size_t floatsIn) { return reinterpret_cast<void*>(floatsIn * sizeof(float)); };
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(6));
+    // Without a pattern space of its own, the pattern reads the position and the normal.
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(patternSpace ? 8 : 0));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(patternSpace ? 11 : 3));
     glBindVertexArray(0);
-    GlMesh& ref = *made;
-    mesh.gpu = std::move(made);
-    return ref;
+    return *m;
   }
 
   // Quad index buffer for `quads` quads (0 1 2, 0 2 3 per quad).
@@ -847,17 +882,18 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
   auto draw = [&](const DrawItem& item) {
     GlMesh& mesh = d.MeshOf(*item.mesh);
     const Material* m = item.material;
-    Color base = m ? m->BaseColor() : Color{1, 1, 1, 1};
-    Color emission = m && m->HasColor(Material::kEmission) ? m->GetColor(Material::kEmission) : Color{0, 0, 0, 0};
-    const bool unlit = m && m->unlit;
+    // The material's properties, looked up by name only when it changed.
+    const MaterialLook& look = MaterialLook::Of(m);
+    const Color base = look.base;
+    const Color emission = look.emission;
+    const bool unlit = look.unlit;
     glm::vec4 pattern{0.f};
     Color second = base;
     float rimStrength = 0.f;
     if (m != nullptr && !unlit) {
-      pattern = {m->GetFloat(Material::kPattern), m->GetFloat(Material::kPatternScale, 1.f),
-                 m->GetFloat(Material::kPatternStrength, 1.f), 0.f};
-      if (m->HasColor(Material::kPatternColor)) second = m->GetColor(Material::kPatternColor);
-      rimStrength = m->GetFloat(Material::kRimLight);
+      pattern = {look.pattern, look.patternScale, look.patternStrength, 0.f};
+      second = look.patternColor;
+      rimStrength = look.rim;
     }
     Impl::LitProgram& l = d.Lit(static_cast<int>(std::lround(pattern.x)), shadowed && item.receiveShadows && !unlit,
                                 rimStrength > 0.f);
@@ -949,8 +985,11 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (!quads.empty()) {
+    // Quads that share no pixel with what lies between join an earlier run of their texture.
+    d.overlayOrder.Plan(quads);
     d.overlayVertices.clear();
-    for (const auto& q : quads) {
+    for (std::uint32_t i : d.overlayOrder.Order()) {
+      const OverlayQuad& q = quads[i];
       glm::vec4 c{q.color.r, q.color.g, q.color.b, q.color.a};
       d.overlayVertices.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c});
       d.overlayVertices.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c});
@@ -971,26 +1010,21 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
     glUniform1i(d.overlay.U("uTexture"), 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Runs of quads with the same texture and clip go in one draw.
-    std::size_t start = 0;
-    while (start < quads.size()) {
-      std::size_t end = start + 1;
-      while (end < quads.size() && quads[end].texture == quads[start].texture &&
-             std::memcmp(&quads[end].clip, &quads[start].clip, sizeof(RectInt)) == 0)
-        ++end;
-      const RectInt& clip = quads[start].clip;
+    // One draw per run of quads with the same texture and clip.
+    for (const OverlayOrder::Run& run : d.overlayOrder.Runs()) {
+      const OverlayQuad& first = quads[d.overlayOrder.Order()[run.first]];
+      const RectInt& clip = first.clip;
       if (clip.width > 0) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip.x, clip.y, clip.width, std::max(0, clip.height));
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      d.BindTexture(quads[start].texture);
+      d.BindTexture(first.texture);
       glBindVertexArray(d.overlayVao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
-      CountDraw(static_cast<std::int64_t>(end - start) * 2);
-      start = end;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(std::size_t{run.first} * 6 * sizeof(std::uint32_t)));
+      CountDraw(static_cast<std::int64_t>(run.count) * 2);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 //
 //   auto m = std::make_shared<Material>("Sand");
 //   m->SetColor("_BaseColor", {0.9f, 0.8f, 0.6f, 1.f});
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,25 @@ enum class SurfacePattern {
   Ripples = 3,  // soft waves across the way (sand)
   Stripes = 4,  // blocks of the base and the second colour along the length (kerbs)
   Ground = 5,   // large light and dark patches and a speckle, in world units (open ground)
+};
+
+class Material;
+
+// What a material makes of a surface: materials with equal looks draw the same pixels (what the
+// batches compare, what the device sets for a draw).
+struct MaterialLook {
+  Color base, emission;
+  const Texture2D* texture = nullptr;
+  bool unlit = false;
+  bool transparent = false;
+  // The surface pattern (kind, units per tile, strength, second colour: the base colour unless
+  // set) and the rim light. Emission is zero when unset.
+  float pattern = 0.f, patternScale = 1.f, patternStrength = 1.f, rim = 0.f;
+  Color patternColor;
+  // The material's look (kept by the material, see Material::Look); a null material's is white.
+  static const MaterialLook& Of(const Material* m);
+  bool operator==(const MaterialLook& o) const;
+  bool operator<(const MaterialLook& o) const;
 };
 
 class Material : public Asset {
@@ -62,13 +82,26 @@ class Material : public Asset {
 
   // Multiplied with the base colour; null samples as white.
   const std::shared_ptr<Texture2D>& MainTexture() const { return texture_; }
-  void SetMainTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+  void SetMainTexture(std::shared_ptr<Texture2D> texture) {
+    texture_ = std::move(texture);
+    ++version_;
+  }
 
   // Drawn after the opaque objects, far to near, blended: set by an alpha below 1 or forced.
   bool IsTransparent() const { return forceTransparent_ || BaseColor().a < 1.f; }
-  void SetTransparent(bool transparent) { forceTransparent_ = transparent; }
-  // Unlit materials show their base colour as is (UI-like signs, effects).
+  void SetTransparent(bool transparent) {
+    forceTransparent_ = transparent;
+    ++version_;
+  }
+  // Unlit materials show their base colour as is (UI-like signs, effects). A plain field: what
+  // keeps copies of a look (the batches) compares it itself, as Version() does not see it.
   bool unlit = false;
+
+  // Changes with every Set call (colours, floats, texture, transparency), so a user of the look
+  // (a batch) works it out again only when this number moved.
+  std::uint64_t Version() const { return version_; }
+  // The properties the lit shader reads, looked up by name once per change, not once per draw.
+  const MaterialLook& Look() const;
 
  private:
   static std::string_view Canonical(std::string_view name) { return name == "_Color" ? kBaseColor : name; }
@@ -76,6 +109,9 @@ class Material : public Asset {
   std::map<std::string, float, std::less<>> floats_;
   std::shared_ptr<Texture2D> texture_;
   bool forceTransparent_ = false;
+  std::uint64_t version_ = 1;
+  mutable MaterialLook look_;
+  mutable std::uint64_t lookVersion_ = 0;  // the version look_ was worked out for
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   if (tangents_.size() != vertices_.size()) tangents_.clear();
   if (uv_.size() != vertices_.size()) uv_.clear();
   if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
+  if (patternPositions_.size() != vertices_.size() || patternNormals_.size() != vertices_.size()) {
+    patternPositions_.clear();
+    patternNormals_.clear();
+  }
   RecalculateBounds();
   Changed();
 }
@@ -34,6 +38,32 @@ void Mesh::SetTangents(std::vector<glm::vec4> tangents) {
 
 void Mesh::SetUv(std::vector<glm::vec2> uv) {
   uv_ = std::move(uv);
+  Changed();
+}
+
+void Mesh::SwapContent(Content& content) {
+  for (std::uint32_t i : content.indices)
+    if (i >= content.vertices.size())
+      throw std::out_of_range(fmt::format("mesh '{}': index {} is past its {} vertices", Name(), i,
+                                          content.vertices.size()));
+  const std::size_t n = content.vertices.size();
+  if (content.patternPositions.size() != n || content.patternNormals.size() != n) {
+    content.patternPositions.clear();
+    content.patternNormals.clear();
+  }
+  vertices_.swap(content.vertices);
+  normals_.swap(content.normals);
+  uv_.swap(content.uv);
+  patternPositions_.swap(content.patternPositions);
+  patternNormals_.swap(content.patternNormals);
+  if (normals_.size() != n) normals_.clear();
+  if (uv_.size() != n) uv_.clear();
+  tangents_.clear();
+  boneWeights_.clear();
+  bindPoses_.clear();
+  submeshes_.resize(1);
+  submeshes_[0].swap(content.indices);
+  RecalculateBounds();
   Changed();
 }
 
@@ -144,6 +174,8 @@ void Mesh::Clear() {
   normals_.clear();
   tangents_.clear();
   uv_.clear();
+  patternPositions_.clear();
+  patternNormals_.clear();
   submeshes_.clear();
   boneWeights_.clear();
   bindPoses_.clear();

@@ -46,6 +46,32 @@ class Mesh : public Asset {
   void SetUv(std::vector<glm::vec2> uv);
   int VertexCount() const { return static_cast<int>(vertices_.size()); }
 
+  // Where the lit shader lays out surface patterns (tiles, stones, ripples, stripes), per vertex:
+  // empty means the vertices' own positions and normals. A mesh baked from placed parts (a batch)
+  // keeps each part's own positions and normals here, so its patterns sit where they would on
+  // the part drawn alone. Both lists have a vertex's length or are empty.
+  const std::vector<glm::vec3>& PatternPositions() const { return patternPositions_; }
+  const std::vector<glm::vec3>& PatternNormals() const { return patternNormals_; }
+
+  // Replaces the whole content by the given lists (one submesh) by swapping them with the mesh's
+  // own: the caller gets the old storage back to fill next time, so a mesh rebuilt every frame
+  // allocates nothing once its lists have grown. Indices are checked as SetTriangles checks them.
+  struct Content {
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec3> patternPositions, patternNormals;  // empty, or one per vertex
+    std::vector<std::uint32_t> indices;
+    void Clear() {
+      vertices.clear();
+      normals.clear();
+      uv.clear();
+      patternPositions.clear();
+      patternNormals.clear();
+      indices.clear();
+    }
+  };
+  void SwapContent(Content& content);
+
   int SubMeshCount() const { return static_cast<int>(submeshes_.size()); }
   void SetSubMeshCount(int count);
   // Three indices per triangle into the vertex lists; grows the submesh count when needed. An
@@ -83,6 +109,7 @@ class Mesh : public Asset {
   std::vector<glm::vec3> vertices_, normals_;
   std::vector<glm::vec4> tangents_;
   std::vector<glm::vec2> uv_;
+  std::vector<glm::vec3> patternPositions_, patternNormals_;
   std::vector<std::vector<std::uint32_t>> submeshes_;
   std::vector<BoneWeight> boneWeights_;
   std::vector<glm::mat4> bindPoses_;

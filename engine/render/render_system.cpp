@@ -141,7 +141,8 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
     if (!batching_) break;
     if (!((camera.cullingMask >> batch->layer) & 1) || !Camera::BoxInView(vp, batch->mesh->GetBounds())) continue;
     lists_.opaque.push_back(DrawItem{batch->mesh.get(), 0, batch->material.get(), glm::mat4(1.f),
-                                     glm::length(batch->mesh->GetBounds().center - view.position)});
+                                     glm::length(batch->mesh->GetBounds().center - view.position),
+                                     batch->receiveShadows});
   }
   std::sort(lists_.transparent.begin(), lists_.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

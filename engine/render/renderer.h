@@ -77,9 +77,16 @@ class Renderer : public Component {
     int layer = -1;
     int frames = 0;  // frames in a row with all of the above unchanged
   };
+  // A static batch that draws one of its submeshes, and the version of that submesh's material
+  // whose look the batch copied.
+  struct BatchSeat {
+    StaticBatch* batch;
+    int submesh;
+    std::uint64_t materialVersion;
+  };
   void LeaveBatches();
   StillState still_;
-  std::vector<std::pair<StaticBatch*, int>> batches_;  // the static batches that draw it, by submesh
+  std::vector<BatchSeat> batches_;  // the static batches that draw it, by submesh
   std::uint32_t materialsVersion_ = 0;
 
   std::vector<std::shared_ptr<Material>> materials_;

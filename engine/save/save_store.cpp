@@ -447,6 +447,8 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
   }
 
   // Writes go to the log and reach the main file at checkpoints; readers never block the writer.
+  // On a new file the switch to the log is itself a write; see SkipFlushesOfTheSwitch.
+  if (fresh && tables.empty() && !SkipFlushesOfTheSwitch()) return Problem{"the new file could not be set up", false};
   rows.clear();
   if (auto problem = Query(db_, kSaveJournalPragma, rows)) return problem;
   if (rows.empty() || rows.front() != kSaveJournalMode)
@@ -465,6 +467,17 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
   if (!prefs_->Ok()) return Problem{prefs_->Error(), false};
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return std::nullopt;
+}
+
+bool SaveStore::SkipFlushesOfTheSwitch() {
+  // An empty new file holds nothing to lose, so its switch to the log (SQLite writes the file's
+  // first page through a rollback journal) need not wait for the disk: four flushes less on the
+  // first start. A power cut during it leaves an empty or damaged new file, which the next start
+  // puts aside and makes again. Every write after it, the file's set-up included, keeps NORMAL.
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, &message);
+  sqlite3_free(message);
+  return rc == SQLITE_OK;
 }
 
 bool SaveStore::Initialise() {

@@ -136,6 +136,8 @@ class SaveStore {
   // statements; nothing when the store is ready.
   std::optional<SaveOpenProblem> Check();
   bool Initialise();
+  // Before the journal-mode switch of an empty new file: no flushes for it (save_store.cpp).
+  bool SkipFlushesOfTheSwitch();
   void PutAside(const std::string& reason);
   void Close();
   // The value a read sees under `key` (the open group's, a held-back one, the file's), of any kind;

@@ -24,6 +24,7 @@
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
 #include "engine/ui/text.h"
+#include "game/economy/ko_balance.h"
 #include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_item_models.h"
 #include "game/economy/ko_reward_manager.h"
@@ -290,6 +291,8 @@ void KoInventoryAndStatsManager::LoadTables() {
 
 void KoInventoryAndStatsManager::OnCreate() {
   LoadTables();
+  // Read now, so a refused balance file is reported as the game starts, not at the first strike.
+  (void)KoBalance::InUse();
   engine::SaveStore& store = engine::SaveStore::Current();
 
   // Gold and gems, then the chests: a saver first, so the loaded value is written back at once.
@@ -558,7 +561,8 @@ void KoInventoryAndStatsManager::OpenChestGold() {
   // The gold the chest "holds" heads the list for the show; it is not paid into the purse.
   std::shared_ptr<KoItemAsset> gold;
   amounts.TryGetValue(0, gold);
-  rewards.emplace_back(gold, Draw(1000, 9999));
+  const KoRoll& shown = KoBalance::InUse().goldChestShownGold;
+  rewards.emplace_back(gold, Draw(shown.min, shown.max));
 
   const bool hero = Draw(0, 1) == 0;
   const ItemsPrefabs& table = hero ? heroes : weapons;
@@ -599,7 +603,8 @@ void KoInventoryAndStatsManager::ShowGrantedHero(const ItemPair& pair) {
 
 void KoInventoryAndStatsManager::OpenChestNormal() {
   if (ChestNormal.Value() <= 0) return;
-  const int gems = Draw(5, 14);
+  const KoRoll& roll = KoBalance::InUse().normalChestGems;
+  const int gems = Draw(roll.min, roll.max);
   {
     // The gems and the chest used up reach the file together or not at all.
     engine::SaveTransaction transaction(engine::SaveStore::Current());

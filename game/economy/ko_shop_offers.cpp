@@ -1,6 +1,7 @@
 #include "game/economy/ko_shop_offers.h"
 
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -42,15 +43,31 @@ std::int32_t IntField(const nlohmann::json& object, const char* name, const std:
   return static_cast<std::int32_t>(number);
 }
 
+// Each offer gets the balance's price for its button; one without is shown and sells nothing.
+void Price(KoShopOffers& shop, const KO::Scripts::KoBalance& balance, std::string_view file) {
+  for (std::size_t i = 0; i < shop.offers.size(); ++i) {
+    KoShopOffer& offer = shop.offers[i];
+    const std::optional<std::int32_t> price = balance.Price(offer.button);
+    if (!price) {
+      VexaLog::LogError(kTag, fmt::format("shop offers '{}': offers[{}]: the balance file's prices give no price for "
+                                          "\"{}\"; the offer is shown and sells nothing",
+                                          file, i, offer.button));
+      offer.known = false;
+    }
+    offer.itemPrice = price.value_or(0);
+  }
+}
+
 }  // namespace
 
-KoShopOffers KoShopOffers::BuiltIn() {
+KoShopOffers KoShopOffers::BuiltIn(const KO::Scripts::KoBalance& balance) {
   KoShopOffers shop;
   shop.offers = {
-      {"ShopNormalChestButton", "Chest", ChestType::STANDARDX1, SaleType::GOLD, 150, true},
-      {"ShopNormalChest3Button", "3 chests", ChestType::STANDARDX3, SaleType::GOLD, 400, true},
-      {"ShopGoldChestButton", "Gold chest", ChestType::GOLD, SaleType::CRYSTALS, 30, true},
+      {"ShopNormalChestButton", "Chest", ChestType::STANDARDX1, SaleType::GOLD, 0, true},
+      {"ShopNormalChest3Button", "3 chests", ChestType::STANDARDX3, SaleType::GOLD, 0, true},
+      {"ShopGoldChestButton", "Gold chest", ChestType::GOLD, SaleType::CRYSTALS, 0, true},
   };
+  Price(shop, balance, "the built-in offers");
   return shop;
 }
 
@@ -65,7 +82,8 @@ KoShopOffers KoShopOffers::Load() {
   return Parse(asset->Data(), asset->Path());
 }
 
-KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view file) {
+KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view file,
+                                 const KO::Scripts::KoBalance& balance) {
   try {
     if (!data.is_object()) throw Problem{"the file", fmt::format("is a JSON {}, not an object", data.type_name())};
     KoShopOffers shop;
@@ -78,7 +96,11 @@ KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view fi
       KoShopOffer offer;
       offer.button = StringField(entry, "button", where);
       offer.label = StringField(entry, "label", where);
-      offer.itemPrice = IntField(entry, "itemPrice", where);
+      // A file from before the prices moved: the balance's price is the one that counts.
+      if (entry.contains("itemPrice"))
+        VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}.itemPrice: is not read; the price is the balance "
+                                            "file's (prices.\"{}\")",
+                                            file, where, offer.button));
       const std::string chest = StringField(entry, "chestType", where);
       const std::string sale = StringField(entry, "saleType", where);
       const auto chestType = ParseChestType(chest);
@@ -103,11 +125,12 @@ KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view fi
     shop.specialButton = StringField(special, "button", "specialOffer");
     shop.specialLabel = StringField(special, "label", "specialOffer");
     shop.specialFirstStartDays = IntField(special, "specialFirstStartDays", "specialOffer");
+    Price(shop, balance, file);
     return shop;
   } catch (const Problem& problem) {
     VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}: {}; the built-in offers are used", file, problem.field,
                                         problem.reason));
-    return BuiltIn();
+    return BuiltIn(balance);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
 #include "engine/save/save_store.h"
+#include "game/economy/ko_balance.h"
 #include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/economy/ko_reward_manager.h"
@@ -406,12 +407,13 @@ bool KoGameController::Lose() {
 
 void KoGameController::RespawnOnRoadAndContinue() {
   auto& gems = Inventory()->PlayerGems;
-  if (gems.Value() > 2) {
+  const int price = KO::Scripts::KoBalance::InUse().continueGems;  // content/data/balance.json
+  if (gems.Value() >= price) {
     {
       // A group like every payment: its economy record precedes the commit.
       engine::SaveTransaction transaction(engine::SaveStore::Current());
-      gems.Set(gems.Value() - 3);  // the inventory saves it
-      KO::Scripts::TraceEconomy("continue for gems", 3, "gems", gems.Value());
+      gems.Set(gems.Value() - price);  // the inventory saves it
+      KO::Scripts::TraceEconomy("continue for gems", price, "gems", gems.Value());
     }
     SetCurrentState(State::PlayLevelWaitUserStartAfterRespawn);
   }

@@ -1,6 +1,5 @@
 #include "game/gameplay/ko_player_controller.h"
 
-#include <array>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -13,6 +12,7 @@
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
+#include "game/economy/ko_balance.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
 #include "game/flow/ko_game_sounds.h"
@@ -32,38 +32,8 @@ constexpr int kPlainPose = 0;
 constexpr int kHitPose = 12;
 constexpr float kSwingsPerSecond = 4.f;
 
-// What a strike does at each combo length. Rows: 2 or less, 3, 4, 5, 6, 7, 8 or more.
-struct ComboRow {
-  std::optional<float> speed;  // units per second; none is playerSpeed
-  float force;                 // DestroyEnemyForce's bound per axis; torque is always 20
-  const char* text;            // the alert; null shows "Combo X" and the combo length less one
-  float bonusSeconds;          // added to the level timer
-  int trail;                   // 0 leaves the trail as it is; 1 the thin trail; 2 the thick one
-  std::optional<engine::HapticImpact> haptic;
-};
-
-constexpr float kTorque = 20.f;
-
-const std::array<ComboRow, 7>& ComboTable() {
-  using engine::HapticImpact;
-  static const std::array<ComboRow, 7> rows{{
-      {std::nullopt, 100.f, "", 0.f, 1, std::nullopt},
-      {22.f, 100.f, "Combo X2", 0.2f, 0, HapticImpact::Light},
-      {24.f, 150.f, "Combo X3", 0.4f, 0, HapticImpact::Light},
-      {26.f, 180.f, "Combo X4", 0.5f, 0, HapticImpact::Medium},
-      {28.f, 200.f, "Combo X5", 0.7f, 0, HapticImpact::Medium},
-      {30.f, 220.f, "Combo X6", 0.8f, 2, HapticImpact::Medium},
-      {32.f, 240.f, nullptr, 1.0f, 0, HapticImpact::Heavy},
-  }};
-  return rows;
-}
-
-// The row of a combo of length n (n >= 1).
-std::size_t ComboRowIndex(int n) {
-  if (n <= 2) return 0;
-  if (n >= 8) return 6;
-  return static_cast<std::size_t>(n - 2);
-}
+static_assert(KO::Scripts::KoBalance::kMaxComboSteps == KoPlayerController::kComboEffects,
+              "each row of the combo table plays its own combo effect of the rig");
 
 engine::Text* AlertText() {
   if (!KoUi::HasInstance()) return nullptr;
@@ -325,16 +295,19 @@ void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
   const int n = ++inventory->skeletonsKilledComboSequence;
   if (inventory->comboMax < n) inventory->comboMax = n;
 
-  const std::size_t index = ComboRowIndex(n);
-  const ComboRow& row = ComboTable()[index];
+  // The designer's combo table (content/data/balance.json): row i plays combo effect i.
+  const KO::Scripts::KoBalance& balance = KO::Scripts::KoBalance::InUse();
+  const std::size_t index = balance.ComboStepIndex(n);
+  const KO::Scripts::KoComboStep& row = balance.combo[index];
   if (index < psSystem.size() && psSystem[index]) psSystem[index]->Play();
   ChangePlayerSpeed(row.speed.value_or(playerSpeed));
-  enemy->DestroyEnemyForce(row.force, kTorque);
-  if (engine::Text* alert = AlertText()) alert->text = row.text ? row.text : "Combo X" + std::to_string(n - 1);
+  enemy->DestroyEnemyForce(row.force, row.torque);
+  if (engine::Text* alert = AlertText()) alert->text = row.alert ? "Combo X" + std::to_string(n - 1) : "";
   if (row.bonusSeconds > 0.f && KOTimer::HasInstance()) KOTimer::Instance()->timer += row.bonusSeconds;
-  if (engine::ParticleSystem* trail = psMoveParticle.Get(); trail && row.trail != 0) {
-    trail->rateOverTime = row.trail == 1 ? 10.f : 20.f;
-    trail->simulationSpeed = row.trail == 1 ? 1.f : 2.f;
+  if (engine::ParticleSystem* trail = psMoveParticle.Get(); trail && row.trail != KO::Scripts::KoComboTrail::Keep) {
+    const bool thin = row.trail == KO::Scripts::KoComboTrail::Thin;
+    trail->rateOverTime = thin ? 10.f : 20.f;
+    trail->simulationSpeed = thin ? 1.f : 2.f;
   }
   if (row.haptic) engine::Haptics::Impact(*row.haptic, false);
 
@@ -346,5 +319,5 @@ void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
     engine::Trace::Write("strike", {{"enemy", enemy->GetSceneObject().Name()}, {"combo", n}, {"gold", gold}});
 
   HitAnimation();
-  KoGameSounds::Strike(n, n > 1 && ComboRowIndex(n - 1) != index);
+  KoGameSounds::Strike(n, n > 1 && balance.ComboStepIndex(n - 1) != index);
 }

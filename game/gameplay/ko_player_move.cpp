@@ -33,12 +33,14 @@ void KoPlayerMove::MoveForward(float distance) {
     // A ray that starts inside a trigger does not meet it, so the corner the sensor stands in is
     // left to the trigger notification.
     const glm::vec3 origin = t.Position() + t.Up() * cornerSweepHeight;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(origin, t.Forward(), distance)) {
-      if (!hit.collider->CompareTag("Road_Rotator")) continue;
-      if (rotateAround && rotateAround.Get() == &hit.collider->GetTransform()) continue;
-      t.Translate({0.f, 0.f, hit.distance}, engine::Space::Self);
-      BeginTurn(*hit.collider);
-      TurnStep(distance - hit.distance);
+    const engine::Transform* last = rotateAround.Get();
+    const auto corner = [last](const engine::Collider& c) {
+      return c.CompareTag("Road_Rotator") && &c.GetTransform() != last;
+    };
+    if (const auto hit = engine::Physics::RaycastFirst(origin, t.Forward(), distance, corner)) {
+      t.Translate({0.f, 0.f, hit->distance}, engine::Space::Self);
+      BeginTurn(*hit->collider);
+      TurnStep(distance - hit->distance);
       return;
     }
   }

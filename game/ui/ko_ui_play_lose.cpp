@@ -4,11 +4,13 @@
 
 #include "core/settings/vexa_strings.h"
 #include "engine/task/waits.h"
+#include "game/economy/ko_balance.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/flow/ko_game_controller.h"
 
 namespace KO::Scripts::Ui {
 
+using KO::Scripts::KoBalance;
 using KO::Scripts::KoInventoryAndStatsManager;
 
 void KoUiPlayLose::OnEnable() {
@@ -48,8 +50,8 @@ void KoUiPlayLose::ShowGemsShortfall(bool shown) {
 void KoUiPlayLose::ContinueByGems() {
   KoGameController* game = KoGameController::Existing();
   if (game == nullptr || !KoInventoryAndStatsManager::HasInstance()) return;
-  // The controller's own rule: a continue needs more than 2 gems (it takes 3).
-  if (KoInventoryAndStatsManager::Instance()->PlayerGems.Value() > 2) {
+  // The controller's own rule: a continue needs the balance's price in gems (3 as shipped).
+  if (KoInventoryAndStatsManager::Instance()->PlayerGems.Value() >= KoBalance::InUse().continueGems) {
     ShowGemsShortfall(false);
     game->RespawnOnRoadAndContinue();
   } else {

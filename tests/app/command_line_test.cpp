@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -116,9 +117,8 @@ TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
 
 // A data folder that cannot be one is a mistake on the command line, not a run that saves nothing.
 TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const testing_support::TestFolder scratch("vorrin-cli");
+  const std::filesystem::path& folder = scratch.Path();
   std::ofstream(folder / "a-file") << "not a folder";
 
   const std::string file = (folder / "a-file").string();
@@ -138,15 +138,13 @@ TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
   auto made = Parse({"--data-dir", fresh.c_str()});
   ASSERT_TRUE(made.options) << made.output;
   EXPECT_FALSE(std::filesystem::exists(fresh)) << "made by the run when it saves, not by the parser";
-  std::filesystem::remove_all(folder);
 }
 
 // Folders that can never be reached are refused as any folder that cannot be made; an empty name
 // says it is empty.
 TEST(CommandLine, UnreachableOrEmptyDataFoldersAreRefused) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const testing_support::TestFolder scratch("vorrin-cli");
+  const std::filesystem::path& folder = scratch.Path();
   std::filesystem::create_symlink(folder / "b", folder / "a");
   std::filesystem::create_symlink(folder / "a", folder / "b");
   const std::string loop = (folder / "a" / "saves").string();
@@ -162,14 +160,12 @@ TEST(CommandLine, UnreachableOrEmptyDataFoldersAreRefused) {
     EXPECT_EQ(parsed.exitCode, 2);
     EXPECT_THAT(parsed.output, testing::AllOf(testing::StartsWith("vorrin-dash: "), testing::HasSubstr(c.says)));
   }
-  std::filesystem::remove_all(folder);
 }
 
 // --trace, --record and --screenshot never write onto the save data's own files, under any name.
 TEST(CommandLine, OutputsThatWouldWriteOverTheSaveDataAreRefused) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-cli-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const testing_support::TestFolder scratch("vorrin-cli");
+  const std::filesystem::path& folder = scratch.Path();
   std::ofstream(folder / "save.sqlite") << "progress";
   std::filesystem::create_symlink(folder / "save.sqlite", folder / "link.png");
   const std::string data = folder.string();
@@ -194,7 +190,6 @@ TEST(CommandLine, OutputsThatWouldWriteOverTheSaveDataAreRefused) {
   EXPECT_TRUE(Parse({"--data-dir", data.c_str(), "--trace", other.c_str()}).options);
   std::ifstream in(folder / "save.sqlite");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "progress");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, RefusalsNeverEchoControlBytes) {

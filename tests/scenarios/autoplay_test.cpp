@@ -15,6 +15,7 @@
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 class Autoplay : public testing::Test {
  protected:
-  void SetUp() override {
-    work = testing_support::FreshTestFolder("vorrin-autoplay");
-  }
-  void TearDown() override { fs::remove_all(work); }
-
   testing_support::ProgramResult Play(const std::string& name, int levels, const std::string& extra = "") {
     return RunProgram("--headless --autoplay --autoplay-levels " + std::to_string(levels) +
                       " --ads instant --frames 400000 --data-dir '" + (work / name).string() + "' --trace '" +
@@ -58,7 +54,8 @@ class Autoplay : public testing::Test {
     return out;
   }
 
-  fs::path work;
+  testing_support::TestFolder folder_{"vorrin-autoplay"};
+  fs::path work = folder_.Path();
 };
 
 // One level per test, so that they run side by side: the save file is made with that level

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -37,13 +38,11 @@ ScanResult Scan(const std::string& args) {
 
 class CheckCoAwait : public testing::Test {
  protected:
-  void SetUp() override { folder = testing_support::FreshTestFolder("vorrin-check-co-await"); }
-  void TearDown() override { fs::remove_all(folder); }
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(folder / name) << text;
     return folder / name;
   }
-  fs::path folder;
+  testing_support::TestFolder folder{"vorrin-check-co-await"};
 };
 
 TEST_F(CheckCoAwait, EachCapturingLambdaInsideACoAwaitIsReportedWithItsLine) {

@@ -13,6 +13,7 @@
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 
 class Continues : public testing::Test {
  protected:
-  void SetUp() override { work = testing_support::FreshTestFolder("vorrin-continues"); }
-  void TearDown() override { fs::remove_all(work); }
 
   testing_support::ProgramResult Run(const std::string& args) {
     auto run = RunProgram("--headless --ads instant --data-dir '" + (work / "data").string() + "' --trace '" +
@@ -50,7 +49,7 @@ class Continues : public testing::Test {
     return n;
   }
 
-  fs::path work;
+  testing_support::TestFolder work{"vorrin-continues"};
   std::vector<nlohmann::json> trace;
 };
 

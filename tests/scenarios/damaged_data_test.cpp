@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -62,10 +63,6 @@ struct Row {
 class DamagedData : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vorrin-damaged-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-                                           GetParam().name);
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
     fs::copy(VORRIN_SOURCE_DIR "/content/data", folder_ / "content", fs::copy_options::recursive);
     std::ofstream(folder_ / "play.script") << "wait-until-object LobbyPlayButton\n"
@@ -73,8 +70,8 @@ class DamagedData : public ::testing::TestWithParam<Row> {
                                                "wait-until-object StartTapArea\n"
                                                "quit\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  testing_support::TestFolder work_{"vorrin-damaged"};
+  fs::path folder_ = work_.Path();
 };
 
 TEST_P(DamagedData, TheGameStartsSaysWhatWasWrongKeepsTheFileAsideAndPlaysOn) {
@@ -192,6 +189,15 @@ const Row kRows[] = {
        Write(content / "levels" / "03.json", level.dump());
      },
      {"03.json"},
+     false,
+     true},
+    {"BalanceFileOutOfRange",
+     [](const fs::path&, const fs::path& content) {
+       nlohmann::json balance = nlohmann::json::parse(Bytes(content / "balance.json"));
+       balance["combo"][2]["speed"] = 5000;
+       Write(content / "balance.json", balance.dump());
+     },
+     {"balance.json': combo[2].speed: 5000 is outside 1 to 500; the shipped values are used"},
      false,
      true},
 };

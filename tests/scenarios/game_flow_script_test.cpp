@@ -12,6 +12,7 @@
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 
 class GameFlowScript : public testing::Test {
  protected:
-  void SetUp() override {
-    work = testing_support::FreshTestFolder("vorrin-flow");
-    fs::create_directories(work / "data");
-  }
-  void TearDown() override { fs::remove_all(work); }
+  void SetUp() override { fs::create_directories(work / "data"); }
 
   // Runs a script of tests/scenarios/scripts; `extra` adds options.
   testing_support::ProgramResult Play(const std::string& script, const std::string& extra) {
@@ -60,7 +57,8 @@ class GameFlowScript : public testing::Test {
     return value;
   }
 
-  fs::path work;
+  testing_support::TestFolder folder_{"vorrin-flow"};
+  fs::path work = folder_.Path();
   std::vector<nlohmann::json> trace;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 const fs::path kSource = VORRIN_SOURCE_DIR;
 
 TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
-  const fs::path work = fs::temp_directory_path() / ("vorrin-gold-chest-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  const testing_support::TestFolder folder("vorrin-gold-chest");
+  const fs::path& work = folder.Path();
   fs::create_directories(work / "data");
   {
     engine::SaveStore store(work / "data" / "save.sqlite");
@@ -68,7 +69,6 @@ TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
                                       {"itemCount":1,"itemKey":1,"itemType":100000}])"));
   EXPECT_EQ(store.GetList("PlayerWeapons", nlohmann::json()),
             nlohmann::json::parse(R"([{"itemCount":1,"itemKey":0,"itemType":200000}])"));
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/save/save_store.h"
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ namespace fs = std::filesystem;
 
 class HandsOff : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override { work = testing_support::FreshTestFolder("vorrin-hands-off"); }
-  void TearDown() override { fs::remove_all(work); }
-  fs::path work;
+  testing_support::TestFolder folder_{"vorrin-hands-off"};
+  fs::path work = folder_.Path();
 };
 
 TEST_P(HandsOff, AHeroNeverSteeredLosesTheLevel) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 #include "engine/platform/mobile/notification_store.h"
 
@@ -26,13 +27,9 @@ using testing_support::RunProgram;
 
 class Program : public testing::Test {
  protected:
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("vorrin-data-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
   std::string DataArg() const { return "--data-dir " + dataDir.string(); }
-  std::filesystem::path dataDir;
+  testing_support::TestFolder folder_{"vorrin-program"};
+  std::filesystem::path dataDir = folder_ / "data";  // made by the program
 };
 
 TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
@@ -200,12 +197,11 @@ TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
 
 // A recording whose refused value is nested 100,000 deep: one short line, exit 2, no crash.
 TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
-  const auto file = std::filesystem::temp_directory_path() / ("vorrin-deep-" + std::to_string(::getpid()) + ".jsonl");
+  const auto file = folder_ / "deep.jsonl";
   std::ofstream(file) << R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"headless":true}})" << "\n"
                       << R"({"frame":1,"pointer":)" << std::string(100000, '[') << std::string(100000, ']')
                       << R"(,"id":0,"x":1,"y":1})" << "\n";
   auto run = RunProgram("--replay " + file.string() + " " + DataArg());
-  std::filesystem::remove(file);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, testing::HasSubstr("\"pointer\" must be"));
   EXPECT_LT(run.err.size(), 400u);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -21,14 +22,13 @@ using testing_support::Slurp;
 const fs::path kSource = VORRIN_SOURCE_DIR;
 
 TEST(PrototypeScript, OneLongDragWinsTheFirstLevelAndNextOpensTheSecond) {
-  const fs::path work = fs::temp_directory_path() / ("vorrin-proto-run-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  const testing_support::TestFolder folder("vorrin-proto-run");
+  const fs::path& work = folder.Path();
   fs::create_directories(work / "data");
   const auto run = RunProgram("--headless --prototype --frames 6000 --data-dir '" + (work / "data").string() +
                               "' --script '" + (kSource / "tests/scenarios/scripts/prototype_win.script").string() +
                               "' --trace '" + (work / "trace.jsonl").string() + "'");
   const auto trace = JsonLines(Slurp(work / "trace.jsonl"));
-  fs::remove_all(work);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::vector<std::string> logs, loaded;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 #include "support/replay_recording.h"
 
 namespace {
@@ -26,11 +27,6 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 
 class Replay : public testing::Test {
  protected:
-  void SetUp() override {
-    work = testing_support::FreshTestFolder("vorrin-replay");
-  }
-  void TearDown() override { fs::remove_all(work); }
-
   std::string Dir(const std::string& name) {
     fs::create_directories(work / name);
     return fmt::format("'{}'", (work / name).string());
@@ -40,7 +36,8 @@ class Replay : public testing::Test {
     return work / name;
   }
 
-  fs::path work;
+  testing_support::TestFolder folder_{"vorrin-replay"};
+  fs::path work = folder_.Path();
 };
 
 TEST_F(Replay, ARecordedScriptedRunReplaysToTheSameTrace) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -29,13 +30,9 @@ void Collect(const nlohmann::json& objects, std::map<std::string, nlohmann::json
 
 class ScatterDemoRun : public testing::Test {
  protected:
-  void SetUp() override {
-    work = fs::temp_directory_path() / ("vorrin-scatter-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "data");
-  }
-  void TearDown() override { fs::remove_all(work); }
-  fs::path work;
+  void SetUp() override { fs::create_directories(work / "data"); }
+  testing_support::TestFolder folder_{"vorrin-scatter"};
+  fs::path work = folder_.Path();
 };
 
 TEST_F(ScatterDemoRun, AClickAtTheCentreBreaksTheCrateIntoLoosePieces) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,12 +32,7 @@ class ScreenScript : public ::testing::Test {
     const char* dir = std::getenv("VORRIN_BINARY_DIR");
     binary = (dir != nullptr ? fs::path(dir) : fs::current_path()) / "app" / "vorrin-dash";
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built at " << binary;
-    work = fs::temp_directory_path() /
-           ("vorrin-ui-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(work);
   }
-  void TearDown() override { fs::remove_all(work); }
 
   ProgramRun Play(const std::string& script) {
     fs::path file = work / "screens.script";
@@ -63,7 +60,8 @@ class ScreenScript : public ::testing::Test {
     return out;
   }
 
-  fs::path binary, work;
+  testing_support::TestFolder folder_{"vorrin-ui-script"};
+  fs::path binary, work = folder_.Path();
 };
 
 TEST_F(ScreenScript, ClicksThroughTheLobbyByObjectNames) {

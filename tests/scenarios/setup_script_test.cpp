@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/test_folder.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +26,11 @@ class SetupScript : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v flock >/dev/null 2>&1") != 0) GTEST_SKIP() << "flock(1) is not installed";
-    std::string pattern = (fs::temp_directory_path() / "vorrin-setup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     fs::create_directories(folder_ / "bin");
     Stub("dpkg-query", "echo 'unknown ok not-installed'");
     Stub("apt-get", "echo \"apt-get $*\" >> \"" + (folder_ / "apt-calls").string() + "\"");
     Stub("id", "echo 0");  // as root, so no sudo is asked for
     std::ofstream(folder_ / "lock") << "";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
 
   void Stub(const std::string& name, const std::string& body) {
@@ -72,7 +67,8 @@ class SetupScript : public ::testing::Test {
     return fs::exists(folder_ / "apt-calls") ? testing_support::Slurp(folder_ / "apt-calls") : "";
   }
 
-  fs::path folder_;
+  testing_support::TestFolder scratch_{"vorrin-setup"};
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(SetupScript, WaitsForAHeldLockAndInstallsOnceItIsFree) {

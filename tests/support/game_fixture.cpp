@@ -1,8 +1,5 @@
 #include "support/game_fixture.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,20 +11,14 @@
 namespace testing_support {
 
 void GameFixture::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-  std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests have "Prefix/Suite.Name/0"
-  data = std::filesystem::temp_directory_path() / ("vorrin-game-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data);
+  dataFolder_.emplace("vorrin-game");
+  data = dataFolder_->Path();
 }
 
 void GameFixture::TearDown() {
   harness.reset();
   engine::Application::ForceDebugBuild(std::nullopt);
-  engine::SaveStore::CloseCurrent();
-  std::filesystem::remove_all(data);
+  dataFolder_.reset();  // closes the save store and restores the persistent path
 }
 
 void GameFixture::Start() {

@@ -3,10 +3,12 @@
 // (framework, services, content), on the headless engine's simulated clock.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 class VexaLoader;
 
@@ -22,8 +24,11 @@ class GameFixture : public ::testing::Test {
   // Runs frames until the staged loader has reached its last stage; returns how many ran.
   int RunUntilLoaded(int maxFrames = 2000);
 
-  std::filesystem::path data;
+  std::filesystem::path data;  // the persistent data folder, removed after the test
   std::unique_ptr<EngineHarness> harness;
+
+ private:
+  std::optional<TestDataFolder> dataFolder_;
 };
 
 }  // namespace testing_support

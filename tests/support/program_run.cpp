@@ -10,20 +10,12 @@
 
 #include <gtest/gtest.h>
 
+
 namespace testing_support {
 
 std::filesystem::path ProgramPath() {
   const char* dir = std::getenv("VORRIN_BINARY_DIR");
   return std::filesystem::path(dir ? dir : ".") / "app" / "vorrin-dash";
-}
-
-std::filesystem::path FreshTestFolder(const std::string& prefix) {
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  const auto folder = std::filesystem::temp_directory_path() /
-                      (prefix + "-" + std::to_string(::getpid()) + "-" + (test ? test->name() : "outside-a-test"));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 std::string Slurp(const std::filesystem::path& file) {

@@ -22,10 +22,6 @@ ProgramResult RunProgram(const std::string& args);
 
 std::string Slurp(const std::filesystem::path& file);
 
-// An empty folder for the running test, under the temporary folder and named after `prefix`, the
-// process and the test, so that tests running side by side never share one.
-std::filesystem::path FreshTestFolder(const std::string& prefix);
-
 // What `vorrin-dash --notifications` prints for the one daily reminder after a win that leads to
 // level 4 (a regular expression; the fire time is whatever the clock gave).
 inline constexpr const char* kOneDailyReminderListing =

@@ -58,6 +58,8 @@ try {
   await b.send('Page.navigate', { url });
   await b.waitForConsole(stateTo('Lobby'), 'the lobby', 120, true);
   check(true, 'the page loaded and the game reached the lobby');
+  // The designer data is packed with the page: the balance file was read, not replaced by the shipped values.
+  check(!b.console.some((l) => l.includes('balance file')), 'the balance file was read from the page\'s data');
   const size = await b.evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height, innerWidth, innerHeight, document.scrollingElement.scrollHeight]`);
   check(size[0] === Math.round(412 * 2.6) && size[1] === Math.round(915 * 2.6),
         `the canvas has the device's pixels (${size[0]} x ${size[1]})`);

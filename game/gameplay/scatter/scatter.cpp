@@ -145,7 +145,7 @@ class Scatter::Job {
     return true;
   }
 
-  void RestartStopwatch() { started_ = Clock::now(); }
+  void RestartStopwatch() { startedMs_ = NowMs(); }
 
   void Done() {
     if (whenDone_) whenDone_(stats_);
@@ -154,7 +154,11 @@ class Scatter::Job {
   const Stats& GetStats() const { return stats_; }
 
  private:
-  double ElapsedMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - started_).count(); }
+  double NowMs() const {
+    if (settings_.ClockMs) return settings_.ClockMs();
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+  }
+  double ElapsedMs() const { return NowMs() - startedMs_; }
 
   // Skips what must not be broken, picks the settings and reads the mesh. False: skip the command.
   bool BeginCommand() {
@@ -408,7 +412,7 @@ class Scatter::Job {
   WhenDone whenDone_;
   Stats stats_;
   int fragments_ = 0;  // the job's fragment counter: names "Krell_1", "Krell_2", ...
-  Clock::time_point started_;
+  double startedMs_ = 0.0;
 
   // The command being worked on.
   std::size_t command_ = 0;

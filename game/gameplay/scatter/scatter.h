@@ -94,6 +94,10 @@ class Scatter {
   float NewThicknessMin = 0.3f;   // units
   float NewThicknessMax = 0.35f;  // units
   int MaxTimeMs;                  // budget per frame; 0 or less runs the whole job at once
+  // Where the budget's time is read: a count of milliseconds that never goes back. Empty (the
+  // default) reads the steady clock; a test gives a clock of its own so that how many fragments a
+  // frame makes does not depend on how fast the machine is.
+  std::function<double()> ClockMs;
 
   // Starts the job as a routine on `host` (it ends early if the host is disabled or destroyed).
   // `whenDone` may be empty. With no budget the job finishes before this returns.

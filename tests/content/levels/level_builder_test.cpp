@@ -33,6 +33,7 @@
 #include "game/gameplay/qo_explosive_item.h"
 #include "game/ui/ko_on_boarding.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -55,16 +56,10 @@ constexpr const char* kGoodLevel = R"({
 class LevelFolder {
  public:
   LevelFolder() : previous_(engine::Resources::ContentRoot()) {
-    root_ = fs::temp_directory_path() /
-            ("vorrin-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "levels");
     engine::Resources::SetContentRoot(root_);
   }
-  ~LevelFolder() {
-    engine::Resources::SetContentRoot(previous_);
-    fs::remove_all(root_);
-  }
+  ~LevelFolder() { engine::Resources::SetContentRoot(previous_); }
   void Write(const std::string& fileName, const std::string& text) const {
     std::ofstream(root_ / "levels" / fileName) << text;
   }
@@ -75,7 +70,8 @@ class LevelFolder {
   }
 
  private:
-  fs::path previous_, root_;
+  testing_support::TestFolder folder_{"vorrin-levels"};
+  fs::path previous_, root_ = folder_.Path();
 };
 
 std::unique_ptr<EngineHarness> BootWithLevels() {

@@ -2,13 +2,14 @@
 // reported with the file, the surface and the field, and leaves only that material flat.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "content/player/box_figure.h"
 #include "engine/resources/resources.h"
 #include "support/engine_fixture.h"
-#include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ using engine::SurfacePattern;
 class SurfaceStylesTest : public testing_support::EngineFixture {
  protected:
   void UseSurfaces(const std::string& text) {
-    root_ = testing_support::FreshTestFolder("vorrin-surfaces");
-    std::ofstream(root_ / "surfaces.json") << text;
+    root_.emplace("vorrin-surfaces");
+    std::ofstream(*root_ / "surfaces.json") << text;
     previous_ = engine::Resources::ContentRoot();
-    engine::Resources::SetContentRoot(root_);
+    engine::Resources::SetContentRoot(root_->Path());
   }
   void TearDown() override {
-    if (!root_.empty()) engine::Resources::SetContentRoot(previous_);
+    if (root_) engine::Resources::SetContentRoot(previous_);
     EngineFixture::TearDown();
   }
   bool Logged(const std::string& part) {
@@ -33,7 +34,8 @@ class SurfaceStylesTest : public testing_support::EngineFixture {
       if (line.channel == engine::LogChannel::Error && line.text.find(part) != std::string::npos) return true;
     return false;
   }
-  fs::path root_, previous_;
+  std::optional<testing_support::TestFolder> root_;  // a content folder of the test's own
+  fs::path previous_;
 };
 
 float PatternOf(const std::shared_ptr<Material>& m) {
@@ -83,7 +85,7 @@ TEST_F(SurfaceStylesTest, ABadEntryIsReportedAndOnlyThatMaterialStaysFlat) {
     EXPECT_EQ(PatternOf(content::Paint(c.name, {1, 1, 1, 1})), -1.f) << c.name;
     EXPECT_TRUE(Logged(c.message)) << c.message;
   }
-  EXPECT_TRUE(Logged((root_ / "surfaces.json").string()));
+  EXPECT_TRUE(Logged((*root_ / "surfaces.json").string()));
   // Each problem once, however many materials are painted.
   EXPECT_EQ(Log().Count(engine::LogChannel::Error), 5);
 }

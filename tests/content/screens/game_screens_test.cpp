@@ -30,7 +30,7 @@
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/ui/ko_ui.h"
 #include "support/engine_fixture.h"
-#include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -41,10 +41,6 @@ class GameScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vexa_detail::ResetAllStatics();
-    // A data folder of the test's own: the switches and the language are kept in its prefs.
-    data_ = testing_support::FreshTestFolder("vorrin-screens");
-    dataBefore_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(data_);
     harness_ = std::make_unique<testing_support::EngineHarness>([this](engine::Engine& e) {
       e.RegisterScene("Screens", 0, [this](engine::Scene) {
         engine::SceneObject::Create("Inventory")->AddComponent<KO::Scripts::KoInventoryAndStatsManager>();
@@ -57,9 +53,6 @@ class GameScreensTest : public ::testing::Test {
   }
   void TearDown() override {
     harness_.reset();
-    engine::SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(dataBefore_);
-    std::filesystem::remove_all(data_);
   }
 
   engine::SceneObject* Named(const std::string& name) {
@@ -72,7 +65,8 @@ class GameScreensTest : public ::testing::Test {
     o->GetComponent<engine::Button>()->Click();
   }
 
-  std::filesystem::path data_, dataBefore_;
+  // A data folder of the test's own: the switches and the language are kept in its prefs.
+  testing_support::TestDataFolder data_{"vorrin-screens"};
   std::unique_ptr<testing_support::EngineHarness> harness_;
   content::GameScreens screens_;
   std::map<std::string, std::vector<engine::SceneObject*>> byName_;

@@ -17,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "support/core_fixture.h"
 #include "support/probe.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -257,11 +258,11 @@ TEST_F(AsyncLoaderTest, ACopyThatIsNotATFailsWithATypeMismatchAndNoCallback) {
 }
 
 TEST_F(AsyncLoaderTest, ATextureGivesACopyWithTheSamePixels) {
-  const auto folder = std::filesystem::temp_directory_path() / "vorrin_async_loader_test";
-  std::filesystem::create_directories(folder);
+  const testing_support::TestFolder content("vorrin-async-loader");
+  const std::filesystem::path& folder = content.Path();
   auto original = engine::Texture2D::Create(2, 1);
-  original->SetPixel(0, 0, engine::Color(1, 0, 0, 1));
-  original->SetPixel(1, 0, engine::Color(0, 0, 1, 1));
+  original->SetPixel(0, 0, engine::Color{1, 0, 0, 1});
+  original->SetPixel(1, 0, engine::Color{0, 0, 1, 1});
   ASSERT_TRUE(original->SavePng((folder / "swatch.png").string()));
   const auto previousRoot = engine::Resources::ContentRoot();
   engine::Resources::SetContentRoot(folder);
@@ -273,16 +274,15 @@ TEST_F(AsyncLoaderTest, ATextureGivesACopyWithTheSamePixels) {
                                                   [&](std::shared_ptr<engine::Texture2D> t) { second = t; });
   RunFrames(3);
   engine::Resources::SetContentRoot(previousRoot);
-  std::filesystem::remove_all(folder);
 
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
   EXPECT_EQ(first->Width(), 2);
-  EXPECT_EQ(first->GetPixel(0, 0), engine::Color(1, 0, 0, 1));
-  EXPECT_EQ(first->GetPixel(1, 0), engine::Color(0, 0, 1, 1));
-  first->SetPixel(0, 0, engine::Color(0, 1, 0, 1));
-  EXPECT_EQ(second->GetPixel(0, 0), engine::Color(1, 0, 0, 1)) << "each caller owns its copy";
+  EXPECT_EQ(first->GetPixel(0, 0), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(first->GetPixel(1, 0), (engine::Color{0, 0, 1, 1}));
+  first->SetPixel(0, 0, engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(second->GetPixel(0, 0), (engine::Color{1, 0, 0, 1})) << "each caller owns its copy";
 }
 
 }  // namespace

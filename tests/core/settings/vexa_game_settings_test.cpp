@@ -12,6 +12,7 @@
 #include "core/loading/vexa_loader.h"
 #include "engine/resources/resources.h"
 #include "support/core_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -29,15 +30,14 @@ TEST_F(GameSettingsTest, TheAssetArrivesBeforeTheFirstUpdateNotAtCreation) {
 }
 
 TEST_F(GameSettingsTest, ASettingsFileThatDoesNotParseGivesTheBuiltInSettingsAndSaysWhy) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vorrin-settings-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::TestFolder content("vorrin-settings");
+  const std::filesystem::path& folder = content.Path();
   std::ofstream(folder / "VexaGameSettings.json") << "{ \"sceneAfterSplashName\": \"Game\", ";  // cut short
   const auto before = engine::Resources::ContentRoot();
   engine::Resources::SetContentRoot(folder);
   VexaGameSettings::Instantiate(false);
   RunFrame();
   engine::Resources::SetContentRoot(before);
-  std::filesystem::remove_all(folder);
   const auto& so = VexaGameSettings::Instance()->vexaGameSettingsSo;
   ASSERT_NE(so, nullptr) << "the game goes on";
   EXPECT_EQ(so->sceneAfterSplashName, "Game");

@@ -17,7 +17,7 @@
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "support/core_fixture.h"
-#include "support/program_run.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -48,31 +48,19 @@ class ScopedEnv {
 class Strings : public testing_support::CoreFixture {
  protected:
   // A data folder of the test's own, so the prefs start without a chosen language.
-  Strings()
-      : data_(testing_support::FreshTestFolder("vorrin-strings-data")),
-        dataBefore_(engine::Application::PersistentDataPath()) {
-    engine::Application::SetPersistentDataPath(data_);
-  }
   // A content folder of our own with the given strings files (name -> text).
   void UseFiles(const std::vector<std::pair<std::string, std::string>>& files) {
-    folder_ = fs::temp_directory_path() / ("vorrin-strings-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "strings");
-    for (const auto& [name, text] : files) std::ofstream(folder_ / "strings" / name) << text;
+    content_.emplace("vorrin-strings");
+    fs::create_directories(*content_ / "strings");
+    for (const auto& [name, text] : files) std::ofstream(*content_ / "strings" / name) << text;
     before_ = engine::Resources::ContentRoot();
-    engine::Resources::SetContentRoot(folder_);
+    engine::Resources::SetContentRoot(content_->Path());
     VexaStrings::Reload();
   }
   void TearDown() override {
-    if (!folder_.empty()) {
-      engine::Resources::SetContentRoot(before_);
-      fs::remove_all(folder_);
-    }
+    if (content_) engine::Resources::SetContentRoot(before_);
     VexaStrings::ResetStatics();
     CoreFixture::TearDown();
-    engine::SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(dataBefore_);
-    fs::remove_all(data_);
   }
   // True when an error line holds `text`.
   bool Says(const std::string& text) {
@@ -80,7 +68,9 @@ class Strings : public testing_support::CoreFixture {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-  fs::path data_, dataBefore_, folder_, before_;
+  testing_support::TestDataFolder data_{"vorrin-strings-data"};
+  std::optional<testing_support::TestFolder> content_;
+  fs::path before_;
 };
 
 TEST_F(Strings, TheChosenLanguageWinsThenTheLocaleAsksForOne) {
@@ -135,7 +125,7 @@ TEST_F(Strings, ADamagedFileIsNamedAndItsLanguageShowsEnglish) {
   UseFiles({{"en.json", R"({"play": "Play", "count": 3})"}, {"ru.json", R"({"play": "Игр)"}});
   VexaStrings::SetLanguage("ru");
   EXPECT_EQ(VexaStrings::Get("play"), "Play");
-  const std::string file = (folder_ / "strings" / "ru.json").string();
+  const std::string file = (*content_ / "strings" / "ru.json").string();
   EXPECT_TRUE(Says("strings file '" + file + "' is not a JSON object of key to text")) << "names the file";
   EXPECT_TRUE(Says("key 'count' is a JSON number, not a text; it is left out"));
   VexaStrings::SetLanguage("de");

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace VX {
 namespace {
@@ -21,9 +22,6 @@ using engine::Texture2D;
 class ResourceIcons : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexa-icons-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     previous_ = engine::Resources::ContentRoot();
     engine::Resources::SetContentRoot(root_);
     fs::create_directories(root_ / "icons");
@@ -32,10 +30,10 @@ class ResourceIcons : public testing_support::EngineFixture {
   void TearDown() override {
     VexaIconManager::Icons.clear();
     engine::Resources::SetContentRoot(previous_);
-    fs::remove_all(root_);
     EngineFixture::TearDown();
   }
-  fs::path root_;
+  testing_support::TestFolder content_{"vexa-icons"};
+  fs::path root_ = content_.Path();
   fs::path previous_;
 };
 

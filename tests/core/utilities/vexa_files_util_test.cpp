@@ -10,6 +10,7 @@
 #include "core/utilities/vexa_files_util.h"
 #include "core/utilities/vexa_path_util.h"
 #include "engine/platform/application/application.h"
+#include "support/test_folder.h"
 
 namespace VX {
 namespace {
@@ -19,23 +20,14 @@ namespace fs = std::filesystem;
 // Points the persistent data folder at a fresh temporary folder for each test.
 class DataFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexa-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    engine::Application::SetPersistentDataPath(root_);
-  }
-  void TearDown() override {
-    engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
-    fs::remove_all(root_);
-  }
   std::string At(const std::string& relative) const { return root_ + "/" + relative; }
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::string root_;
+  testing_support::TestDataFolder data_{"vexa-files"};
+  std::string root_ = data_.Path().string();
 };
 
 TEST_F(DataFolder, PathRulesNormaliseOnlyOneSlashEachEnd) {

@@ -17,6 +17,7 @@
 #include "engine/platform/application/application.h"
 #include "engine/platform/application/date_time.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ engine::PointerEvent Pointer(PointerPhase phase, int id, float x, float y, doubl
 }
 
 TEST(InputReplay, ARecordingPlaysBackTheSameEventsInTheSameFramesAndTheClockReadings) {
-  const fs::path file = fs::temp_directory_path() / ("vorrin-input-" + std::to_string(::getpid()) + ".jsonl");
+  const testing_support::TestFolder folder("vorrin-input");
+  const fs::path file = folder / "recording.jsonl";
   std::vector<Seen> recorded;
   std::vector<std::int64_t> clock;
   {
@@ -94,7 +96,6 @@ TEST(InputReplay, ARecordingPlaysBackTheSameEventsInTheSameFramesAndTheClockRead
   ASSERT_FALSE(engine::InputRecorder::Active());
 
   engine::InputRecordingParse parsed = engine::LoadInputRecording(file.string());
-  fs::remove(file);
   ASSERT_TRUE(parsed.recording) << parsed.error;
   EXPECT_EQ(parsed.recording->seed, 42u);
   EXPECT_EQ(parsed.recording->screen, glm::ivec2(1080, 1920));
@@ -130,10 +131,13 @@ TEST(InputReplay, AFocusChangeIsReplayedAsTheWindowReportsIt) {
       changes.push_back(fmt::format("{} {} {}", harness.Engine().GetTime().frameCount, what, on));
     };
   };
-  engine::Application::FocusChanged().Subscribe(watch("focus"));
-  engine::Application::PauseChanged().Subscribe(watch("pause"));
+  // The application's events outlive the test: the watchers go before `changes` and `harness` do.
+  const engine::SubscriptionId focus = engine::Application::FocusChanged().Subscribe(watch("focus"));
+  const engine::SubscriptionId pause = engine::Application::PauseChanged().Subscribe(watch("pause"));
   harness.Engine().AddSystem(std::make_unique<engine::InputReplay>(std::move(*parsed.recording)));
   harness.RunFrames(5);
+  engine::Application::FocusChanged().Unsubscribe(focus);
+  engine::Application::PauseChanged().Unsubscribe(pause);
   EXPECT_THAT(changes, testing::ElementsAre("2 focus false", "2 pause true", "4 focus true", "4 pause false"));
 }
 

@@ -1,5 +1,8 @@
 // Overlap and ray queries, and the collider facts they rest on (bounds, nearest points, the
 // attached body, tags).
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/capsule_collider.h"
@@ -105,6 +108,83 @@ TEST_F(QueriesTest, MovedStaticColliderIsFoundAtItsNewPlace) {
   auto* crate = MakeBox("crate", {0, 3, 10}, glm::vec3(1), Body::Dynamic);
   RunSeconds(2);
   EXPECT_NEAR(crate->GetTransform().Position().y, 1.f, 0.05f);
+}
+
+// A static collider under a parent follows every change above it: a move, a turn and a scale of
+// the parent or the grandparent, each made after the physics has seen it in place.
+TEST_F(QueriesTest, ColliderUnderAParentFollowsEveryChangeAboveIt) {
+  auto* top = SceneObject::Create("top");
+  auto* middle = SceneObject::Create("middle");
+  middle->GetTransform().SetParent(&top->GetTransform());
+  auto* box = MakeBox("box", {0, 0, 5}, glm::vec3(1), Body::Static);
+  box->GetTransform().SetParent(&middle->GetTransform());
+  auto hitAt = [](glm::vec3 from, glm::vec3 towards) {
+    auto hit = Physics::Raycast(from, towards - from);
+    return hit ? hit->point : glm::vec3(-1000.f);
+  };
+  RunFrames(2);
+  EXPECT_NEAR(hitAt({0, 0, 0}, {0, 0, 5}).z, 4.5f, 1e-3f);
+
+  top->GetTransform().SetPosition({10, 0, 0});  // grandparent moved
+  RunFrames(1);
+  EXPECT_NEAR(hitAt({10, 0, 0}, {10, 0, 5}).z, 4.5f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.f));
+
+  middle->GetTransform().SetLocalEulerAngles({0, 90, 0});  // parent turned: the box now at +x
+  EXPECT_NEAR(hitAt({10, 0, 0}, {15, 0, 0}).x, 14.5f, 1e-3f);
+
+  top->GetTransform().SetLocalScale(glm::vec3(2));  // grandparent scaled: twice as far, twice the size
+  RunFrames(1);
+  EXPECT_NEAR(hitAt({10, 0, 0}, {20, 0, 0}).x, 19.f, 1e-3f);
+}
+
+// RaycastFirst is RaycastAll's first hit that the predicate accepts: the same collider at the
+// same distance, equal distances going to the older collider, a collider the ray starts in unmet.
+TEST_F(QueriesTest, RaycastFirstIsTheFirstAcceptedHitOfRaycastAll) {
+  MakeBox("inside", {0, 0, 0}, glm::vec3(2), Body::Static, true);
+  MakeBox("twinOld", {0, 0, 4}, glm::vec3(1), Body::Static, true);
+  MakeBox("twinNew", {0, 0, 4}, glm::vec3(1), Body::Static, true);
+  MakeBox("solid", {0, 0, 6}, glm::vec3(1), Body::Static);
+  MakeBox("far", {0, 0, 9}, {3, 3, 1}, Body::Static, true);
+  auto* mover = MakeBox("mover", {0, 0, 12}, glm::vec3(1), Body::Dynamic);
+  mover->GetComponent<engine::RigidBody>()->SetUseGravity(false);
+  RunFrames(1);
+
+  const struct {
+    const char* name;
+    std::function<bool(const Collider&)> accept;
+    const char* expected;  // null: nothing
+  } cases[] = {
+      {"anything", [](const Collider&) { return true; }, "twinOld"},
+      {"not the older twin", [](const Collider& c) { return c.GetSceneObject().Name() != "twinOld"; }, "twinNew"},
+      {"solids only", [](const Collider& c) { return !c.IsTrigger(); }, "solid"},
+      {"the one it starts in", [](const Collider& c) { return c.GetSceneObject().Name() == "inside"; }, nullptr},
+      {"bodies only", [](const Collider& c) { return c.AttachedRigidBody() != nullptr; }, "mover"},
+  };
+  for (float reach : {20.f, 8.5f}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(reach));
+      const auto first = Physics::RaycastFirst({0, 0, 0}, {0, 0, 3}, reach, c.accept);
+      const engine::RaycastHit* expected = nullptr;
+      const auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 3}, reach);
+      for (const auto& hit : all)
+        if (c.accept(*hit.collider)) {
+          expected = &hit;
+          break;
+        }
+      ASSERT_EQ(first.has_value(), expected != nullptr);
+      if (!first) continue;
+      EXPECT_EQ(first->collider, expected->collider);
+      EXPECT_EQ(first->distance, expected->distance);
+      EXPECT_EQ(first->point, expected->point);
+      EXPECT_EQ(first->normal, expected->normal);
+      EXPECT_EQ(first->rigidBody, expected->rigidBody);
+      if (reach == 20.f) {
+        EXPECT_EQ(first->collider->GetSceneObject().Name(), c.expected);
+      }
+    }
+  }
+  EXPECT_FALSE(Physics::RaycastFirst({0, 0, 0}, {0, 0, 0}, 20.f, [](const Collider&) { return true; }));
 }
 
 TEST_F(QueriesTest, TriangleMeshGroundHoldsBodiesAndAnswersRays) {

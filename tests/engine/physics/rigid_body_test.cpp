@@ -176,6 +176,7 @@ float Spread(const std::vector<RigidBody*>& pieces) {
 }
 
 TEST_F(RigidBodyTest, RandomImpulsesFlingPackedPiecesApart) {
+  engine::Random::InitState(1);  // the impulses a fresh process draws, whatever ran before
   MakeBox("ground", {0, -0.5f, 0}, {100, 1, 100}, Body::Static);
   auto* shatter = SceneObject::Create("shatter");
   auto pieces = PackedPieces(*shatter);

@@ -2,6 +2,8 @@
 // of one look by a batch baked per frame, and the picture is the one drawn without batches.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/batching.h"
 #include "engine/render/light.h"
 #include "engine/render/screen_capture.h"
@@ -101,21 +103,20 @@ TEST_F(BatchingTest, SmallMovingPartsOfOneLookShareADrawCall) {
   EXPECT_EQ(DrawCalls(), 5);  // the frame without batching
 }
 
-// What a batch would draw otherwise stays out of it: a pattern laid out in the mesh's own space
-// (tiles), a renderer that receives no shadows; and copies that differ only in their rim light or
-// pattern strength are not merged.
-TEST_F(BatchingTest, WhatABatchWouldDrawOtherwiseIsNotBatched) {
+// Copies that differ in what a batch would draw otherwise are not merged: rim light, pattern
+// strength, shadow receiving; each is drawn by a batch of its own with the same pixels.
+TEST_F(BatchingTest, CopiesThatDrawDifferentlyGoToBatchesOfTheirOwn) {
   Start();
   AddCamera({0, 0, 0, 1});
   AddLights();
   auto row = AddRow();
-  row[0]->GetMaterial()->SetPattern(engine::SurfacePattern::Tiles, 0.2f);
+  row[0]->GetMaterial()->SetPattern(engine::SurfacePattern::Stones, 0.15f, 0.6f);
+  row[3]->GetMaterial()->SetPattern(engine::SurfacePattern::Stones, 0.15f, 1.f);
   row[1]->receiveShadows = false;
   row[2]->GetMaterial()->SetFloat(engine::Material::kRimLight, 0.5f);
   RunFrames(engine::Batcher::kStillFrames + 1);
-  EXPECT_FALSE(engine::Batcher::Batched(*row[0]));
-  EXPECT_FALSE(engine::Batcher::Batched(*row[1]));
-  EXPECT_EQ(DrawCalls(), 4) << "the rim-lit copy in a batch of its own, beside the plain one";
+  for (auto* r : row) EXPECT_TRUE(engine::Batcher::Batched(*r));
+  EXPECT_EQ(DrawCalls(), 4);
   EXPECT_EQ(DifferingFromUnbatched(), 0);
   // Moving, the same holds for the batches baked each frame.
   for (int frame = 0; frame < 2; ++frame) {
@@ -123,6 +124,103 @@ TEST_F(BatchingTest, WhatABatchWouldDrawOtherwiseIsNotBatched) {
     RunFrame();
   }
   EXPECT_EQ(DrawCalls(), 4);
+  EXPECT_EQ(DifferingFromUnbatched(), 0);
+}
+
+// Patterns laid out in the mesh's own space stay on the mesh when it is baked into a batch with
+// others (turned, stretched and mirrored placements), standing still and moving. Kerb stripes,
+// whose hard edges a rounding error would move by a pixel, are drawn on their own.
+TEST_F(BatchingTest, PatternsInTheMeshsOwnSpaceLookTheSameBatched) {
+  Start();
+  auto* camera = AddCamera({0, 0, 0, 1});
+  camera->GetTransform().SetEulerAngles({12, 0, 0});  // looking down a little: top faces show
+  AddLights();
+  auto row = AddRow();
+  for (int i = 0; i < 4; ++i) row[static_cast<std::size_t>(i)]->GetTransform().SetLocalScale({1.2f, 0.7f + 0.2f * i, 1.f});
+  row[2]->GetTransform().SetLocalScale({-1, 1, 1.3f});
+  struct Case {
+    engine::SurfacePattern pattern;
+    float scale;
+    bool batched;
+  };
+  const Case cases[] = {{engine::SurfacePattern::Tiles, 0.12f, true},
+                        {engine::SurfacePattern::Stones, 0.1f, true},
+                        {engine::SurfacePattern::Ripples, 0.08f, true},
+                        {engine::SurfacePattern::Stripes, 0.06f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pattern));
+    for (auto* r : row) {
+      r->GetMaterial()->SetPattern(c.pattern, c.scale);
+      r->GetMaterial()->SetColor(engine::Material::kPatternColor, {0.1f, 0.2f, 0.9f, 1});
+    }
+    RunFrames(engine::Batcher::kStillFrames + 1);
+    for (auto* r : row) EXPECT_EQ(engine::Batcher::Batched(*r), c.batched);
+    EXPECT_EQ(DrawCalls(), c.batched ? 1 : 4);
+    EXPECT_EQ(DifferingFromUnbatched(), 0);
+    for (auto* r : row) r->GetTransform().Rotate({0, 9, 0});
+    RunFrame();
+    EXPECT_EQ(DrawCalls(), c.batched ? 1 : 4);
+    EXPECT_EQ(DifferingFromUnbatched(), 0);
+  }
+}
+
+// A change to a batched member's material is seen whichever way it was made, and only a change
+// that alters the look takes the member out.
+TEST_F(BatchingTest, AMaterialChangeIsSeenHoweverItWasMade) {
+  Start();
+  AddCamera({0, 0, 0, 1});
+  AddLights();
+  auto texture = engine::Texture2D::Create(2, 2);
+  texture->SetPixel(0, 0, {0.2f, 0.9f, 0.2f, 1});
+  texture->Apply();
+  const std::pair<const char*, std::function<void(engine::Material&)>> changes[] = {
+      {"colour", [](engine::Material& m) { m.SetBaseColor({0.2f, 0.3f, 0.9f, 1}); }},
+      {"emission", [](engine::Material& m) { m.SetColor(engine::Material::kEmission, {0.3f, 0, 0, 1}); }},
+      {"texture", [&](engine::Material& m) { m.SetMainTexture(texture); }},
+      {"unlit", [](engine::Material& m) { m.unlit = true; }},
+      {"pattern", [](engine::Material& m) { m.SetPattern(engine::SurfacePattern::Stripes, 0.1f); }},
+      {"see-through", [](engine::Material& m) { m.SetTransparent(true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    auto row = AddRow();
+    engine::Material& material = *row[1]->GetMaterial();  // its own copy from now on
+    RunFrames(engine::Batcher::kStillFrames + 1);
+    ASSERT_TRUE(engine::Batcher::Batched(*row[1]));
+    // Set again to what it is: the look holds, the member stays.
+    material.SetBaseColor(material.BaseColor());
+    RunFrame();
+    EXPECT_TRUE(engine::Batcher::Batched(*row[1]));
+    change(material);
+    RunFrame();
+    EXPECT_FALSE(engine::Batcher::Batched(*row[1]));
+    EXPECT_TRUE(engine::Batcher::Batched(*row[0]));
+    EXPECT_EQ(DifferingFromUnbatched(), 0);
+    for (auto* r : row) engine::Destroy(&r->GetSceneObject());
+    RunFrame();
+  }
+}
+
+// A batch of moving parts is baked once for what it holds: again only when a part moved, not for
+// each camera that sees the same parts.
+TEST_F(BatchingTest, MovingPartsAreBakedOnlyWhenTheyMoved) {
+  Start();
+  auto* first = AddCamera({0, 0, 0, 1});
+  auto* second = AddCamera({0, 0, 0, 1});
+  second->depth = first->depth + 1;
+  AddLights();
+  auto row = AddRow();
+  const auto bakes = [] { return engine::RenderSystem::Current()->Batching().DynamicBakes(); };
+  RunFrame();
+  const auto before = bakes();
+  for (auto* r : row) r->GetTransform().Rotate({0, 7, 0});
+  RunFrame();
+  EXPECT_EQ(bakes(), before + 1) << "both cameras draw one bake";
+  RunFrame();
+  EXPECT_EQ(bakes(), before + 1) << "nothing moved";
+  row[3]->GetTransform().Rotate({0, 7, 0});
+  RunFrame();
+  EXPECT_EQ(bakes(), before + 2);
   EXPECT_EQ(DifferingFromUnbatched(), 0);
 }
 

@@ -31,6 +31,27 @@ TEST_F(RendererTest, BackgroundAndObjectColoursLandWhereExpected) {
   EXPECT_TRUE(Near(centre, {1, 0, 0, 1})) << Show(centre);
 }
 
+// The device keeps what it read of a material until the material changes: every change shows in
+// the next frame, whichever way it was made.
+TEST_F(RendererTest, AMaterialChangedAfterItWasDrawnDrawsItsNewLook) {
+  Start();
+  AddCamera({0, 0, 0, 1});
+  auto material = Colored({1, 0, 0, 1});
+  AddBox(5, material);
+  const auto centre = [&] {
+    RunFrame();
+    return engine::ScreenCapture::CaptureScreen()->GetPixel(kWidth / 2, kHeight / 2);
+  };
+  EXPECT_TRUE(Near(centre(), {1, 0, 0, 1}));
+  material->SetBaseColor({0, 1, 0, 1});
+  EXPECT_TRUE(Near(centre(), {0, 1, 0, 1})) << Show(centre());
+  material->SetColor(engine::Material::kEmission, {0, 0, 1, 1});
+  EXPECT_TRUE(Near(centre(), {0, 1, 1, 1})) << Show(centre());
+  material->unlit = false;  // lit, in the dark: emission only
+  engine::RenderSettings::Current().ambient = engine::RenderSettings::Current().ambientGround = {0, 0, 0, 1};
+  EXPECT_TRUE(Near(centre(), {0, 0, 1, 1})) << Show(centre());
+}
+
 TEST_F(RendererTest, LightingAddsAmbientSunAndPointLights) {
   // A box face looking straight at the camera (normal -z) under each light set-up.
   struct Case {

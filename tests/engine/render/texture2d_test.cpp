@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/test_folder.h"
+
 namespace engine {
 namespace {
 
@@ -77,7 +79,8 @@ TEST(Texture2D, ApplyUploadsOnlyWhenADeviceExists) {
 }
 
 TEST(Texture2D, PngKeepsPixelsAndTheirOrder) {
-  const std::string path = (std::filesystem::temp_directory_path() / "texture2d_test.png").string();
+  const testing_support::TestFolder folder("vorrin-texture");
+  const std::string path = (folder / "texture2d_test.png").string();
   for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24}) {
     Texture2D tex(3, 2, format);
     for (int y = 0; y < 2; ++y) {
@@ -90,7 +93,6 @@ TEST(Texture2D, PngKeepsPixelsAndTheirOrder) {
     EXPECT_EQ(loaded->Format(), format);
     EXPECT_EQ(loaded->GetPixels(), tex.GetPixels());
   }
-  std::filesystem::remove(path);
 
   std::string error;
   EXPECT_EQ(Texture2D::LoadPng("/nonexistent/missing.png", &error), nullptr);

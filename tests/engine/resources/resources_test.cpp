@@ -8,6 +8,7 @@
 #include "engine/render/texture2d.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using testing_support::EngineFixture;
 class ResourcesTest : public EngineFixture {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / fmt::format("vorrin-resources-{}", ::getpid());
     std::filesystem::create_directories(root_ / "levels");
     std::ofstream(root_ / "Settings.json") << R"({"speed": 20})";
     std::ofstream(root_ / "levels" / "01.json") << R"({"name": "one"})";
@@ -30,9 +30,9 @@ class ResourcesTest : public EngineFixture {
   void TearDown() override {
     EngineFixture::TearDown();
     Resources::SetContentRoot(previous_);
-    std::filesystem::remove_all(root_);
   }
-  std::filesystem::path root_, previous_;
+  testing_support::TestFolder folder_{"vorrin-resources"};
+  std::filesystem::path root_ = folder_.Path(), previous_;
 };
 
 TEST_F(ResourcesTest, LoadsDataFilesByNameAndCachesThem) {
@@ -48,7 +48,7 @@ TEST_F(ResourcesTest, LoadsDataFilesByNameAndCachesThem) {
 
 TEST_F(ResourcesTest, LoadsPngTexturesByName) {
   auto png = engine::Texture2D::Create(3, 2);
-  png->SetPixel(2, 1, engine::Color(1, 0, 0, 1));
+  png->SetPixel(2, 1, engine::Color{1, 0, 0, 1});
   ASSERT_TRUE(png->SavePng((root_ / "icon.png").string()));
   auto icon = Resources::Load<engine::Texture2D>("icon");
   ASSERT_NE(icon, nullptr);

@@ -20,15 +20,7 @@ using testing::HasSubstr;
 
 class PrefsStoreTest : public testing_support::SaveFolderTest {
  protected:
-  void SetUp() override {
-    SaveFolderTest::SetUp();
-    engine::Application::SetPersistentDataPath(folder_);
-  }
-  void TearDown() override {
-    SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
-    SaveFolderTest::TearDown();
-  }
+  testing_support::ScopedDataPath data_{folder_};
 };
 
 TEST_F(PrefsStoreTest, KeepsIntegersAndStringsApartFromTheSaveStore) {

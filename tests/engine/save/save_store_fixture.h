@@ -15,22 +15,12 @@
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "support/test_folder.h"
 
 namespace testing_support {
 
 class SaveFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    file_ = folder_ / "save.sqlite";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
   std::vector<std::string> Errors() const { return log_.Texts(engine::LogChannel::Error); }
 
   static std::string ReadBytes(const std::filesystem::path& path) {
@@ -77,8 +67,9 @@ class SaveFolderTest : public ::testing::Test {
   }
 
   engine::CaptureLogSink log_;
-  std::filesystem::path folder_;
-  std::filesystem::path file_;
+  TestFolder dir_{"vorrin-save"};
+  std::filesystem::path folder_ = dir_.Path();
+  std::filesystem::path file_ = folder_ / "save.sqlite";
 };
 
 }  // namespace testing_support

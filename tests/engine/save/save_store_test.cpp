@@ -20,6 +20,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
+#include "engine/save/internal/journal_mode.h"
 #include "engine/save/save_store_fixture.h"
 #include "engine/save/internal/save_write_gate.h"
 #include "engine/save/internal/sqlite_faults.h"
@@ -354,7 +355,7 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       {"truncated store",
        [&] {
          const std::string bytes = MakeStoreBytes(file_);
-         const std::string cut = bytes.substr(0, bytes.size() / 2);
+         std::string cut = bytes.substr(0, bytes.size() / 2);
          WriteBytes(file_, cut);
          return cut;
        },
@@ -887,7 +888,7 @@ TEST_F(SaveStoreTest, TraceRecordsEveryWrite) {
 TEST_F(SaveStoreTest, CurrentFollowsTheDataFolder) {
   const std::filesystem::path first = folder_ / "first";
   const std::filesystem::path second = folder_ / "second";
-  engine::Application::SetPersistentDataPath(first);
+  const testing_support::ScopedDataPath data(first);
   EXPECT_EQ(SaveStore::Current().File(), first / "save.sqlite");
   EXPECT_TRUE(SaveStore::Current().SetInt("Vexa_load_i", 1));
   engine::Application::SetPersistentDataPath(second);
@@ -895,8 +896,6 @@ TEST_F(SaveStoreTest, CurrentFollowsTheDataFolder) {
   EXPECT_EQ(SaveStore::Current().GetInt("Vexa_load_i"), 0);
   engine::Application::SetPersistentDataPath(first);
   EXPECT_EQ(SaveStore::Current().GetInt("Vexa_load_i"), 1);
-  SaveStore::CloseCurrent();
-  engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
 }
 
 // Another service may open the file first and make its table before the store has made its own.
@@ -916,6 +915,29 @@ TEST_F(SaveStoreTest, FileStartedByAnotherServiceIsTakenInWithItsTable) {
   engine::SqliteStatement title(store.Database(), "SELECT title FROM notifications");
   ASSERT_EQ(title.Step(), SQLITE_ROW);
   EXPECT_EQ(title.ColumnText(0), "Vorrin Dash");
+  EXPECT_THAT(Errors(), ElementsAre());
+}
+
+// However the file began (new and empty, whose switch to the log is made without flushes, or
+// started by another service), every write of the store runs in the log with NORMAL flushing.
+TEST_F(SaveStoreTest, EveryFileIsWrittenThroughTheLogWithNormalFlushing) {
+  for (const bool startedByAnother : {false, true}) {
+    SCOPED_TRACE(startedByAnother ? "started by another service" : "new and empty");
+    std::filesystem::remove(file_);
+    if (startedByAnother) {
+      ASSERT_TRUE(RawExec(file_, "CREATE TABLE notifications (id INTEGER PRIMARY KEY)"));
+    }
+    SaveStore store(file_);
+    EXPECT_TRUE(store.SetInt("PlayerGold", 5));
+    engine::SqliteStatement mode(store.Database(), "PRAGMA journal_mode");
+    ASSERT_EQ(mode.Step(), SQLITE_ROW);
+    EXPECT_EQ(mode.ColumnText(0), engine::kSaveJournalMode);
+    engine::SqliteStatement flushing(store.Database(), "PRAGMA synchronous");
+    ASSERT_EQ(flushing.Step(), SQLITE_ROW);
+    EXPECT_EQ(flushing.ColumnText(0), "1");  // NORMAL
+  }
+  SaveStore again(file_);
+  EXPECT_EQ(again.GetInt("PlayerGold"), 5);
   EXPECT_THAT(Errors(), ElementsAre());
 }
 

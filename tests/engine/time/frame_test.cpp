@@ -17,6 +17,7 @@
 #include "engine/time/frame_timer.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -114,9 +115,8 @@ TEST_F(Frame, TimeValuesFollowTheClock) {
 }
 
 TEST_F(Frame, EveryTimeScaleOrderIsTraced) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-trace-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path tracePath = std::filesystem::path(pattern) / "trace.jsonl";
+  const testing_support::TestFolder folder("vorrin-trace");
+  const std::filesystem::path tracePath = folder / "trace.jsonl";
   ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
   engine::Time::SetTimeScale(0.f);
   RunFrame();
@@ -130,7 +130,6 @@ TEST_F(Frame, EveryTimeScaleOrderIsTraced) {
     nlohmann::json entry = nlohmann::json::parse(line);
     if (entry["kind"] == "timescale") orders.push_back(entry);
   }
-  std::filesystem::remove_all(pattern);
   ASSERT_EQ(orders.size(), 4u);
   EXPECT_EQ(orders[0]["value"], 0.0);
   EXPECT_EQ(orders[1]["value"], 0.0);

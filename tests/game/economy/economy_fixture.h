@@ -3,8 +3,6 @@
 // folder (the store opens there on first use) and the store is closed and the folder removed at
 // the end. Helpers write and read the store's rows as text, as a player's damaged file would hold
 // them.
-#include <unistd.h>
-
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -19,26 +17,16 @@
 #include "engine/save/save_store.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "support/core_fixture.h"
+#include "support/test_folder.h"
 
 namespace testing_support {
 
-struct TempDataFolder {
-  TempDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-economy-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    folder = pattern;
-    engine::Application::SetPersistentDataPath(folder);
-  }
-  ~TempDataFolder() {
-    engine::SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::filesystem::path folder;
+// A base, so that the data folder is in place before the engine boots and goes after it.
+struct EconomyDataFolder {
+  TestDataFolder data{"vorrin-economy"};
 };
 
-class EconomyFixture : private TempDataFolder, public CoreFixture {
+class EconomyFixture : private EconomyDataFolder, public CoreFixture {
  protected:
   using Manager = KO::Scripts::KoInventoryAndStatsManager;
   using PlayerItem = Manager::PlayerItem;

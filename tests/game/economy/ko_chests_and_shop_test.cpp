@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/balance_folder.h"
 #include "game/economy/economy_fixture.h"
 #include "game/economy/ko_lobby_player_spawner.h"
 #include "game/economy/ko_shop_item.h"
@@ -197,6 +198,22 @@ TEST_F(ChestsAndShopTest, ANormalChestPaysFiveToFourteenGemsBeforeThePanelShows)
   EXPECT_TRUE(ui->lobby->ActiveSelf());
 }
 
+TEST_F(ChestsAndShopTest, ANormalChestPaysWhatTheBalanceFileRolls) {
+  Manager* inventory = CreateManager();
+  MakeUi();
+  nlohmann::json balance = testing_support::ShippedBalanceJson();
+  balance["chests"]["normalGems"] = {20, 21};
+  testing_support::BalanceFolder folder("chest", balance);
+  inventory->ChestNormal.Set(40);
+  std::set<int> paid;
+  for (int i = 0; i < 40; ++i) {
+    const int before = inventory->PlayerGems.Value();
+    inventory->OpenChestNormal();
+    paid.insert(inventory->PlayerGems.Value() - before);
+  }
+  EXPECT_EQ(paid, (std::set<int>{20, 21}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The shop
 
@@ -340,29 +357,38 @@ TEST_F(ChestsAndShopTest, ANegativeStoredCountOrBalanceReadsAsZeroAndOwnedItemsS
   EXPECT_EQ(Keys(inventory->PlayerHeroes.Value()), (std::vector<int>{0, 3}));
 }
 
-TEST_F(ChestsAndShopTest, ShopOffersWithAnUnknownKindOrABadPrice) {
+TEST_F(ChestsAndShopTest, ShopOffersTakeTheirPricesFromTheBalance) {
   using KO::Scripts::Shop::KoShopOffers;
+  KO::Scripts::KoBalance balance = KO::Scripts::KoBalance::Shipped();
+  balance.prices = {{"A", 10}, {"B", 30}, {"ShopNormalChestButton", 175}};
   const auto offers = KoShopOffers::Parse(nlohmann::json::parse(R"({
-      "offers": [{"button": "A", "label": "a", "chestType": "DIAMOND", "saleType": "GOLD", "itemPrice": 10},
-                 {"button": "B", "label": "b", "chestType": "GOLD", "saleType": "CRYSTALS", "itemPrice": 30}],
+      "offers": [{"button": "A", "label": "a", "chestType": "DIAMOND", "saleType": "GOLD"},
+                 {"button": "B", "label": "b", "chestType": "GOLD", "saleType": "CRYSTALS", "itemPrice": 99},
+                 {"button": "C", "label": "c", "chestType": "GOLD", "saleType": "GOLD"}],
       "specialOffer": {"button": "S", "label": "s", "specialFirstStartDays": 5}})"),
-                                          "shop.json");
-  ASSERT_EQ(offers.offers.size(), 2u);
+                                          "shop.json", balance);
+  ASSERT_EQ(offers.offers.size(), 3u);
   EXPECT_FALSE(offers.offers[0].known) << "shown, sells nothing";
   EXPECT_TRUE(offers.offers[1].known);
+  EXPECT_EQ(offers.offers[1].itemPrice, 30) << "the balance's price, not the old field's";
+  EXPECT_FALSE(offers.offers[2].known) << "no price: shown, sells nothing";
   EXPECT_EQ(offers.specialFirstStartDays, 5);
   EXPECT_EQ(ErrorsWith({"shop.json", "offers[0].chestType", "DIAMOND"}), 1);
+  EXPECT_EQ(ErrorsWith({"shop.json", "offers[1].itemPrice", "is not read", "prices.\"B\""}), 1);
+  EXPECT_EQ(ErrorsWith({"shop.json", "offers[2]", "no price for \"C\""}), 1);
 
+  // A refused file falls back to the built-in offers, still priced by the balance.
   const auto bad = KoShopOffers::Parse(nlohmann::json::parse(R"({
-      "offers": [{"button": "A", "label": "a", "chestType": "GOLD", "saleType": "GOLD", "itemPrice": -5}],
+      "offers": [{"button": "A", "label": 5, "chestType": "GOLD", "saleType": "GOLD"}],
       "specialOffer": {"button": "S", "label": "s", "specialFirstStartDays": 3}})"),
-                                       "shop.json");
-  EXPECT_EQ(ErrorsWith({"shop.json", "offers[0].itemPrice", "-5"}), 1);
+                                       "shop.json", balance);
+  EXPECT_EQ(ErrorsWith({"shop.json", "offers[0].label", "not a string"}), 1);
   ASSERT_EQ(bad.offers.size(), 3u) << "the built-in offers";
-  EXPECT_EQ(bad.offers[0].itemPrice, 150);
+  EXPECT_EQ(bad.offers[0].itemPrice, 175);
+  EXPECT_FALSE(bad.offers[1].known) << "the balance has no price for it";
   EXPECT_EQ(bad.offers[2].saleType, SaleType::CRYSTALS);
 
-  // The designer's file: the offers of the design.
+// The designer's file: the offers of the design.
   const auto file = KoShopOffers::Load();
   ASSERT_EQ(file.offers.size(), 3u);
   EXPECT_EQ(file.offers[1].itemPrice, 400);

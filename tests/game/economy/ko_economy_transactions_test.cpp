@@ -44,7 +44,7 @@ std::map<std::string, std::string> FileEconomy(const std::filesystem::path& file
 
 std::string Describe(const std::map<std::string, std::string>& values) {
   std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + value + " ";
+  for (const auto& [key, value] : values) text.append(key).append("=").append(value).append(" ");
   return text;
 }
 

@@ -13,9 +13,9 @@
 #include "core/scenes/vexa_scene_manager.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
+#include "tests/game/economy/balance_folder.h"
 #include "game/flow/ko_stat_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
@@ -187,24 +187,33 @@ struct GemsCase {
   int gems;
   bool continues;
   int gemsAfter;
+  int price = 0;  // the balance file's continue price; 0: the shipped file's (3)
 };
 
 class ContinueByGems : public GameFlowFixture, public testing::WithParamInterface<GemsCase> {};
 
-TEST_P(ContinueByGems, TakesThreeGemsOnlyWhenThePlayerHasThem) {
+TEST_P(ContinueByGems, TakesItsPriceOnlyWhenThePlayerHasIt) {
   StartToLobby();
   Inventory()->PlayerGems.Set(GetParam().gems);
   PlayFromLobby();
   ASSERT_TRUE(Controller()->Lose());
   harness->RunSeconds(2.2);
-  Controller()->RespawnOnRoadAndContinue();
+  if (GetParam().price != 0) {
+    nlohmann::json balance = testing_support::ShippedBalanceJson();
+    balance["continueGems"] = GetParam().price;
+    testing_support::BalanceFolder folder("continue", balance);
+    Controller()->RespawnOnRoadAndContinue();
+  } else {
+    Controller()->RespawnOnRoadAndContinue();
+  }
   EXPECT_EQ(Inventory()->PlayerGems.Value(), GetParam().gemsAfter);
   EXPECT_EQ(engine::SaveStore::Current().GetInt("PlayerGems", -1), GetParam().gemsAfter);
   EXPECT_EQ(Current(), GetParam().continues ? State::PlayLevelWaitUserStartAfterRespawn : State::PlayLevelLose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gems, ContinueByGems,
-                         testing::Values(GemsCase{3, true, 0}, GemsCase{2, false, 2}, GemsCase{10, true, 7}));
+                         testing::Values(GemsCase{3, true, 0}, GemsCase{2, false, 2}, GemsCase{10, true, 7},
+                                         GemsCase{5, true, 0, 5}, GemsCase{4, false, 4, 5}));
 
 TEST_F(GameFlow, ARespawnedHeroStandsWhereTheRunEndedNotAtTheSpawnPoint) {
   StartToLobby();

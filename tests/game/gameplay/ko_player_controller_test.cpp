@@ -18,6 +18,7 @@
 #include "game/gameplay/ko_buff.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
+#include "tests/game/economy/balance_folder.h"
 #include "tests/game/flow/game_flow_fixture.h"
 
 namespace {
@@ -114,6 +115,34 @@ TEST_F(KoPlayerControllerTest, EachKillOfACombaAppliesItsRow) {
   hero->CollideWithEnemy(Enemy(1));
   EXPECT_FLOAT_EQ(hero->psMoveParticle->rateOverTime, 10.f);
   EXPECT_EQ(Alert(), "");
+}
+
+// The combo table is the designer's: a table of two rows, the second from a combo of 2 on, is
+// what the strikes do.
+TEST_F(KoPlayerControllerTest, TheComboTableComesFromTheBalanceFile) {
+  Play();
+  KoPlayerController* hero = Hero();
+  nlohmann::json balance = testing_support::ShippedBalanceJson();
+  balance["combo"] = nlohmann::json::parse(R"([
+      {"from": 1, "speed": "base", "force": 100, "torque": 20, "alert": false, "bonusSeconds": 0,
+       "trail": "thin", "haptic": "none"},
+      {"from": 2, "speed": 40, "force": 100, "torque": 20, "alert": true, "bonusSeconds": 2,
+       "trail": "thick", "haptic": "heavy"}])");
+  testing_support::BalanceFolder folder("combo", balance);
+  hero->CollideWithEnemy(Enemy(1));
+  EXPECT_FLOAT_EQ(hero->playerMove->speed, 20.f);
+  for (int kill = 2; kill <= 3; ++kill) {
+    SCOPED_TRACE(kill);
+    engine::Haptics::ClearHistory();
+    const float timer = KOTimer::Instance()->timer;
+    hero->CollideWithEnemy(Enemy(1));
+    EXPECT_FLOAT_EQ(hero->playerMove->speed, 40.f);
+    EXPECT_EQ(Alert(), "Combo X" + std::to_string(kill - 1));
+    EXPECT_NEAR(KOTimer::Instance()->timer - timer, 2.f, 1e-4f);
+    EXPECT_FLOAT_EQ(hero->psMoveParticle->rateOverTime, 20.f);
+    ASSERT_FALSE(engine::Haptics::History().empty());
+    EXPECT_EQ(engine::Haptics::History().front().kind, "heavy");
+  }
 }
 
 // A combo ends when an enemy slips past, and also when the run it belongs to ends: the combo

@@ -2,8 +2,6 @@
 // A headless engine with the framework's statics reset and a save folder of its own, for the
 // prototype's components: a small hero rig, a level manager with its panels, and the pieces a
 // prototype level places (finish, walls), built in code.
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,28 +27,15 @@
 #include "game/prototype/charactere_controller.h"
 #include "game/prototype/game_manager.h"
 #include "game/prototype/proto_anim_states.h"
+#include "support/core_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace prototype_testing {
 
 // The save folder must be set before the engine boots, and the statics reset before that.
-struct PrototypeSetUp {
-  PrototypeSetUp() {
-    vexa_detail::ResetAllStatics();
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("vorrin-proto-" + std::to_string(::getpid()) + "-" + (test ? test->name() : "x"));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    engine::Application::SetPersistentDataPath(folder);
-  }
-  ~PrototypeSetUp() {
-    engine::SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(engine::Application::DefaultPersistentDataPath());
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::filesystem::path folder;
+struct PrototypeSetUp : private testing_support::FrameworkStaticsReset {
+  testing_support::TestDataFolder data{"vorrin-proto"};
 };
 
 class PrototypeFixture : public ::testing::Test {

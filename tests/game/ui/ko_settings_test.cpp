@@ -1,7 +1,5 @@
 #include "game/ui/ko_settings.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,21 +34,11 @@ void OpenGates() {
 // A prefs store of the test's own: test programs run side by side.
 class KoSettingsTest : public testing_support::CoreFixture {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    data_ = std::filesystem::temp_directory_path() /
-            ("vorrin-settings-" + std::to_string(::getpid()) + "-" + test->name());
-    std::filesystem::remove_all(data_);
-    engine::SaveStore::CloseCurrent();
-    engine::Application::SetPersistentDataPath(data_);
-  }
   void TearDown() override {
     OpenGates();
     CoreFixture::TearDown();
-    engine::SaveStore::CloseCurrent();
-    std::filesystem::remove_all(data_);
   }
-  std::filesystem::path data_;
+  testing_support::TestDataFolder data_{"vorrin-settings"};
 };
 
 TEST_F(KoSettingsTest, SwitchesFollowTheSettingsAssetUntilThePlayerSetsThem) {

@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/ko_splash_screen_show_hide.h"
 #include "support/core_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -264,9 +265,8 @@ TEST_F(KoUiTest, SelectHeroShowsItsCameraWithIt) {
 }
 
 TEST_F(KoUiTest, EveryOperationIsTracedByName) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-ui-trace-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path path = std::filesystem::path(pattern) / "trace.jsonl";
+  const testing_support::TestFolder folder("vorrin-ui-trace");
+  const std::filesystem::path path = folder / "trace.jsonl";
   ASSERT_TRUE(engine::Trace::Open(path.string()));
   ui->LoadLobbyCanvas();
   ui->OpenLobbyUi();
@@ -281,7 +281,6 @@ TEST_F(KoUiTest, EveryOperationIsTracedByName) {
     nlohmann::json entry = nlohmann::json::parse(line);
     if (entry["kind"] == "ui") ops.push_back(entry["op"]);
   }
-  std::filesystem::remove_all(pattern);
   EXPECT_EQ(ops, (std::vector<std::string>{"LoadLobbyCanvas", "OpenLobbyUi", "OpenTopPanelUI", "OpenLevelPauseUi",
                                            "OpenChestRewards", "OpenChestSequence"}));
 }

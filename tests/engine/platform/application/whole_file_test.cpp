@@ -11,12 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/test_folder.h"
+
 namespace {
 
 TEST(WholeFile, RegularFilesUpToTheLimitAndNothingElse) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorrin-whole-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const testing_support::TestFolder scratch("vorrin-whole");
+  const std::filesystem::path& folder = scratch.Path();
   std::ofstream(folder / "small.json", std::ios::binary) << std::string("{\"a\":1}\0x", 9);
   std::filesystem::resize_file(folder / "small.json", 9);
   { std::ofstream(folder / "huge.json"); }
@@ -39,7 +40,6 @@ TEST(WholeFile, RegularFilesUpToTheLimitAndNothingElse) {
     EXPECT_THAT(read.error, testing::HasSubstr(c.says)) << c.path;
   }
   EXPECT_FALSE(engine::ReadWholeFile(folder / "small.json", 8).bytes) << "a limit of its own";
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

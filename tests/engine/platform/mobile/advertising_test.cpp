@@ -22,6 +22,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_test_support.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -257,7 +258,8 @@ TEST_F(AdvertisingTest, TheNetworkRefusesAShowWhileAnotherIsOnScreen) {
 }
 
 TEST_F(AdvertisingTest, TheTraceShowsConsentLoadReadyShowAndEnd) {
-  auto path = std::filesystem::temp_directory_path() / ("vorrin-ad-trace-" + std::to_string(::getpid()));
+  const testing_support::TestFolder folder("vorrin-ad-trace");
+  const auto path = folder / "trace.jsonl";
   ASSERT_TRUE(engine::Trace::Open(path.string()));
   Start(AdMode::Skip, true);
   RunSeconds(2.05);
@@ -275,7 +277,6 @@ TEST_F(AdvertisingTest, TheTraceShowsConsentLoadReadyShowAndEnd) {
     if (j.contains("granted")) e += j["granted"].get<bool>() ? " granted" : " refused";
     events.push_back(e);
   }
-  std::filesystem::remove(path);
   EXPECT_THAT(events, ElementsAre("initialise", "load interstitial", "load rewarded", "consent granted",
                                   "ready interstitial", "ready rewarded", "show rewarded",
                                   "end rewarded rewarded-skipped", "load rewarded"));

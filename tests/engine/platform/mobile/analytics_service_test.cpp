@@ -16,6 +16,7 @@
 #include "engine/platform/mobile/platform_services.h"
 #include "engine/platform/recording/recording_analytics_backend.h"
 #include "support/engine_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ using testing::ElementsAre;
 
 class AnalyticsServiceTest : public testing_support::EngineFixture {
  protected:
-  AnalyticsServiceTest() : previous_(engine::Application::PersistentDataPath()) {
-    dir = std::filesystem::temp_directory_path() / ("vorrin-analytics-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    engine::Application::SetPersistentDataPath(dir);
-  }
-  ~AnalyticsServiceTest() override {
-    engine::Application::SetPersistentDataPath(previous_);
-    std::filesystem::remove_all(dir);
-  }
-
   static AnalyticsService& MakeService() {
     return *engine::SceneObject::Create("AnalyticsService")->AddComponent<AnalyticsService>();
   }
@@ -46,8 +37,8 @@ class AnalyticsServiceTest : public testing_support::EngineFixture {
     return out;
   }
 
-  std::filesystem::path previous_;
-  std::filesystem::path dir;
+  testing_support::TestDataFolder data_{"vorrin-analytics"};
+  const std::filesystem::path dir = data_.Path();
 };
 
 TEST_F(AnalyticsServiceTest, TheComponentIsFoundInTheScenes) {

@@ -26,6 +26,7 @@
 #include "engine/ui/ui_system.h"
 #include "support/engine_fixture.h"
 #include "support/fixed_zone.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ std::string Slurp(const std::filesystem::path& p) {
 
 class LocalNotificationsTest : public testing_support::EngineFixture {
  protected:
-  LocalNotificationsTest() : zone_(testing_support::kThreeHoursAhead) {
-    dir = std::filesystem::temp_directory_path() / ("vorrin-notifications-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    file = dir / "save.sqlite";
-  }
-  ~LocalNotificationsTest() override { std::filesystem::remove_all(dir); }
+  LocalNotificationsTest() : zone_(testing_support::kThreeHoursAhead) { file = dir / "save.sqlite"; }
 
   // A desktop service on `file` and the test's clock, installed and started as the game does.
   engine::DesktopNotificationService& Start() {
@@ -86,7 +81,8 @@ class LocalNotificationsTest : public testing_support::EngineFixture {
   }
 
   testing_support::FixedZone zone_;
-  std::filesystem::path dir, file;
+  testing_support::TestFolder folder_{"vorrin-notifications"};
+  std::filesystem::path dir = folder_.Path(), file;
   NotificationTime now = kStart;
 };
 

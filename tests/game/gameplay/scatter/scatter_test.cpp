@@ -360,14 +360,41 @@ Snapshot Take() {
   return s;
 }
 
+// A clock that moves one millisecond each time the job reads it: the job reads it when it starts
+// or resumes and after every fragment, so a budget of N ms makes N + 1 fragments a frame on any
+// machine.
+std::function<double()> OneMillisecondPerReading() {
+  return [now = 0.0]() mutable { return now += 1.0; };
+}
+
+int FragmentCount() { return static_cast<int>(Fragments().size()); }
+
+TEST_F(ScatterTest, ABudgetedJobYieldsOnceMoreThanItsBudgetHasPassedAndResumesWithAFreshBudget) {
+  auto* sheet = MeshObject("Sheet", Grid(20, 0.1f));
+  Scatter job(3);
+  job.TargetArea = 0.05f;
+  job.ClockMs = OneMillisecondPerReading();
+  bool done = false;
+  job.Run(*Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+  EXPECT_EQ(FragmentCount(), 4) << "the first frame's share is made at once";
+  EXPECT_TRUE(Log().Contains("Yield"));
+  for (int frame = 1; frame <= 3; ++frame) {
+    RunFrame();
+    EXPECT_EQ(FragmentCount(), 4 * (frame + 1)) << "frame " << frame;
+  }
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(RunUntil([&done] { return done; }));
+}
+
 TEST_F(ScatterTest, ABudgetedJobOverSeveralFramesMakesTheSamePiecesAsOneRunAtOnce) {
-  auto grid = Grid(70, 0.1f);  // 9,800 triangles: well over a millisecond of work
+  auto grid = Grid(70, 0.1f);
   auto run = [&](int maxTimeMs, int* framesTaken) {
     auto* sheet = MeshObject("Sheet", grid);
     engine::Random::InitState(42);
     bool done = false;
     Scatter job(maxTimeMs);
     job.TargetArea = 0.05f;
+    job.ClockMs = OneMillisecondPerReading();
     job.Run(*Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
     int frames = 0;
     while (!done && frames < 10000) {
@@ -385,22 +412,28 @@ TEST_F(ScatterTest, ABudgetedJobOverSeveralFramesMakesTheSamePiecesAsOneRunAtOnc
   int atOnceFrames = 0, spreadFrames = 0;
   Snapshot atOnce = run(0, &atOnceFrames);
   Log().Clear();
-  Snapshot spread = run(1, &spreadFrames);
+  Snapshot spread = run(9, &spreadFrames);
   EXPECT_EQ(atOnceFrames, 0);
-  EXPECT_GT(spreadFrames, 1);
-  EXPECT_TRUE(Log().Contains("Yield"));
   ASSERT_GT(atOnce.names.size(), 50u);
+  // Ten fragments a frame: the first ten before Run returns, then a frame for each ten more.
+  EXPECT_EQ(spreadFrames, static_cast<int>(atOnce.names.size() / 10));
+  EXPECT_TRUE(Log().Contains("Yield"));
   EXPECT_TRUE(atOnce == spread);
 }
 
 TEST_F(ScatterTest, AStoppedHostEndsTheJobWithoutCallingWhenDone) {
-  auto* sheet = MeshObject("Sheet", Grid(70, 0.1f));
+  auto* sheet = MeshObject("Sheet", Grid(20, 0.1f));
   auto* host = Host();
   bool done = false;
-  Scatter(1).Run(*host, [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+  Scatter job(1);
+  job.ClockMs = OneMillisecondPerReading();
+  job.Run(*host, [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+  ASSERT_FALSE(done) << "the job waits for the next frame";
   engine::Destroy(&host->GetSceneObject());
   RunFrames(5);
   EXPECT_FALSE(done);
+  // Two fragments before Run returned and two in the frame whose end removes the host; none after.
+  EXPECT_EQ(FragmentCount(), 4);
   EXPECT_EQ(engine::FindObjectByName("Sheet"), sheet);  // its command never finished
 }
 
