@@ -5,7 +5,7 @@
 #endif
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -47,7 +47,7 @@ T& Engine::Own(T*& slot) {
   if (slot == nullptr) {
     auto system = std::make_unique<T>();
     slot = system.get();
-    systems_.push_back(std::move(system));
+    ownSystems_.push_back(std::move(system));
   }
   return *slot;
 }
@@ -121,36 +121,33 @@ void Engine::Boot() {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// The names of the frame's steps, in the order Frame calls them (the engine's frame tests hold the
+// two together by watching each step's work happen in this order).
+constexpr std::string_view kFrameSteps[] = {"time",  "devices",       "tweens", "platform", "input",
+                                            "early", "scene-loading", "fixed",  "update",   "late",
+                                            "render", "end-of-frame", "destruction"};
+}  // namespace
+
+std::vector<std::string_view> Engine::FrameSteps() { return {std::begin(kFrameSteps), std::end(kFrameSteps)}; }
+
 // The frame, step by step: everything a frame does is one of these, in this order.
-std::span<const Engine::Step> Engine::Steps() {
-  static constexpr Step kSteps[] = {
-      {"time", &Engine::BeginFrameTime},              // the host clock's step, scaled and smoothed; the frame count
-      {"devices", &Engine::PollDevices},              // systems read their devices into the input queue
-      {"tweens", &Engine::AdvanceTweens},             // playing tweens step by the unscaled time
-      {"platform", &Engine::TickPlatformServices},    // the ad network and the notification service
-      {"input", &Engine::DeliverInput},               // queued pointer and key events reach their listeners
-      {"early", &Engine::RunEarlyPhase},              // waits for the start of the frame
-      {"scene-loading", &Engine::RunSceneLoading},    // scene loads and unloads requested earlier
-      {"fixed", &Engine::RunFixedSteps},              // fixed steps with physics
-      {"update", &Engine::RunUpdatePhase},            // per-frame handlers, routines, tasks
-      {"late", &Engine::RunLatePhase},                // late handlers and tasks
-      {"render", &Engine::RenderFrame},               // cameras, visibility, drawing
-      {"end-of-frame", &Engine::RunEndOfFrame},       // waits for the end of the frame
-      {"destruction", &Engine::RunDeferredDestruction},  // objects destroyed this frame
-  };
-  return kSteps;
-}
-
-std::vector<std::string_view> Engine::FrameSteps() {
-  std::vector<std::string_view> names;
-  for (const Step& step : Steps()) names.push_back(step.name);
-  return names;
-}
-
 void Engine::Frame() {
   if (!booted_) Boot();
   if (shutDown_) return;
-  for (const Step& step : Steps()) (this->*step.run)();
+  BeginFrameTime();          // "time": the host clock's step, scaled and smoothed; the frame count
+  PollDevices();             // "devices": the host's systems put device events in the input queue
+  AdvanceTweens();           // "tweens": playing tweens step by the unscaled time
+  TickPlatformServices();    // "platform": the ad network and the notification service
+  DeliverInput();            // "input": queued pointer and key events reach their listeners
+  RunEarlyPhase();           // "early": waits for the start of the frame
+  RunSceneLoading();         // "scene-loading": loads and unloads requested earlier
+  RunFixedSteps();           // "fixed": fixed steps with physics
+  RunUpdatePhase();          // "update": per-frame handlers, routines, tasks
+  RunLatePhase();            // "late": late handlers and tasks
+  RenderFrame();             // "render": cameras, visibility, drawing
+  RunEndOfFrame();           // "end-of-frame": waits for the end of the frame
+  RunDeferredDestruction();  // "destruction": objects destroyed this frame
 }
 
 void Engine::BeginFrameTime() {
@@ -223,8 +220,9 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     phase_ = Phase::Fixed;
     lifecycle_.RunPendingStarts();
-    lifecycle_.WalkList(ObjectLifecycle::kFixedList);
+    lifecycle_.RunFixedHandlers();
     RunWaits(Phase::Fixed);
+    physics_->PhysicsStep(FrameTimer::kFixedStep);  // contact and trigger notifications
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(FrameTimer::kFixedStep);
     scheduler_.RunAfterPhysics(Lane::Routine);
     scheduler_.RunAfterPhysics(Lane::Task);
@@ -236,13 +234,13 @@ void Engine::RunFixedSteps() {
 void Engine::RunUpdatePhase() {
   phase_ = Phase::Update;
   lifecycle_.RunPendingStarts();
-  lifecycle_.WalkList(ObjectLifecycle::kUpdateList);
+  lifecycle_.RunUpdateHandlers();
   RunWaits(Phase::Update);
 }
 
 void Engine::RunLatePhase() {
   phase_ = Phase::Late;
-  lifecycle_.WalkList(ObjectLifecycle::kLateList);
+  lifecycle_.RunLateHandlers();
   RunWaits(Phase::Late);
 }
 
@@ -388,6 +386,7 @@ void Engine::UnloadScene(SceneData& data) {
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  for (std::size_t i = 0; i < ownSystems_.size(); ++i) ownSystems_[i]->Shutdown();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown();
   lifecycle_.RaiseQuit();
   // Waiting work unwinds while the objects it uses still exist...
@@ -406,14 +405,17 @@ void Engine::Shutdown() {
   }
   detail::FlushStoppedRoutines();
   // The slots empty first: a system asked for while the others are destroyed is made afresh.
-  auto systems = std::move(systems_);
+  auto own = std::move(ownSystems_);
+  auto hosts = std::move(systems_);
+  ownSystems_.clear();
   systems_.clear();
   gestures_ = nullptr;
   tweens_ = nullptr;
   platform_ = nullptr;
   ui_ = nullptr;
   physics_ = nullptr;
-  systems.clear();
+  own.clear();
+  hosts.clear();
   Input::Reset();
 }
 

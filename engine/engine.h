@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,19 +77,23 @@ class Engine {
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
 
-  // Systems the host brings (window, renderer, audio, input replay) run after the engine's own, in
-  // the order added.
+  // Systems the host brings (window, renderer, audio, input replay): their hooks run in the order
+  // added, after the engine's own systems.
   void AddSystem(std::unique_ptr<EngineSystem> system);
   // The engine's own systems, made with the engine in this order, so their order never depends on
-  // which component touched one first. Each lives until Shutdown; asked for after it, a fresh one
-  // is made so that late callers stay safe (no frame runs it any more).
+  // which component touched one first. The frame calls them by name in their steps. Each lives
+  // until Shutdown; asked for after it, a fresh one is made so that late callers stay safe (no
+  // frame runs it any more).
   GestureManager& Gestures();
   TweenRunner& Tweens();
   PlatformServices& Platform();
   UiSystem& Ui();
   PhysicsWorld& Physics();
+  // The first system of type T, the engine's own first, or null.
   template <class T>
   T* GetSystem() const {
+    for (const auto& s : ownSystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
     for (const auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
@@ -156,12 +159,7 @@ class Engine {
     AsyncOperation op;
   };
 
-  // Frame steps, in order (the table in engine.cpp).
-  struct Step {
-    std::string_view name;
-    void (Engine::*run)();
-  };
-  static std::span<const Step> Steps();
+  // Frame steps, in the order Frame calls them.
   void BeginFrameTime();
   void PollDevices();
   void AdvanceTweens();
@@ -201,7 +199,8 @@ class Engine {
   bool paused_ = false;
   bool replacingScenes_ = false;  // a single-mode load is unloading the scenes it replaces
 
-  std::vector<std::unique_ptr<EngineSystem>> systems_;  // the engine's own first, then the host's
+  std::vector<std::unique_ptr<EngineSystem>> ownSystems_;  // in the order made
+  std::vector<std::unique_ptr<EngineSystem>> systems_;     // the host's, in the order added
   GestureManager* gestures_ = nullptr;
   TweenRunner* tweens_ = nullptr;
   PlatformServices* platform_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // A subsystem plugged into the frame (physics, rendering, input devices, audio). Each call has a
 // fixed place among the frame's steps, named as Engine::FrameSteps names them. The engine calls
-// its own systems first, then those the host added, each group in the order made.
+// its own systems by name in their steps; the hooks of the systems a host adds run after them, in
+// the order added. Shutdown goes to the engine's own first, then to the host's.
 namespace engine {
 
 class EngineSystem {

@@ -26,8 +26,7 @@ ObjectLifecycle::ObjectLifecycle(SceneRegistry& scenes) : scenes_(scenes) {}
 
 // ---------------------------------------------------------------- the per-frame lists
 
-void ObjectLifecycle::RunPendingStarts() {
-  if (startQueue_.empty()) return;
+void ObjectLifecycle::StartQueued() {
   startScratch_.swap(startQueue_);
   for (auto& ref : startScratch_) {
     Component* c = ref.Get();
@@ -45,23 +44,30 @@ void ObjectLifecycle::RunPendingStarts() {
   startScratch_.clear();
 }
 
-void ObjectLifecycle::WalkList(List list) {
+template <ObjectLifecycle::List list>
+void ObjectLifecycle::WalkList() {
   auto& components = lists_[list];
   walking_[list] = true;
   // Components enlisted during the walk are appended and wait for the next walk.
   for (std::size_t i = 0, n = components.size(); i < n; ++i) {
     Component* c = components[i];
     if (c == nullptr) continue;
-    switch (list) {
-      case kFixedList: HandlerCalls::FixedUpdate(*c); break;
-      case kUpdateList: HandlerCalls::Update(*c); break;
-      default: HandlerCalls::LateUpdate(*c); break;
+    if constexpr (list == kFixedList) {
+      HandlerCalls::FixedUpdate(*c);
+    } else if constexpr (list == kUpdateList) {
+      HandlerCalls::Update(*c);
+    } else {
+      HandlerCalls::LateUpdate(*c);
     }
     if (Lacks(*c, list)) RemoveFromList(*c, list);
   }
   walking_[list] = false;
   CompactList(list);
 }
+
+template void ObjectLifecycle::WalkList<ObjectLifecycle::kFixedList>();
+template void ObjectLifecycle::WalkList<ObjectLifecycle::kUpdateList>();
+template void ObjectLifecycle::WalkList<ObjectLifecycle::kLateList>();
 
 void ObjectLifecycle::AddToList(Component& c, int list) {
   if (c.slots_[list] >= 0 || Lacks(c, list)) return;

@@ -59,8 +59,17 @@ class ObjectLifecycle {
   void DontDestroyOnLoad(SceneObject& object);
   void BeginConstruction();
   void EndConstruction();
-  void RunPendingStarts();  // first-frame handlers due
-  void WalkList(List list);
+  // First-frame handlers due.
+  void RunPendingStarts() {
+    if (!startQueue_.empty()) StartQueued();
+  }
+  // The per-frame handlers of every component on the list.
+  void RunFixedHandlers() { WalkList<kFixedList>(); }
+  void RunUpdateHandlers() { WalkList<kUpdateList>(); }
+  void RunLateHandlers() { WalkList<kLateList>(); }
+  // One walk per list, each made for its list: the per-component work has no branch on the list.
+  template <List list>
+  void WalkList();
   // What is due by `now` (scaled game time) and everything destroyed this frame.
   void RunDeferredDestruction(double now);
   void DestroyHierarchy(SceneObject& root);
@@ -70,6 +79,7 @@ class ObjectLifecycle {
   void RaiseFocus(bool focused);
 
   // ---- the steps of a life
+  void StartQueued();
   void RefreshActive(SceneObject& from);
   void RunActivation(const std::vector<SceneObject*>& becameActive);
   void RunDeactivation(const std::vector<SceneObject*>& becameInactive);

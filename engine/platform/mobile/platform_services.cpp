@@ -58,7 +58,8 @@ AnalyticsBackend& PlatformServices::Install(std::unique_ptr<AnalyticsBackend> an
 void PlatformServices::Tick(double now) {
   if (ads_) ads_->Tick(now);
   // An advertisement over the game pauses it, as a phone pauses an app under another activity.
-  Application::NotifyAdvertisementOnScreen(ads_ && ads_->IsShowing());
+  const bool adOnScreen = ads_ && ads_->IsShowing();
+  if (adOnScreen != Application::IsAdvertisementOnScreen()) Application::NotifyAdvertisementOnScreen(adOnScreen);
   if (notifications_) notifications_->Tick(now);
 }
 
