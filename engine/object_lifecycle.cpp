@@ -162,10 +162,17 @@ void ObjectLifecycle::UpdateActiveInHierarchy(SceneObject& o, std::vector<SceneO
 }
 
 void ObjectLifecycle::RefreshActive(SceneObject& from) {
-  std::vector<SceneObject*> on, off;
-  UpdateActiveInHierarchy(from, on, off);
-  if (!off.empty()) RunDeactivation(off);
-  if (!on.empty()) RunActivation(on);
+  if (activeDepth_ == activeChanges_.size()) activeChanges_.push_back(std::make_unique<ActiveChange>());
+  ActiveChange& change = *activeChanges_[activeDepth_++];
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activeDepth_};
+  change.on.clear();
+  change.off.clear();
+  UpdateActiveInHierarchy(from, change.on, change.off);
+  if (!change.off.empty()) RunDeactivation(change.off);
+  if (!change.on.empty()) RunActivation(change.on);
 }
 
 void ObjectLifecycle::RunActivation(const std::vector<SceneObject*>& becameActive) {

@@ -105,6 +105,15 @@ class ObjectLifecycle {
   std::vector<Ref<Object>> destroyQueue_;
   std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<>> delayedDestroy_;
   std::uint64_t destroySeq_ = 0;
+  // The objects an activity change turned on and off, kept from one change to the next so that
+  // toggling objects allocates nothing once the lists have grown. A handler may change activity
+  // again while a change runs: each depth has lists of its own (held by pointer, so a deeper change
+  // growing this list leaves the outer lists where they are).
+  struct ActiveChange {
+    std::vector<SceneObject*> on, off;
+  };
+  std::vector<std::unique_ptr<ActiveChange>> activeChanges_;
+  std::size_t activeDepth_ = 0;
 };
 
 }  // namespace engine

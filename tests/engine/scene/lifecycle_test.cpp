@@ -161,6 +161,43 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheHierarchyAndReactivatingEnablesI
   EXPECT_THAT(Events(), ElementsAre("child.OnDisable", "child.OnEnable"));
 }
 
+TEST_F(Lifecycle, AnActivityChangeMadeByAnEnableHandlerRunsWithinTheOneThatCalledIt) {
+  // first's OnEnable turns `other` off and `extra` on while the parent's activation is under way:
+  // the parent's second child must still be enabled after the inner changes have run.
+  auto* parent = SceneObject::Create("parent");
+  auto* first = SceneObject::Create("first");
+  auto* second = SceneObject::Create("second");
+  auto* other = SceneObject::Create("other");
+  auto* extra = SceneObject::Create("extra");
+  for (auto* child : {first, second}) child->GetTransform().SetParent(&parent->GetTransform());
+  for (auto* o : {first, second, other, extra}) o->AddComponent<Probe>(&events);
+  // extra's many children make the inner change's list longer than any list before it
+  for (int i = 0; i < 40; ++i) SceneObject::Create("leaf")->GetTransform().SetParent(&extra->GetTransform());
+  extra->SetActive(false);
+  parent->SetActive(false);
+  RunFrame();
+  first->GetComponent<Probe>()->onEnable = [&] {
+    other->SetActive(false);
+    extra->SetActive(true);
+  };
+  events.clear();
+  for (int round = 0; round < 2; ++round) {
+    parent->SetActive(true);
+    EXPECT_TRUE(second->GetComponent<Probe>()->IsActiveAndEnabled()) << round;
+    EXPECT_FALSE(other->ActiveInHierarchy());
+    EXPECT_TRUE(extra->ActiveInHierarchy());
+    parent->SetActive(false);
+    other->SetActive(true);
+    extra->SetActive(false);
+  }
+  const std::vector<std::string> round = {"first.OnEnable",   "other.OnDisable", "extra.OnEnable",
+                                          "second.OnEnable",  "first.OnDisable", "second.OnDisable",
+                                          "other.OnEnable",   "extra.OnDisable"};
+  std::vector<std::string> both = round;
+  both.insert(both.end(), round.begin(), round.end());
+  EXPECT_EQ(Events(), both);
+}
+
 TEST_F(Lifecycle, AHandlerThatThrowsIsReportedAndTheFrameGoesOn) {
   auto* a = SceneObject::Create("a");
   auto* pa = a->AddComponent<Probe>(&events);
