@@ -9,8 +9,8 @@
 #include <limits>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "engine/platform/application/application.h"
 
@@ -52,7 +52,8 @@ std::optional<T> ReadWhole(const std::string& text, T min, T max) {
 std::optional<double> ReadPositive(const std::string& text, double max) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || !(value > 0) || value > max)
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || !(value > 0) ||
+      value > max)
     return std::nullopt;
   return value;
 }
@@ -80,8 +81,8 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
   }
   // A loop of symbolic links, a name too long for the system: the folder cannot be reached.
   if (ec && ec != std::errc::no_such_file_or_directory)
-    return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n", folder.string(),
-                       ec.message());
+    return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n",
+                       folder.string(), ec.message());
   std::filesystem::path parent = std::filesystem::absolute(folder, ec);
   while (parent.has_relative_path() && !std::filesystem::exists(parent, ec)) parent = parent.parent_path();
   std::string why;
@@ -90,8 +91,8 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
   else if (::access(parent.c_str(), W_OK | X_OK) != 0)
     why = fmt::format("'{}' cannot be written", parent.string());
   if (why.empty()) return std::nullopt;
-  return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n", folder.string(),
-                     why);
+  return fmt::format("vorrin-dash: --data-dir: the folder '{}' cannot be made: {} (see --help)\n",
+                     folder.string(), why);
 }
 }  // namespace
 
@@ -117,17 +118,18 @@ std::optional<std::string> OutputFileProblem(std::string_view option, const std:
                                              const std::filesystem::path& dataFolder) {
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
-  for (const char* name : {"save.sqlite", "save.sqlite-wal", "save.sqlite-shm", "save.sqlite-journal",
-                           "vorrin-dash.lock"}) {
+  for (const char* name :
+       {"save.sqlite", "save.sqlite-wal", "save.sqlite-shm", "save.sqlite-journal", "vorrin-dash.lock"}) {
     const std::filesystem::path own = dataFolder / name;
     std::error_code ownEc;
     const std::filesystem::path ownTarget = std::filesystem::weakly_canonical(own, ownEc);
     // The same path, or another name for the same file (a link to it).
     const bool same = (!ec && !ownEc && target == ownTarget) || std::filesystem::equivalent(file, own, ownEc);
     if (same)
-      return fmt::format("vorrin-dash: {} would write over '{}', one of the save data's own files; name another "
-                         "file (see --help)\n",
-                         option, own.string());
+      return fmt::format(
+          "vorrin-dash: {} would write over '{}', one of the save data's own files; name another "
+          "file (see --help)\n",
+          option, own.string());
   }
   return std::nullopt;
 }
@@ -141,25 +143,31 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string dataDir, contentDir, trace, script;
   bool debugBuild = false, releaseBuild = false;
 
-  cli.add_flag("--headless", options.headless, "Run without a window on a simulated 60 Hz clock, as fast as possible");
+  cli.add_flag("--headless", options.headless,
+               "Run without a window on a simulated 60 Hz clock, as fast as possible");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsOpt =
       cli.add_option("--seconds", seconds, "Stop after S seconds (simulated when headless)")->type_name("S");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator (0 to 4294967295)")
                       ->type_name("SEED");
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Persistent data folder (save data, logs)");
-  auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")->check(CLI::ExistingDirectory);
-  auto* traceOpt = cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
+  auto* contentOpt = cli.add_option("--content-dir", contentDir, "Folder of designer data files")
+                         ->check(CLI::ExistingDirectory);
+  auto* traceOpt =
+      cli.add_option("--trace", trace, "Write a JSON-lines trace to FILE ('-' for standard output)");
   std::string record, replay;
   auto* recordOpt = cli.add_option("--record", record,
                                    "Record every input event, the seed and the options to FILE (JSON lines)");
-  auto* replayOpt = cli.add_option("--replay", replay,
-                                   "Play the input recording in FILE back headless, with its seed and options")
-                        ->check(CLI::ExistingFile);
+  auto* replayOpt =
+      cli.add_option("--replay", replay,
+                     "Play the input recording in FILE back headless, with its seed and options")
+          ->check(CLI::ExistingFile);
   recordOpt->excludes(replayOpt);
-  auto* scriptOpt = cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
-                        ->check(CLI::ExistingFile);
-  cli.add_flag("--dump-scenes", options.dumpScenes, "Print the open scenes and their objects as JSON at the end");
+  auto* scriptOpt =
+      cli.add_option("--script", script, "Play the automation scenario in FILE (see docs/automation.md)")
+          ->check(CLI::ExistingFile);
+  cli.add_flag("--dump-scenes", options.dumpScenes,
+               "Print the open scenes and their objects as JSON at the end");
   cli.add_flag("--verbose", options.verbose, "Show the engine's own debug lines");
   auto* debugOpt = cli.add_flag("--debug-build", debugBuild, "Behave as a debug build");
   auto* releaseOpt = cli.add_flag("--release-build", releaseBuild, "Behave as a release build");
@@ -174,21 +182,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                      ->check(CLI::IsMember({"normal", "instant", "never", "skip"}));
   std::string scene;
   auto* sceneOpt =
-      cli.add_option("--scene", scene, "After the boot, start in the scene NAME instead of the game flow (ScatterDemo)")
+      cli.add_option("--scene", scene,
+                     "After the boot, start in the scene NAME instead of the game flow (ScatterDemo)")
           ->type_name("NAME");
   cli.add_flag("--notifications", options.notifications,
                "List the pending local notifications (fire time in local time) and exit");
-  cli.add_flag("--check-levels", options.checkLevels,
-               "Check every level file and the balance file (with --content-dir: that folder's), report each bad one, "
-               "exit 1 if any is bad");
-  cli.add_flag("--prototype", options.prototype,
-               "Start in the older prototype's first level (scene \"0\") after the boot, not the game's own flow");
+  cli.add_flag(
+      "--check-levels", options.checkLevels,
+      "Check every level file and the balance file (with --content-dir: that folder's), report each bad one, "
+      "exit 1 if any is bad");
+  cli.add_flag(
+      "--prototype", options.prototype,
+      "Start in the older prototype's first level (scene \"0\") after the boot, not the game's own flow");
   cli.add_flag("--autoplay", options.autoplay,
                "The bot plays: Play, tap to start, steer, continue after a loss, Next after a win");
   std::string autoplayLevels;  // read by ReadWhole after parsing
-  auto* autoplayLevelsOpt =
-      cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won")
-          ->type_name("N");
+  auto* autoplayLevelsOpt = cli.add_option("--autoplay-levels", autoplayLevels,
+                                           "With --autoplay: end the run after N levels are won")
+                                ->type_name("N");
   std::string autoplayContinues;  // read by ReadWhole after parsing
   auto* autoplayContinuesOpt =
       cli.add_option("--autoplay-continues", autoplayContinues,
@@ -199,22 +210,25 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   // Rendering and screenshots.
   std::vector<std::string> screenshots;
   std::string shadows;
-  auto* shadowsOpt = cli.add_option("--shadows", shadows,
-                                    "The sun's shadows: map (a shadow map, the default), blob (a soft disc under "
-                                    "each character, for weak devices) or off")
-                         ->type_name("QUALITY")
-                         ->check(CLI::IsMember({"map", "blob", "off"}));
-  cli.add_flag("--render", options.render, "With --headless: render frames without a display (offscreen video driver)");
+  auto* shadowsOpt =
+      cli.add_option("--shadows", shadows,
+                     "The sun's shadows: map (a shadow map, the default), blob (a soft disc under "
+                     "each character, for weak devices) or off")
+          ->type_name("QUALITY")
+          ->check(CLI::IsMember({"map", "blob", "off"}));
+  cli.add_flag("--render", options.render,
+               "With --headless: render frames without a display (offscreen video driver)");
   cli.add_option("--screenshot", screenshots,
                  "Write the screen at SECONDS (simulated when headless) to FILE.png; repeatable")
       ->type_name("SECONDS=FILE.png")
       ->take_all()
       ->allow_extra_args(false);
   std::string window;
-  auto* windowOpt = cli.add_option("--window", window,
-                                   "The window's size, WIDTHxHEIGHT in screen coordinates (720x1280 unless given; "
-                                   "1280x720 for a landscape window, 720x1560 for a 19.5:9 phone)")
-                        ->type_name("WxH");
+  auto* windowOpt =
+      cli.add_option("--window", window,
+                     "The window's size, WIDTHxHEIGHT in screen coordinates (720x1280 unless given; "
+                     "1280x720 for a landscape window, 720x1560 for a 19.5:9 phone)")
+          ->type_name("WxH");
   cli.add_flag("--stats", options.stats,
                "At the end, print the frame figures: work time (median, p99, max), draw calls and triangles");
 
@@ -276,7 +290,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       h = ReadWhole<int>(window.substr(x + 1), 64, 8192);
     }
     if (!w || !h)
-      return refuse(Wants("--window", "a size WIDTHxHEIGHT, each from 64 to 8192 (such as 720x1280)", window));
+      return refuse(
+          Wants("--window", "a size WIDTHxHEIGHT, each from 64 to 8192 (such as 720x1280)", window));
     options.windowWidth = *w;
     options.windowHeight = *h;
   }
@@ -292,7 +307,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return result;
     }
     const auto levels = ReadWhole<int>(autoplayLevels, 1, std::numeric_limits<int>::max());
-    if (!levels) return refuse(Wants("--autoplay-levels", "a positive whole number of levels", autoplayLevels));
+    if (!levels)
+      return refuse(Wants("--autoplay-levels", "a positive whole number of levels", autoplayLevels));
     options.autoplayLevels = *levels;
   }
   if (*autoplayContinuesOpt) {
@@ -303,21 +319,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     const auto continues = ReadWhole<int>(autoplayContinues, 0, kMaxAutoplayContinues);
     if (!continues)
-      return refuse(Wants("--autoplay-continues",
-                          fmt::format("a whole number of continues per level from 0 to {}", kMaxAutoplayContinues),
-                          autoplayContinues));
+      return refuse(
+          Wants("--autoplay-continues",
+                fmt::format("a whole number of continues per level from 0 to {}", kMaxAutoplayContinues),
+                autoplayContinues));
     options.autoplayContinues = *continues;
   }
   for (const std::string& text : screenshots) {
     auto request = ParseScreenshot(text);
     if (!request) {
       result.exitCode = 2;
-      result.output = fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
+      result.output =
+          fmt::format("vorrin-dash: --screenshot wants SECONDS=FILE.png, not '{}' (see --help)\n", text);
       return result;
     }
     if (!EndsInPng(request->file))
-      return refuse(fmt::format("vorrin-dash: --screenshot writes PNG files: '{}' does not end in .png (see --help)\n",
-                                request->file.string()));
+      return refuse(
+          fmt::format("vorrin-dash: --screenshot writes PNG files: '{}' does not end in .png (see --help)\n",
+                      request->file.string()));
     options.screenshots.push_back(*request);
   }
   // Outputs never land on the save data (a trace opened onto save.sqlite would empty it before
@@ -332,7 +351,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (auto problem = OutputFileProblem("--screenshot", shot.file, dataFolder)) return refuse(*problem);
   if (!options.screenshots.empty() && options.headless && !options.render) {
     result.exitCode = 2;
-    result.output = "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";
+    result.output =
+        "vorrin-dash: --screenshot needs frames that are drawn: add --render to --headless (see --help)\n";
     return result;
   }
   result.options = options;

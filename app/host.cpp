@@ -20,25 +20,25 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/engine.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_replay.h"
-#include "engine/save/save_store.h"
-#include "engine/engine.h"
 #include "engine/platform/application/application.h"
 #include "engine/platform/application/data_folder_lock.h"
+#include "engine/platform/application/random.h"
 #include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/platform/mobile/notification_store.h"
-#include "engine/platform/application/random.h"
-#include "engine/render/render_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
+#include "engine/save/save_store.h"
 #include "engine/scene/scene_dump.h"
 #include "game/bot/autoplay_bot.h"
 
 namespace app {
 
 namespace {
-constexpr double kFrameSeconds = 1.0 / 60.0;  // the simulated clock's step and the window's pace
+constexpr double kFrameSeconds = 1.0 / 60.0;   // the simulated clock's step and the window's pace
 volatile std::sig_atomic_t g_interrupted = 0;  // the signal that asked the run to end, or 0
 
 // SIGTERM / SIGINT: the frame loop ends at the next frame. Work inside one frame (a long level
@@ -50,7 +50,9 @@ void OnInterrupt(int signal) {
     ::alarm(1);
   }
 }
-void OnInterruptOverdue(int) { ::_exit(128 + g_interrupted); }
+void OnInterruptOverdue(int) {
+  ::_exit(128 + g_interrupted);
+}
 
 void InstallInterruptHandlers() {
   std::signal(SIGALRM, OnInterruptOverdue);
@@ -77,9 +79,9 @@ std::uint32_t ConfigureRun(const CommandLine& options) {
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   // --scene NAME; --prototype: the prototype's first level; empty: the settings asset's scene.
   VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
-  const std::uint32_t seed = options.seed      ? *options.seed
-                            : options.headless ? 1u
-                                               : static_cast<std::uint32_t>(std::random_device{}());
+  const std::uint32_t seed = options.seed       ? *options.seed
+                             : options.headless ? 1u
+                                                : static_cast<std::uint32_t>(std::random_device{}());
   engine::Random::InitState(seed);
   return seed;
 }
@@ -87,7 +89,8 @@ std::uint32_t ConfigureRun(const CommandLine& options) {
 bool InstallGame(engine::Engine& engine, WindowHost& window, const CommandLine& options) {
   const bool shown = window.Install(engine);
   // A replay feeds the input phase as a window would.
-  if (shown && options.replayInput) engine.AddSystem(std::make_unique<engine::InputReplay>(*options.replayInput));
+  if (shown && options.replayInput)
+    engine.AddSystem(std::make_unique<engine::InputReplay>(*options.replayInput));
   // Registered even when nothing can be shown, so that the scene names can still be checked.
   RegisterStartup(engine);
   return shown;
@@ -158,7 +161,8 @@ int RunGame(const CommandLine& options) {
     if (options.scene && !engine.HasScene(*options.scene)) {
       // fmt::join rather than string additions: g++ 12 at -O2 warns (falsely) on those.
       const std::string known = fmt::format("{}", fmt::join(engine.SceneNames(), ", "));
-      std::fputs(RefusalLine(fmt::format("vorrin-dash: --scene: no scene named '{}' (known: {})", *options.scene, known))
+      std::fputs(RefusalLine(fmt::format("vorrin-dash: --scene: no scene named '{}' (known: {})",
+                                         *options.scene, known))
                      .c_str(),
                  stderr);
       unknownScene = true;
@@ -180,7 +184,8 @@ int RunGame(const CommandLine& options) {
       if (options.stats) {
         const auto start = std::chrono::steady_clock::now();
         engine.Frame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const engine::RenderSystem* render = engine::RenderSystem::Current();
         stats.AddFrame(ms, render ? render->LastFrameStats().drawCalls : 0,
                        render ? render->LastFrameStats().triangles : 0);
@@ -203,8 +208,8 @@ int RunGame(const CommandLine& options) {
     // A refusal (an unknown scene, a recording that cannot be written) is its one line, no summary.
     if (!unknownScene && !recordFailed) {
       std::fprintf(stderr, "%s\n",
-                   fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds", frames,
-                               simulatedSeconds, wall)
+                   fmt::format("vorrin-dash: {} frames, {:.2f} simulated seconds, {:.2f} wall seconds",
+                               frames, simulatedSeconds, wall)
                        .c_str());
       if (options.stats) std::fprintf(stderr, "vorrin-dash: %s\n", stats.Summary().c_str());
     }

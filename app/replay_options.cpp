@@ -32,8 +32,9 @@ struct Recorded {
     auto it = recording.options.find(name);
     if (it == recording.options.end() || it->is_null() || !error.empty()) return std::nullopt;
     std::optional<T> value = read(*it);
-    if (!value) error = fmt::format("{}:1: the recorded option \"{}\" must be {}, not {}", recording.file, name, wants,
-                                    engine::JsonExcerpt(*it));
+    if (!value)
+      error = fmt::format("{}:1: the recorded option \"{}\" must be {}, not {}", recording.file, name, wants,
+                          engine::JsonExcerpt(*it));
     return value;
   }
 };
@@ -63,9 +64,11 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
   ReplayPreparation result;
   const std::string file = options.replay->string();
   // The recording is the run's input: nothing else may add to it.
-  for (const char* other : {"--script", "--autoplay", "--autoplay-levels", "--autoplay-continues", "--record"}) {
+  for (const char* other :
+       {"--script", "--autoplay", "--autoplay-levels", "--autoplay-continues", "--record"}) {
     if (Given(options, other)) {
-      result.error = fmt::format("{} cannot go with --replay: the recording {} holds all of the run's input", other, file);
+      result.error = fmt::format("{} cannot go with --replay: the recording {} holds all of the run's input",
+                                 other, file);
       return result;
     }
   }
@@ -82,34 +85,39 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
                                             if (!v.is_string()) return std::nullopt;
                                             return engine::ParseAdMode(v.get<std::string>());
                                           });
-  auto debugBuild = recorded.Get<bool>("debugBuild", "true or false", [](const nlohmann::json& v) -> std::optional<bool> {
-    if (!v.is_boolean()) return std::nullopt;
-    return v.get<bool>();
-  });
-  auto prototype = recorded.Get<bool>("prototype", "true or false", [](const nlohmann::json& v) -> std::optional<bool> {
-    if (!v.is_boolean()) return std::nullopt;
-    return v.get<bool>();
-  });
+  auto debugBuild =
+      recorded.Get<bool>("debugBuild", "true or false", [](const nlohmann::json& v) -> std::optional<bool> {
+        if (!v.is_boolean()) return std::nullopt;
+        return v.get<bool>();
+      });
+  auto prototype =
+      recorded.Get<bool>("prototype", "true or false", [](const nlohmann::json& v) -> std::optional<bool> {
+        if (!v.is_boolean()) return std::nullopt;
+        return v.get<bool>();
+      });
   auto frames = recorded.Get<std::int64_t>("frames", "a positive whole number",
                                            [](const nlohmann::json& v) -> std::optional<std::int64_t> {
-                                             if (!v.is_number_integer() || v.get<std::int64_t>() < 1) return std::nullopt;
+                                             if (!v.is_number_integer() || v.get<std::int64_t>() < 1)
+                                               return std::nullopt;
                                              return v.get<std::int64_t>();
                                            });
-  auto seconds = recorded.Get<double>("seconds", "a positive number of seconds",
-                                      [](const nlohmann::json& v) -> std::optional<double> {
-                                        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
-                                          return std::nullopt;
-                                        return v.get<double>();
-                                      });
+  auto seconds = recorded.Get<double>(
+      "seconds", "a positive number of seconds", [](const nlohmann::json& v) -> std::optional<double> {
+        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>())) return std::nullopt;
+        return v.get<double>();
+      });
   auto contentDir = recorded.Get<std::string>("contentDir", "a folder name",
                                               [](const nlohmann::json& v) -> std::optional<std::string> {
-                                                if (!v.is_string() || v.get<std::string>().empty()) return std::nullopt;
+                                                if (!v.is_string() || v.get<std::string>().empty())
+                                                  return std::nullopt;
                                                 return v.get<std::string>();
                                               });
-  auto scene = recorded.Get<std::string>("scene", "a scene name", [](const nlohmann::json& v) -> std::optional<std::string> {
-    if (!v.is_string() || v.get<std::string>().empty()) return std::nullopt;
-    return v.get<std::string>();
-  });
+  auto scene = recorded.Get<std::string>("scene", "a scene name",
+                                         [](const nlohmann::json& v) -> std::optional<std::string> {
+                                           if (!v.is_string() || v.get<std::string>().empty())
+                                             return std::nullopt;
+                                           return v.get<std::string>();
+                                         });
   if (!recorded.error.empty()) {
     result.error = recorded.error;
     return result;
@@ -117,8 +125,8 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
 
   // An option given beside --replay must say what the recording says.
   auto conflict = [&](const std::string& option, const std::string& recordedValue) {
-    result.error = fmt::format("{} conflicts with the recording {}, which was made with {}; leave {} out", option, file,
-                               recordedValue, option.substr(0, option.find(' ')));
+    result.error = fmt::format("{} conflicts with the recording {}, which was made with {}; leave {} out",
+                               option, file, recordedValue, option.substr(0, option.find(' ')));
     return result;
   };
   if (Given(options, "--seed") && options.seed != recording.seed)
@@ -140,10 +148,12 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
   if (Given(options, "--seconds") && seconds && *options.seconds != *seconds)
     return conflict(fmt::format("--seconds {:g}", *options.seconds), fmt::format("--seconds {:g}", *seconds));
   if (Given(options, "--content-dir") && options.contentDir->string() != contentDir.value_or(""))
-    return conflict(fmt::format("--content-dir {}", options.contentDir->string()),
-                    contentDir ? fmt::format("--content-dir {}", *contentDir) : std::string("the default content"));
+    return conflict(
+        fmt::format("--content-dir {}", options.contentDir->string()),
+        contentDir ? fmt::format("--content-dir {}", *contentDir) : std::string("the default content"));
   if (contentDir && !std::filesystem::is_directory(*contentDir)) {
-    result.error = fmt::format("{}:1: the recorded content folder '{}' is not a folder here", file, *contentDir);
+    result.error =
+        fmt::format("{}:1: the recorded content folder '{}' is not a folder here", file, *contentDir);
     return result;
   }
 
@@ -164,7 +174,8 @@ ReplayPreparation PrepareReplay(CommandLine& options) {
     const std::int64_t last = recording.events.empty() ? 0 : recording.events.back().frame;
     options.frames = last + kFramesAfterLastEvent;
     result.note = fmt::format(
-        "vorrin-dash: {} has no end line (the recorded run was cut short); the replay stops {} frames after the last "
+        "vorrin-dash: {} has no end line (the recorded run was cut short); the replay stops {} frames after "
+        "the last "
         "event, at frame {}\n",
         file, kFramesAfterLastEvent, *options.frames);
   }

@@ -26,7 +26,8 @@ void LogHistogram::Add(double value) {
 double LogHistogram::Quantile(double q) const {
   if (count_ == 0) return 0;
   // The value of rank ceil(q * count), counted from 1, as in a sorted list.
-  const auto rank = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(q * static_cast<double>(count_))));
+  const auto rank =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(q * static_cast<double>(count_))));
   std::int64_t seen = zeros_;
   if (seen >= rank) return 0;
   for (int i = 0; i < kBuckets; ++i) {
@@ -45,7 +46,8 @@ void RunStats::AddFrame(double workMilliseconds, int drawCalls, std::int64_t tri
 
 std::string RunStats::Summary() const {
   return fmt::format(
-      "stats: {} frames; frame work {:.3f} ms median, {:.3f} ms p99, {:.3f} ms max; draw calls {:.0f} median, "
+      "stats: {} frames; frame work {:.3f} ms median, {:.3f} ms p99, {:.3f} ms max; draw calls {:.0f} "
+      "median, "
       "{:.0f} max; triangles {:.0f} median, {:.0f} max",
       work_.Count(), work_.Quantile(0.5), work_.Quantile(0.99), work_.Max(), drawCalls_.Quantile(0.5),
       drawCalls_.Max(), triangles_.Quantile(0.5), triangles_.Max());

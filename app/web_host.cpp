@@ -22,9 +22,9 @@
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/application/random.h"
 #include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/platform/mobile/platform_services.h"
-#include "engine/platform/application/random.h"
 #include "engine/platform/web/console_analytics.h"
 #include "engine/platform/web/web_input.h"
 #include "engine/platform/web/web_storage.h"
@@ -47,7 +47,8 @@ std::vector<std::string> ArgumentsFromQuery(const std::string& query) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '+') {
         out += ' ';
-      } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+      } else if (text[i] == '%' && i + 2 < text.size() &&
+                 std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
                  std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
         out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
         i += 2;
@@ -172,7 +173,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     engine::Application::NotifyFocus(true);
     engine::Application::NotifyPause(false);
   }
-  std::printf("vorrin-dash: the page is %s\n", hidden ? "hidden: the game pauses" : "shown again: the game goes on");
+  std::printf("vorrin-dash: the page is %s\n",
+              hidden ? "hidden: the game pauses" : "shown again: the game goes on");
   std::fflush(stdout);
   return EM_FALSE;
 }
@@ -207,7 +209,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_frame_times(int reset) {
 }
 
 // The page's view of the game, for its scripts and the browser test. The number of frames run.
-extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_frames() { return g_game != nullptr ? static_cast<int>(g_game->frames) : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int vorrin_frames() {
+  return g_game != nullptr ? static_cast<int>(g_game->frames) : 0;
+}
 
 // The centre of the active UI element `name` in the canvas's CSS pixels (origin at the top left),
 // as "x,y", or "" when there is none. The text stays valid until the next call.
@@ -216,7 +220,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_center(const char* nam
   text.clear();
   if (g_game != nullptr && g_game->window && !g_game->ended) {
     engine::SceneObject* object = engine::FindObjectByName(name);
-    auto* rect = object != nullptr && object->ActiveInHierarchy() ? object->GetComponent<engine::RectTransform>() : nullptr;
+    auto* rect = object != nullptr && object->ActiveInHierarchy()
+                     ? object->GetComponent<engine::RectTransform>()
+                     : nullptr;
     if (rect != nullptr) {
       glm::vec2 at = rect->ScreenRect().Center();
       glm::vec2 pixels = glm::vec2(g_game->window->DrawableSize());
@@ -231,7 +237,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_center(const char* nam
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorrin_object_position(const char* name) {
   static std::string text;
   text.clear();
-  engine::SceneObject* object = g_game != nullptr && !g_game->ended ? engine::FindObjectByName(name) : nullptr;
+  engine::SceneObject* object =
+      g_game != nullptr && !g_game->ended ? engine::FindObjectByName(name) : nullptr;
   if (object != nullptr) {
     glm::vec3 at = object->GetTransform().Position();
     text = fmt::format("{:.3f},{:.3f},{:.3f}", at.x, at.y, at.z);
@@ -260,7 +267,8 @@ int StartWebGame(const CommandLine& options) {
   engine::DesktopAdNetwork::SetRunMode(options.ads);
   if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
   VexaLoader::sceneAfterSplashOverride = options.scene ? *options.scene : options.prototype ? "0" : "";
-  const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::random_device{}());
+  const std::uint32_t seed =
+      options.seed ? *options.seed : static_cast<std::uint32_t>(std::random_device{}());
   engine::Random::InitState(seed);
 
   g.engine = std::make_unique<engine::Engine>(g.clock);

@@ -10,7 +10,7 @@
 #include "app/web_host.h"
 
 EM_JS(char*, web_query_string, (), {
-  var text = (typeof location !== "undefined" && location.search) ? location.search : "";
+  var text = (typeof location != = "undefined" && location.search) ? location.search : "";
   var size = lengthBytesUTF8(text) + 1;
   var buffer = _malloc(size);
   stringToUTF8(text, buffer, size);

@@ -64,8 +64,11 @@ class WindowSystem : public engine::EngineSystem {
           case SDL_WINDOWEVENT_RESTORED:
             if (engine::Application::IsFocused()) engine::Application::NotifyPause(false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized();
+            break;
+          default:
+            break;
         }
         continue;
       }
@@ -106,8 +109,9 @@ class WindowSystem : public engine::EngineSystem {
 
 WindowHost::WindowHost(const CommandLine& options) : options_(options), shots_(std::make_shared<Shots>()) {
   shots_->pending = options.screenshots;
-  std::stable_sort(shots_->pending.begin(), shots_->pending.end(),
-                   [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
+  std::stable_sort(
+      shots_->pending.begin(), shots_->pending.end(),
+      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
 }
 
 WindowHost::~WindowHost() {

@@ -140,8 +140,9 @@ void IdleFrameAllocations(benchmark::State& state) {
     b.Frame();
     ++frames;
   }
-  state.counters["allocations_per_frame"] = static_cast<double>(testing_support::AllocationsSoFar() - before) /
-                                            static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(testing_support::AllocationsSoFar() - before) /
+      static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
 
@@ -169,8 +170,9 @@ void BootedGameFrame(benchmark::State& state) {
       frame();
       ++frames;
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(testing_support::AllocationsSoFar() - before) /
-                                              static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(testing_support::AllocationsSoFar() - before) /
+        static_cast<double>(std::max<std::int64_t>(frames, 1));
     engine.Shutdown();
   }
   engine::SaveStore::CloseCurrent();

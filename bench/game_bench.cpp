@@ -80,7 +80,9 @@ std::FILE* g_frameLog = nullptr;
 
 using State = GameControllerState;
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 double MonotonicSeconds() {
   timespec t{};
@@ -91,7 +93,8 @@ double MonotonicSeconds() {
 // The shipped levels in play order, from the catalogue.
 std::vector<std::string> LevelScenes() {
   std::vector<std::string> scenes;
-  for (const content::LevelFileResult& r : content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels"))
+  for (const content::LevelFileResult& r :
+       content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels"))
     if (r.level) scenes.push_back(r.scene);
   return scenes;
 }
@@ -100,7 +103,8 @@ std::vector<std::string> LevelScenes() {
 std::string BusiestLevel() {
   std::string best;
   std::size_t most = 0;
-  for (const content::LevelFileResult& r : content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels")) {
+  for (const content::LevelFileResult& r :
+       content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels")) {
     if (!r.level) continue;
     std::ifstream in(r.file);
     auto data = nlohmann::json::parse(in, nullptr, false);
@@ -120,9 +124,9 @@ State CurrentState() {
 
 bool InLevel(State s) {
   return s == State::PlayLevelWaitUserStart || s == State::PlayLevelWaitUserStartAfterRespawn ||
-         s == State::PlayLevelWaitStartingAfterUserStart || s == State::PlayLevel || s == State::PlayLevelPause ||
-         s == State::PlayLevelLose || s == State::PlayLevelWinStarting || s == State::PlayLevelWin ||
-         s == State::PlayerLevelOnBoard || s == State::PlayerOffBoard;
+         s == State::PlayLevelWaitStartingAfterUserStart || s == State::PlayLevel ||
+         s == State::PlayLevelPause || s == State::PlayLevelLose || s == State::PlayLevelWinStarting ||
+         s == State::PlayLevelWin || s == State::PlayerLevelOnBoard || s == State::PlayerOffBoard;
 }
 
 // One run of the game, built as the program builds it, in a fresh data folder.
@@ -154,7 +158,9 @@ class GameRun {
     if (!keepData_) std::filesystem::remove_all(data_);
   }
 
-  static std::filesystem::path DataFolder() { return std::filesystem::temp_directory_path() / "vorrin-bench-game"; }
+  static std::filesystem::path DataFolder() {
+    return std::filesystem::temp_directory_path() / "vorrin-bench-game";
+  }
   bool Ok() const { return ok_; }
   engine::Engine& Engine() { return *engine_; }
   void AdvanceClock() { clock_.Advance(1.0 / 60.0); }
@@ -170,7 +176,8 @@ class GameRun {
     return done();
   }
   void Finish() {
-    if (auto* gl = dynamic_cast<engine::GlRenderDevice*>(&engine::RenderSystem::Current()->Device())) gl->Finish();
+    if (auto* gl = dynamic_cast<engine::GlRenderDevice*>(&engine::RenderSystem::Current()->Device()))
+      gl->Finish();
   }
 
   bot::AutoplayBot bot{0};
@@ -200,7 +207,8 @@ struct Measured {
       state.counters["median_ms"] = Quantile(frameMs, 0.5);
       state.counters["p99_ms"] = Quantile(frameMs, 0.99);
       state.counters["draw_calls"] = Quantile(drawCalls, 0.5);
-      state.counters["max_draw_calls"] = drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
+      state.counters["max_draw_calls"] =
+          drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
       state.counters["triangles"] = Quantile(triangles, 0.5);
     } else {
       state.counters["p50_ms"] = Quantile(frameMs, 0.5);
@@ -314,7 +322,9 @@ void MenuFrames(benchmark::State& state, bool shop, bool render, int frames) {
 
 // ---- child processes
 
-std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+std::string SelfPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
 
 // Runs this program with --child ARGS and returns what it printed (one JSON object).
 nlohmann::json RunChild(const std::vector<std::string>& args) {
@@ -335,7 +345,8 @@ nlohmann::json RunChild(const std::vector<std::string>& args) {
   close(out[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; !failed && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; !failed && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
   if (!failed) waitpid(pid, &status, 0);
@@ -441,7 +452,8 @@ void Startup(benchmark::State& state, bool again) {
   }
   for (auto _ : state) {
     // The child measures against the time its start was asked for (the clock is the machine's).
-    const nlohmann::json r = RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), again ? "keep" : "new"});
+    const nlohmann::json r =
+        RunChild({"startup", fmt::format("{:.9f}", MonotonicSeconds()), again ? "keep" : "new"});
     if (!r.is_object()) {
       state.SkipWithError("the measuring process failed");
       return;
@@ -478,18 +490,34 @@ int main(int argc, char** argv) {
   // The process rows first: they spawn new processes, best before this one has a window.
   benchmark::RegisterBenchmark("Startup", Startup, false)->Iterations(5)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Startup/again", Startup, true)->Iterations(5)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PeakMemory/headless", PeakMemory, false)->Iterations(1)->Unit(benchmark::kSecond);
-  benchmark::RegisterBenchmark("PeakMemory/rendered", PeakMemory, true)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("PeakMemory/headless", PeakMemory, false)
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("PeakMemory/rendered", PeakMemory, true)
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
   const std::vector<std::string> levels = LevelScenes();
-  benchmark::RegisterBenchmark("GameFrame/Lobby", MenuFrames, false, false, 3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("GameFrame/Shop", MenuFrames, true, false, 3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("GameFrame/Lobby", MenuFrames, false, false, 3000)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("GameFrame/Shop", MenuFrames, true, false, 3000)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   for (const std::string& scene : levels)
     benchmark::RegisterBenchmark(("GameFrame/" + scene).c_str(), LevelFrames, scene, false, 6000)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RenderFrame/Lobby", MenuFrames, false, true, 300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("RenderFrame/Shop", MenuFrames, true, true, 300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RenderFrame/Lobby", MenuFrames, false, true, 300)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RenderFrame/Shop", MenuFrames, true, true, 300)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   for (const std::string& scene : levels)
     benchmark::RegisterBenchmark(("RenderFrame/" + scene).c_str(), LevelFrames, scene, true, 900)
         ->Iterations(1)

@@ -36,7 +36,9 @@ constexpr int kBlocksPerIteration = 1000;
   "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"
 // clang-format on
 
-bool HasAvx2Fma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+bool HasAvx2Fma() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
 
 // Zeroed inputs: no subnormal or NaN operands that could slow an instruction down.
 void ClearRegisters() {
@@ -48,22 +50,23 @@ void ClearRegisters() {
 
 void Report(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBlocksPerIteration);
-  state.counters["per_block"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlocksPerIteration,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_block"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlocksPerIteration,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-#define VX_MIX_BENCHMARK(name, body)                                                       \
-  void name(benchmark::State& state) {                                                    \
-    if (!HasAvx2Fma()) {                                                                   \
-      state.SkipWithError("needs AVX2 and FMA");                                           \
-      return;                                                                              \
-    }                                                                                      \
-    ClearRegisters();                                                                      \
-    for (auto _ : state) {                                                                 \
-      for (int i = 0; i < kBlocksPerIteration; ++i) asm volatile(body ::: VX_CLOBBERS);    \
-    }                                                                                      \
-    Report(state);                                                                         \
-  }                                                                                        \
+#define VX_MIX_BENCHMARK(name, body)                                                    \
+  void name(benchmark::State& state) {                                                  \
+    if (!HasAvx2Fma()) {                                                                \
+      state.SkipWithError("needs AVX2 and FMA");                                        \
+      return;                                                                           \
+    }                                                                                   \
+    ClearRegisters();                                                                   \
+    for (auto _ : state) {                                                              \
+      for (int i = 0; i < kBlocksPerIteration; ++i) asm volatile(body ::: VX_CLOBBERS); \
+    }                                                                                   \
+    Report(state);                                                                      \
+  }                                                                                     \
   BENCHMARK(name)
 
 // The kernel's mix, as it is.
@@ -73,7 +76,8 @@ VX_MIX_BENCHMARK(BM_AverageBlockMix, VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA) VX_EIGHT
 VX_MIX_BENCHMARK(BM_AverageBlockMixWithMultiplies, VX_EIGHT(VX_PICK) VX_EIGHT(VX_MUL) VX_EIGHT(VX_PICK)
                                                        VX_EIGHT(VX_MUL) VX_ADDS4 VX_ADDS4 VX_ADDS4 VX_TAIL);
 // Picks and conversions alone, then with the additions.
-VX_MIX_BENCHMARK(BM_PicksAndConversions, VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA) VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA));
+VX_MIX_BENCHMARK(BM_PicksAndConversions,
+                 VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA) VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA));
 VX_MIX_BENCHMARK(BM_PicksConversionsAndAdds, VX_EIGHT(VX_PICK) VX_EIGHT(VX_FMA) VX_EIGHT(VX_PICK)
                                                  VX_EIGHT(VX_FMA) VX_ADDS4 VX_ADDS4 VX_ADDS4);
 VX_MIX_BENCHMARK(BM_PicksMultipliesAndAdds, VX_EIGHT(VX_PICK) VX_EIGHT(VX_MUL) VX_EIGHT(VX_PICK)

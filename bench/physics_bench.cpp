@@ -28,8 +28,12 @@ struct Piece {
   glm::vec3 position;
   glm::vec3 size;
 };
-Piece Ground() { return {{0, -0.5f, 450}, {40, 1, 1000}}; }
-Piece TrackBox(int i) { return {{i % 2 ? 2.f : -2.f, 0.5f, 3.f * i}, {1.5f, 1, 0.5f}}; }
+Piece Ground() {
+  return {{0, -0.5f, 450}, {40, 1, 1000}};
+}
+Piece TrackBox(int i) {
+  return {{i % 2 ? 2.f : -2.f, 0.5f, 3.f * i}, {1.5f, 1, 0.5f}};
+}
 Piece LooseBox(int i) {
   // Rows of 20 across, 25 deep, stacked in layers, 0.5 m boxes 0.8 m apart, from 1 m up.
   return {{-7.6f + 0.8f * (i % 20), 1 + 0.8f * (i / 500), 0.8f * ((i / 20) % 25)}, glm::vec3(0.5f)};
@@ -85,7 +89,8 @@ struct RawScene {
     auto addStatic = [&](const Piece& p) {
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(shape(p));
-      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
+      o->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
       o->setFriction(0.6f);
       o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
       o->setActivationState(ISLAND_SLEEPING);
@@ -102,7 +107,8 @@ struct RawScene {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s, inertia);
       info.m_friction = 0.6f;
       auto body = std::make_unique<btRigidBody>(info);
-      body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
+      body->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
       body->setDamping(0, 1 - std::exp(-0.05f));
       world.addRigidBody(body.get(), 1, 1 | 2 | 4);
       bodies.push_back(std::move(body));
@@ -139,8 +145,12 @@ void PhysicsStep(benchmark::State& state) {
   state.counters["manifolds@2s"] = scene->Dispatcher().getNumManifolds();
 }
 
-void OurStep(benchmark::State& state) { PhysicsStep<OurScene>(state); }
-void BulletRawStep(benchmark::State& state) { PhysicsStep<RawScene>(state); }
+void OurStep(benchmark::State& state) {
+  PhysicsStep<OurScene>(state);
+}
+void BulletRawStep(benchmark::State& state) {
+  PhysicsStep<RawScene>(state);
+}
 
 }  // namespace
 

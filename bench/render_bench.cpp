@@ -49,7 +49,12 @@ struct Scene {
     engine = std::make_unique<engine::Engine>(clock);
     engine::Input::SetScreenSize(device->ScreenSize());
     engine->AddSystem(std::make_unique<engine::RenderSystem>(std::move(device)));
-    engine->RegisterScene("Bench", 0, [populated](engine::Scene) { if (populated) Populate(); else Camera(); });
+    engine->RegisterScene("Bench", 0, [populated](engine::Scene) {
+      if (populated)
+        Populate();
+      else
+        Camera();
+    });
     engine->Boot();
     for (int i = 0; i < 60; ++i) Frame();  // shaders compiled, particles at their steady count
   }
@@ -76,7 +81,8 @@ struct Scene {
     auto box = engine::Primitives::Box();
     for (int i = 0; i < 200; ++i) {
       auto* o = engine::SceneObject::Create("Box");
-      o->GetTransform().SetPosition({static_cast<float>(i % 10) * 1.5f - 7.f, 0.5f, static_cast<float>(i / 10) * 2.f});
+      o->GetTransform().SetPosition(
+          {static_cast<float>(i % 10) * 1.5f - 7.f, 0.5f, static_cast<float>(i / 10) * 2.f});
       o->AddComponent<engine::MeshFilter>()->mesh = box;
       auto m = std::make_shared<engine::Material>();
       m->SetBaseColor({0.3f + 0.003f * static_cast<float>(i), 0.6f, 0.8f, i % 20 == 0 ? 0.5f : 1.f});
@@ -102,13 +108,19 @@ void BM_Frame200ObjectsOpenGl(benchmark::State& state) {
   Scene scene(true, true);
   for (auto _ : state) scene.Frame();
 }
-BENCHMARK(BM_Frame200ObjectsOpenGl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame200ObjectsOpenGl)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_Frame200ObjectsNullDevice(benchmark::State& state) {
   Scene scene(false, true);
   for (auto _ : state) scene.Frame();
 }
-BENCHMARK(BM_Frame200ObjectsNullDevice)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame200ObjectsNullDevice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FrameEmptyOpenGl(benchmark::State& state) {
   Scene scene(true, false);
@@ -132,7 +144,8 @@ void DynamicBatching(benchmark::State& state, bool moving) {
     engine::DrawItem item;
     item.mesh = box.get();
     item.material = looks[static_cast<std::size_t>(i % 12)].get();
-    item.model = glm::translate(glm::mat4(1.f), glm::vec3(static_cast<float>(i % 16), 0.f, static_cast<float>(i / 16)));
+    item.model = glm::translate(glm::mat4(1.f),
+                                glm::vec3(static_cast<float>(i % 16), 0.f, static_cast<float>(i / 16)));
     parts.push_back(item);
   }
   engine::Batcher batcher;
@@ -149,8 +162,8 @@ void DynamicBatching(benchmark::State& state, bool moving) {
     batcher.BatchDynamic(opaque);
     benchmark::DoNotOptimize(opaque.data());
   }
-  state.counters["bakes_per_frame"] =
-      benchmark::Counter(static_cast<double>(batcher.DynamicBakes()) / static_cast<double>(state.iterations()));
+  state.counters["bakes_per_frame"] = benchmark::Counter(static_cast<double>(batcher.DynamicBakes()) /
+                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK_CAPTURE(DynamicBatching, Moving, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DynamicBatching, Unchanged, false)->Unit(benchmark::kMicrosecond);

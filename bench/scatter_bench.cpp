@@ -44,13 +44,15 @@ std::shared_ptr<engine::Mesh> Sheet(int cellsX, int cellsZ, float cell) {
   for (int z = 0; z <= cellsZ; ++z)
     for (int x = 0; x <= cellsX; ++x) {
       positions.emplace_back(static_cast<float>(x) * cell, 0.f, static_cast<float>(z) * cell);
-      uv.emplace_back(static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(z) / static_cast<float>(cellsZ));
+      uv.emplace_back(static_cast<float>(x) / static_cast<float>(cellsX),
+                      static_cast<float>(z) / static_cast<float>(cellsZ));
     }
   std::vector<std::uint32_t> indices;
   auto at = [cellsX](int x, int z) { return static_cast<std::uint32_t>(z * (cellsX + 1) + x); };
   for (int z = 0; z < cellsZ; ++z)
     for (int x = 0; x < cellsX; ++x)
-      indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+      indices.insert(indices.end(),
+                     {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
   mesh->SetVertices(std::move(positions));
   mesh->SetUv(std::move(uv));
   mesh->SetTriangles(std::move(indices), 0);
@@ -63,7 +65,8 @@ std::shared_ptr<engine::Mesh> SheetOf(int triangles) {
   return triangles <= 5000 ? Sheet(50, 50, 0.08f) : Sheet(250, 100, 0.025f);
 }
 
-engine::SceneObject* Source(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& paint) {
+engine::SceneObject* Source(const std::shared_ptr<engine::Mesh>& mesh,
+                            const std::shared_ptr<engine::Material>& paint) {
   auto* o = engine::SceneObject::Create("Source");
   o->AddComponent<engine::MeshFilter>()->mesh = mesh;
   o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
@@ -99,9 +102,11 @@ void ScatterMesh(benchmark::State& state) {
     b.Frame();  // removes the fragments and the source
     state.ResumeTiming();
   }
-  state.counters["source_triangles_per_second"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
+  state.counters["source_triangles_per_second"] =
+      benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
   state.counters["fragments"] = static_cast<double>(fragments) / static_cast<double>(state.iterations());
-  state.counters["allocations_per_fragment"] = static_cast<double>(allocations) / static_cast<double>(std::max(fragments, 1L));
+  state.counters["allocations_per_fragment"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max(fragments, 1L));
 }
 BENCHMARK(ScatterMesh)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +134,8 @@ void MakeFragmentObjects(benchmark::State& state) {
     b.Frame();
     state.ResumeTiming();
   }
-  state.counters["allocations_per_fragment"] = static_cast<double>(allocations) / static_cast<double>(objects);
+  state.counters["allocations_per_fragment"] =
+      static_cast<double>(allocations) / static_cast<double>(objects);
 }
 BENCHMARK(MakeFragmentObjects)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,8 @@ void StartUpToTheLobby(benchmark::State& state) {
       app::RegisterStartup(engine);
       engine.Boot();
       frames = 0;
-      while (!(KoGameController::HasInstance() && KoGameController::Instance()->CurrentState() == GameControllerState::Lobby) &&
+      while (!(KoGameController::HasInstance() &&
+               KoGameController::Instance()->CurrentState() == GameControllerState::Lobby) &&
              frames < 5000) {
         clock.Advance(1.0 / 60.0);
         engine.Frame();

@@ -22,17 +22,17 @@ void RegisterContent(engine::Engine& engine) {
   RegisterMusicTracks();
   engine::Button::SetClickSound(KoGameSounds::kButtonPress);
   RegisterFrameworkTemplates();
-  RegisterModelTemplates();  // heroes and weapons by their items.json prefab names, enemies, props
+  RegisterModelTemplates();            // heroes and weapons by their items.json prefab names, enemies, props
   RegisterAnalyticsServiceTemplate();  // named by the settings asset
   RegisterPlayerTemplates();           // the hero rig the game controller spawns
-  RegisterBootScene(engine);    // build index 0: the staged loader
-  RegisterSplashScene(engine);  // loaded by the boot over the first scene
+  RegisterBootScene(engine);           // build index 0: the staged loader
+  RegisterSplashScene(engine);         // loaded by the boot over the first scene
   // The game scene the loader opens after the splash, and the scenes it loads beside itself.
   RegisterGameScene(engine);
   RegisterLobbyScene(engine);
   RegisterLevelScenes(engine);
   RegisterScatterDemoScene(engine);  // props to break with a click (--scene ScatterDemo)
-  RegisterPrototypeScenes(engine);  // the older prototype's levels "0", "1", ... (--prototype)
+  RegisterPrototypeScenes(engine);   // the older prototype's levels "0", "1", ... (--prototype)
 }
 
 }  // namespace content

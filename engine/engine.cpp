@@ -28,7 +28,9 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-std::string_view ModeName(LoadMode mode) { return mode == LoadMode::Single ? "single" : "additive"; }
+std::string_view ModeName(LoadMode mode) {
+  return mode == LoadMode::Single ? "single" : "additive";
+}
 }  // namespace
 
 // ---------------------------------------------------------------- engine
@@ -61,11 +63,21 @@ void Engine::AddOwnSystems() {
   Own(physics_);
 }
 
-GestureManager& Engine::Gestures() { return Own(gestures_); }
-TweenRunner& Engine::Tweens() { return Own(tweens_); }
-PlatformServices& Engine::Platform() { return Own(platform_); }
-UiSystem& Engine::Ui() { return Own(ui_); }
-PhysicsWorld& Engine::Physics() { return Own(physics_); }
+GestureManager& Engine::Gestures() {
+  return Own(gestures_);
+}
+TweenRunner& Engine::Tweens() {
+  return Own(tweens_);
+}
+PlatformServices& Engine::Platform() {
+  return Own(platform_);
+}
+UiSystem& Engine::Ui() {
+  return Own(ui_);
+}
+PhysicsWorld& Engine::Physics() {
+  return Own(physics_);
+}
 
 Engine::~Engine() {
   Shutdown();
@@ -77,13 +89,17 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void Engine::AddStartupHook(StartupHook hook, std::function<void()> action) {
   startupHooks_.emplace_back(hook, std::move(action));
 }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+}
 
 std::unique_ptr<ResourceAccess> Engine::ReplaceResources(std::unique_ptr<ResourceAccess> next) {
   auto previous = std::move(resources_);
@@ -124,12 +140,14 @@ void Engine::Boot() {
 namespace {
 // The names of the frame's steps, in the order Frame calls them (the engine's frame tests hold the
 // two together by watching each step's work happen in this order).
-constexpr std::string_view kFrameSteps[] = {"time",  "devices",       "tweens", "platform", "input",
-                                            "early", "scene-loading", "fixed",  "update",   "late",
-                                            "render", "end-of-frame", "destruction"};
+constexpr std::string_view kFrameSteps[] = {"time",   "devices",       "tweens",     "platform", "input",
+                                            "early",  "scene-loading", "fixed",      "update",   "late",
+                                            "render", "end-of-frame",  "destruction"};
 }  // namespace
 
-std::vector<std::string_view> Engine::FrameSteps() { return {std::begin(kFrameSteps), std::end(kFrameSteps)}; }
+std::vector<std::string_view> Engine::FrameSteps() {
+  return {std::begin(kFrameSteps), std::end(kFrameSteps)};
+}
 
 // The frame, step by step: everything a frame does is one of these, in this order.
 void Engine::Frame() {
@@ -169,15 +187,22 @@ void Engine::BeginFrameTime() {
 }
 
 void Engine::PollDevices() {
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();  // the window feeds the input queue
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->PollInput();  // the window feeds the input queue
 }
 
 // Before input is delivered, so that the frame's handlers all see the stepped values.
-void Engine::AdvanceTweens() { tweens_->Advance(time_.unscaledDeltaTime); }
+void Engine::AdvanceTweens() {
+  tweens_->Advance(time_.unscaledDeltaTime);
+}
 
-void Engine::TickPlatformServices() { platform_->Tick(time_.unscaledTime); }
+void Engine::TickPlatformServices() {
+  platform_->Tick(time_.unscaledTime);
+}
 
-void Engine::DeliverInput() { Input::DeliverQueued(); }
+void Engine::DeliverInput() {
+  Input::DeliverQueued();
+}
 
 void Engine::RunWaits(Phase phase) {
   phase_ = phase;
@@ -187,7 +212,9 @@ void Engine::RunWaits(Phase phase) {
   detail::FlushStoppedRoutines();
 }
 
-void Engine::RunEarlyPhase() { RunWaits(Phase::Early); }
+void Engine::RunEarlyPhase() {
+  RunWaits(Phase::Early);
+}
 
 void Engine::RunSceneLoading() {
   if (sceneOps_.empty()) return;
@@ -261,7 +288,7 @@ void Engine::RunDeferredDestruction() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::CreateObject(std::string name, std::optional<Scene> scene) {
-  Scene target = scene ? *scene
+  Scene target = scene                          ? *scene
                  : buildingScene_.Handle() != 0 ? buildingScene_
                  : activeScene_.IsValid()       ? activeScene_
                                                 : PersistentScene();
@@ -281,7 +308,8 @@ AsyncOperation Engine::LoadSceneAsync(const std::string& name, LoadMode mode) {
     Log::Errorf("scene '{}' is not in the build; its load never completes", name);
     return AsyncOperation();
   }
-  int handle = registry_.OpenNew(entry->name, entry->buildIndex);  // listed at once, built in the next scene phase
+  int handle =
+      registry_.OpenNew(entry->name, entry->buildIndex);  // listed at once, built in the next scene phase
   AsyncOperation op;
   sceneOps_.push_back({true, handle, mode, op});
   Log::Debugf("scene '{}' requested ({})", name, ModeName(mode));
@@ -327,7 +355,8 @@ void Engine::ChangeActiveScene(Scene next) {
   if (previous == next) return;
   activeScene_ = next;
   if (Trace::Enabled())
-    Trace::Write("scene-active", {{"previous", previous.Handle() ? previous.Name() : ""}, {"scene", next.Name()}});
+    Trace::Write("scene-active",
+                 {{"previous", previous.Handle() ? previous.Name() : ""}, {"scene", next.Name()}});
   activeSceneChanged.Raise(previous, next);
 }
 
@@ -428,10 +457,18 @@ void HandlerCalls::Report(Component& c, std::string_view handler, std::string_vi
 // ---------------------------------------------------------------- scheduler access
 
 namespace detail {
-Scheduler& CurrentScheduler() { return Engine::Current().GetScheduler(); }
-std::int64_t CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().GetTime().frameCount : 0; }
-double ScaledNow() { return Time::TimeD(); }
-double RealNow() { return Time::realtimeSinceStartup(); }
+Scheduler& CurrentScheduler() {
+  return Engine::Current().GetScheduler();
+}
+std::int64_t CurrentFrame() {
+  return Engine::HasCurrent() ? Engine::Current().GetTime().frameCount : 0;
+}
+double ScaledNow() {
+  return Time::TimeD();
+}
+double RealNow() {
+  return Time::realtimeSinceStartup();
+}
 }  // namespace detail
 
 }  // namespace engine

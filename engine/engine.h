@@ -41,7 +41,13 @@ class UiSystem;
 class PhysicsWorld;
 
 // The start-up points, in the order they run around the first scene's load.
-enum class StartupHook { SubsystemRegistration, AfterAssembliesLoaded, BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
+enum class StartupHook {
+  SubsystemRegistration,
+  AfterAssembliesLoaded,
+  BeforeSplashScreen,
+  BeforeSceneLoad,
+  AfterSceneLoad
+};
 
 class Engine {
  public:
@@ -126,7 +132,9 @@ class Engine {
   // ---- objects
   SceneObject* CreateObject(std::string name, std::optional<Scene> scene);
   // Marks for destruction at the end of this frame, or `delaySeconds` of scaled time later.
-  void Destroy(Object* object, double delaySeconds = 0) { lifecycle_.Destroy(object, delaySeconds, time_.time); }
+  void Destroy(Object* object, double delaySeconds = 0) {
+    lifecycle_.Destroy(object, delaySeconds, time_.time);
+  }
   void DontDestroyOnLoad(SceneObject& object) { lifecycle_.DontDestroyOnLoad(object); }
   // Loaded scenes (and the persistent one), top-level objects in order, depth first.
   void ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
@@ -138,12 +146,14 @@ class Engine {
   // ---- application
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
-  void SetPaused(bool paused);  // raises OnApplicationPause on every live component
+  void SetPaused(bool paused);               // raises OnApplicationPause on every live component
   bool IsPaused() const { return paused_; }  // game time stands still
   void SetFocused(bool focused) { lifecycle_.RaiseFocus(focused); }
 
   // The resource access in use (replaceable, see Resources::ReplaceAccess).
-  class ResourceAccess& GetResources() const { return *resources_; }
+  class ResourceAccess& GetResources() const {
+    return *resources_;
+  }
   std::unique_ptr<class ResourceAccess> ReplaceResources(std::unique_ptr<class ResourceAccess> next);
 
   // Objects created between these calls are built inactive and activated together at the end
@@ -223,7 +233,9 @@ class Scenes {
   static AsyncOperation LoadAsync(const std::string& name, LoadMode mode = LoadMode::Additive) {
     return Engine::Current().LoadSceneAsync(name, mode);
   }
-  static AsyncOperation UnloadAsync(const std::string& name) { return Engine::Current().UnloadSceneAsync(name); }
+  static AsyncOperation UnloadAsync(const std::string& name) {
+    return Engine::Current().UnloadSceneAsync(name);
+  }
   static AsyncOperation UnloadAsync(Scene scene) { return Engine::Current().UnloadSceneAsync(scene); }
   static Scene GetActive() { return Engine::Current().ActiveScene(); }
   static bool SetActive(Scene scene) { return Engine::Current().SetActiveScene(scene); }
@@ -239,12 +251,16 @@ class Scenes {
 
 // Marks `object` (a scene object or a component) for destruction at the end of this frame, or
 // after `delaySeconds` of scaled time. It stays usable until then.
-inline void Destroy(Object* object, double delaySeconds = 0) { Engine::Current().Destroy(object, delaySeconds); }
+inline void Destroy(Object* object, double delaySeconds = 0) {
+  Engine::Current().Destroy(object, delaySeconds);
+}
 template <class T>
 void Destroy(const Ref<T>& ref, double delaySeconds = 0) {
   if (ref) Destroy(ref.Get(), delaySeconds);
 }
-inline void DontDestroyOnLoad(SceneObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(SceneObject& object) {
+  Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RealClock::RealClock() : origin_(0) { origin_ = Now(); }
+RealClock::RealClock() : origin_(0) {
+  origin_ = Now();
+}
 
 double RealClock::Now() const {
   using namespace std::chrono;

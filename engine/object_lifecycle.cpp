@@ -15,9 +15,12 @@ namespace {
 // `list`: 0 fixed, 1 update, 2 late, as ObjectLifecycle numbers its lists.
 bool Lacks(const Component& c, int list) {
   switch (list) {
-    case 0: return HandlerCalls::LacksFixedUpdate(c);
-    case 1: return HandlerCalls::LacksUpdate(c);
-    default: return HandlerCalls::LacksLateUpdate(c);
+    case 0:
+      return HandlerCalls::LacksFixedUpdate(c);
+    case 1:
+      return HandlerCalls::LacksUpdate(c);
+    default:
+      return HandlerCalls::LacksLateUpdate(c);
   }
 }
 }  // namespace
@@ -154,7 +157,8 @@ void ObjectLifecycle::EnabledChanged(EngineKey, Component& c) {
 void ObjectLifecycle::UpdateActiveInHierarchy(SceneObject& o, std::vector<SceneObject*>& on,
                                               std::vector<SceneObject*>& off) {
   const Transform* parent = o.transform_->parent_;
-  bool active = o.activeSelf_ && !o.suspended_ && (parent == nullptr || parent->GetSceneObject().activeInHierarchy_);
+  bool active =
+      o.activeSelf_ && !o.suspended_ && (parent == nullptr || parent->GetSceneObject().activeInHierarchy_);
   if (active == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = active;
   (active ? on : off).push_back(&o);
@@ -206,11 +210,17 @@ void ObjectLifecycle::RunDeactivation(const std::vector<SceneObject*>& becameIna
   }
 }
 
-void ObjectLifecycle::ActiveChanged(EngineKey, SceneObject& object) { RefreshActive(object); }
+void ObjectLifecycle::ActiveChanged(EngineKey, SceneObject& object) {
+  RefreshActive(object);
+}
 
-void ObjectLifecycle::Reparented(EngineKey, SceneObject& object) { RefreshActive(object); }
+void ObjectLifecycle::Reparented(EngineKey, SceneObject& object) {
+  RefreshActive(object);
+}
 
-void ObjectLifecycle::BeginConstruction() { constructing_.emplace_back(); }
+void ObjectLifecycle::BeginConstruction() {
+  constructing_.emplace_back();
+}
 
 void ObjectLifecycle::EndConstruction() {
   if (constructing_.empty()) throw std::logic_error("EndConstruction without BeginConstruction");
@@ -318,7 +328,8 @@ void ObjectLifecycle::DestroyComponent(Component& c) {
   auto& list = c.GetSceneObject().components_;
   std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
   ++c.GetSceneObject().componentsVersion_;
-  if (c.hearsVisibility_ && --c.GetSceneObject().visibilityListeners_ == 0) ++SceneObject::visibilityListenerChanges_;
+  if (c.hearsVisibility_ && --c.GetSceneObject().visibilityListeners_ == 0)
+    ++SceneObject::visibilityListenerChanges_;
 }
 
 void ObjectLifecycle::DestroyHierarchy(SceneObject& root) {

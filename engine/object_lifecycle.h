@@ -89,7 +89,8 @@ class ObjectLifecycle {
   void DisableComponent(Component& c);
   void DestroyNow(Object& object);
   void DestroyComponent(Component& c);
-  void UpdateActiveInHierarchy(SceneObject& object, std::vector<SceneObject*>& on, std::vector<SceneObject*>& off);
+  void UpdateActiveInHierarchy(SceneObject& object, std::vector<SceneObject*>& on,
+                               std::vector<SceneObject*>& off);
   void AddToList(Component& c, int list);
   void RemoveFromList(Component& c, int list);
   void CompactList(int list);

@@ -19,7 +19,9 @@ void SceneRegistry::Register(std::string name, int buildIndex, SceneBuilder buil
   entries_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneRegistry::Has(const std::string& name) const { return FindEntry(name) != nullptr; }
+bool SceneRegistry::Has(const std::string& name) const {
+  return FindEntry(name) != nullptr;
+}
 
 std::vector<std::string> SceneRegistry::Names() const {
   std::vector<std::string> names;
@@ -33,7 +35,8 @@ const SceneRegistry::Entry* SceneRegistry::FindEntry(const std::string& name) co
 }
 
 const SceneRegistry::Entry* SceneRegistry::FindEntry(int buildIndex) const {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.buildIndex == buildIndex; });
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.buildIndex == buildIndex; });
   return it == entries_.end() ? nullptr : &*it;
 }
 
@@ -52,7 +55,9 @@ int SceneRegistry::OpenNew(const std::string& name, int buildIndex) {
   return handle;
 }
 
-void SceneRegistry::Close(SceneData& data) { std::erase(open_, data.handle); }
+void SceneRegistry::Close(SceneData& data) {
+  std::erase(open_, data.handle);
+}
 
 SceneData* SceneRegistry::Find(int handle) const {
   if (handle <= 0 || handle > static_cast<int>(records_.size())) return nullptr;
@@ -66,7 +71,8 @@ std::vector<Scene> SceneRegistry::Open() const {
   return out;
 }
 
-void SceneRegistry::ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
+void SceneRegistry::ForEachObject(const std::function<bool(SceneObject&)>& visit,
+                                  bool includeInactive) const {
   std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
     if (o.IsDestroyed()) return true;
     if (!includeInactive && !o.ActiveInHierarchy()) return true;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "core/settings/vexa_game_settings.h"
-#include "core/loading/vexa_loader.h"
 #include "core/boot/vexa_log.h"
+#include "core/loading/vexa_loader.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/scene/template.h"
 #include "services/vexa_analytics_service_wrapper.h"
 
@@ -112,11 +112,12 @@ void AnalyticsServiceProvider::TrackCustomEvent(const std::string& eventName, fl
 
 void AnalyticsServiceProvider::OnProgress(const VexaAnalytics::ProgressEvent& progressEvent) {
   std::string progress;
-  for (const auto* level : {&progressEvent.progress01, &progressEvent.progress02, &progressEvent.progress03}) {
+  for (const auto* level :
+       {&progressEvent.progress01, &progressEvent.progress02, &progressEvent.progress03}) {
     if (!level->has_value()) continue;
     if (!progress.empty()) progress += ':';
     progress += **level;
   }
-  VexaAnalyticsServiceWrapper::TrackProgressEvent(static_cast<engine::ProgressionStatus>(progressEvent.status),
-                                                  progress, progressEvent.score);
+  VexaAnalyticsServiceWrapper::TrackProgressEvent(
+      static_cast<engine::ProgressionStatus>(progressEvent.status), progress, progressEvent.score);
 }

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/utilities/atomic_event.h"
 #include "core/analytics/vexa_analytics.h"
+#include "core/utilities/atomic_event.h"
 
 class AnalyticsServiceProvider : public IAnalyticsProvider {
  public:

@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "core/loading/vexa_loader.h"
 #include "core/boot/vexa_log.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/mobile/advertising.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/mobile/advertising.h"
 #include "engine/platform/mobile/platform_services.h"
 #include "engine/task/waits.h"
 
@@ -115,8 +115,8 @@ engine::Task<void> VexaAdController::EndIfNeverReported(engine::CancellationToke
   double counted = 0;  // milliseconds without an advertisement on screen
   double last = realNow();
   while (counted < kEndNotificationTimeoutMs) {
-    co_await engine::Delay(std::min(kEndTimeoutStepMs, kEndNotificationTimeoutMs - counted), engine::DelayKind::Real,
-                           engine::Phase::Update, token);
+    co_await engine::Delay(std::min(kEndTimeoutStepMs, kEndNotificationTimeoutMs - counted),
+                           engine::DelayKind::Real, engine::Phase::Update, token);
     if (!_awaitingEnd) co_return;
     const double now = realNow();
     if (!engine::Application::IsAdvertisementOnScreen()) counted += now - last;

@@ -17,8 +17,8 @@
 //  - the network's end notification: true (interstitial closed, rewarded completed) or false
 //    (rewarded skipped);
 //  - no end notification within 120 s of real time without an advertisement on screen after the
-//    show (time while one is on screen does not count): false, and the controller is idle again; an end notification that comes later (or at any time no shown advertisement is
-//    waiting for its end) is ignored.
+//    show (time while one is on screen does not count): false, and the controller is idle again; an end
+//    notification that comes later (or at any time no shown advertisement is waiting for its end) is ignored.
 // The callback runs before the controller is idle again, so a request made from inside it is
 // refused (and answered false).
 //

@@ -1,7 +1,7 @@
 #include "services/vexa_mobile.h"
 
-#include "core/loading/vexa_loader.h"
 #include "core/boot/vexa_log.h"
+#include "core/loading/vexa_loader.h"
 #include "engine/platform/mobile/mobile_services.h"
 
 void VexaMobile::SubsystemRegistration() {

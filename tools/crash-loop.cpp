@@ -79,20 +79,31 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
     if (!(v = value())) return std::nullopt;
     try {
-      if (a == "--program") o.program = *v;
-      else if (a == "--work") o.work = *v;
-      else if (a == "--kills") o.kills = std::stoi(*v);
-      else if (a == "--seed") o.seed = static_cast<unsigned>(std::stoul(*v));
-      else if (a == "--min-ms") o.minMs = std::stoi(*v);
-      else if (a == "--max-ms") o.maxMs = std::stoi(*v);
-      else if (a == "--kill-at") o.killAt = *v;
-      else if (a == "--continues") o.continues = std::stoi(*v);
-      else return std::nullopt;
+      if (a == "--program")
+        o.program = *v;
+      else if (a == "--work")
+        o.work = *v;
+      else if (a == "--kills")
+        o.kills = std::stoi(*v);
+      else if (a == "--seed")
+        o.seed = static_cast<unsigned>(std::stoul(*v));
+      else if (a == "--min-ms")
+        o.minMs = std::stoi(*v);
+      else if (a == "--max-ms")
+        o.maxMs = std::stoi(*v);
+      else if (a == "--kill-at")
+        o.killAt = *v;
+      else if (a == "--continues")
+        o.continues = std::stoi(*v);
+      else
+        return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
   }
-  if (o.program.empty() || o.work.empty() || o.kills < 1 || o.continues < 0 || o.minMs < 0 || o.maxMs < o.minMs) return std::nullopt;
+  if (o.program.empty() || o.work.empty() || o.kills < 1 || o.continues < 0 || o.minMs < 0 ||
+      o.maxMs < o.minMs)
+    return std::nullopt;
   if (o.killAt != "time" && o.killAt != "writes" && o.killAt != "both") return std::nullopt;
   return o;
 }
@@ -102,7 +113,8 @@ struct Row {
   std::string kind, value;
 };
 
-bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::string& integrity, std::string& error) {
+bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::string& integrity,
+               std::string& error) {
   sqlite3* db = nullptr;
   // Opened for writing so that a write-ahead log left by the kill is recovered, as the game does.
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -123,15 +135,16 @@ bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::stri
   // A kill between the file's creation and the first commit leaves a database without the table:
   // nothing was stored yet, which is sound as long as nothing was reported saved.
   bool hasTable = false;
-  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'save_values'", -1, &st,
-                         nullptr) == SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'save_values'", -1,
+                         &st, nullptr) == SQLITE_OK)
     hasTable = sqlite3_step(st) == SQLITE_ROW;
   sqlite3_finalize(st);
   st = nullptr;
   bool ok = true;
   if (!hasTable) {
     // no rows
-  } else if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &st, nullptr) == SQLITE_OK) {
+  } else if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &st, nullptr) ==
+             SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       auto text = [&](int c) {
         const unsigned char* t = sqlite3_column_text(st, c);
@@ -149,7 +162,9 @@ bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::stri
 }
 
 // The stored text a traced value stands for: integers as digits, lists and dates as written.
-std::string Text(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string Text(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 // A list as stored is JSON text; compare it as JSON so that spacing does not matter.
 bool SameValue(const std::string& kind, const std::string& stored, const std::string& reported) {
@@ -232,9 +247,10 @@ int KillAfter(pid_t child, int ms) {
 int main(int argc, char** argv) {
   auto parsed = Parse(argc, argv);
   if (!parsed) {
-    std::fprintf(stderr,
-                 "usage: crash-loop --program PATH --work DIR [--kills N] [--seed N] [--min-ms MS] [--max-ms MS] "
-                 "[--kill-at time|writes|both] [--continues N] [--keep]\n");
+    std::fprintf(
+        stderr,
+        "usage: crash-loop --program PATH --work DIR [--kills N] [--seed N] [--min-ms MS] [--max-ms MS] "
+        "[--kill-at time|writes|both] [--continues N] [--keep]\n");
     return 2;
   }
   const Options o = *parsed;
@@ -245,14 +261,15 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> delay(o.minMs, o.maxMs);
 
   std::map<std::string, std::string> expected;  // key -> value text known to be on disk
-  Economy economy;                               // what the file held after the last check
-  std::vector<long long> moneyWrites;            // write numbers near purchases and openings
+  Economy economy;                              // what the file held after the last check
+  std::vector<long long> moneyWrites;           // write numbers near purchases and openings
   int failures = 0, writesChecked = 0, writeKills = 0, economyChecked = 0;
   for (int run = 1; run <= o.kills; ++run) {
     const fs::path trace = o.work / ("run-" + std::to_string(run) + ".trace");
     // The run's input, so that a failure can be played again: vorrin-dash --replay FILE.
     const fs::path replay = o.work / ("run-" + std::to_string(run) + ".replay");
-    const bool byWrites = o.killAt == "writes" || (o.killAt == "both" && run % 2 == 0 && !moneyWrites.empty());
+    const bool byWrites =
+        o.killAt == "writes" || (o.killAt == "both" && run % 2 == 0 && !moneyWrites.empty());
     long long killAtWrite = 0;
     if (byWrites) {
       std::uniform_int_distribution<std::size_t> pick(0, moneyWrites.empty() ? 0 : moneyWrites.size() - 1);
@@ -269,8 +286,8 @@ int main(int argc, char** argv) {
       const std::string seed = std::to_string(o.seed + static_cast<unsigned>(run));
       const std::string continues = std::to_string(o.continues);
       execl(o.program.c_str(), o.program.c_str(), "--headless", "--autoplay", "--autoplay-continues",
-            continues.c_str(), "--ads", "instant", "--data-dir", data.c_str(), "--trace", trace.c_str(), "--seed",
-            seed.c_str(), "--record", replay.c_str(), static_cast<char*>(nullptr));
+            continues.c_str(), "--ads", "instant", "--data-dir", data.c_str(), "--trace", trace.c_str(),
+            "--seed", seed.c_str(), "--record", replay.c_str(), static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     int status = 0;
@@ -294,8 +311,8 @@ int main(int argc, char** argv) {
       std::error_code ec;
       fs::copy_file(o.work / "last-run.err", err, fs::copy_options::overwrite_existing, ec);
       std::printf("crash-loop: run %d ended by itself (%s %d) before the kill (errors %s, trace %s)\n", run,
-                  WIFSIGNALED(status) ? "signal" : "exit", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status),
-                  err.c_str(), trace.c_str());
+                  WIFSIGNALED(status) ? "signal" : "exit",
+                  WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status), err.c_str(), trace.c_str());
       ++failures;
     }
     // What this run reported done, in order; the last record per key is what must be stored.
@@ -341,13 +358,14 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!ReadStore(store, rows, integrity, error)) {
-      std::printf("crash-loop: run %d: the save file cannot be read: %s (trace %s, data %s)\n", run, error.c_str(),
-                  trace.c_str(), data.c_str());
+      std::printf("crash-loop: run %d: the save file cannot be read: %s (trace %s, data %s)\n", run,
+                  error.c_str(), trace.c_str(), data.c_str());
       ++failures;
       continue;
     }
     if (integrity != "ok") {
-      std::printf("crash-loop: run %d: integrity check says '%s' (data %s)\n", run, integrity.c_str(), data.c_str());
+      std::printf("crash-loop: run %d: integrity check says '%s' (data %s)\n", run, integrity.c_str(),
+                  data.c_str());
       ++failures;
     }
     int inFlight = 0;
@@ -355,8 +373,9 @@ int main(int argc, char** argv) {
       ++writesChecked;
       auto row = rows.find(key);
       if (row == rows.end()) {
-        std::printf("crash-loop: run %d: \"%s\" was reported saved as %s but is not in the store (trace %s)\n", run,
-                    key.c_str(), value.c_str(), trace.c_str());
+        std::printf(
+            "crash-loop: run %d: \"%s\" was reported saved as %s but is not in the store (trace %s)\n", run,
+            key.c_str(), value.c_str(), trace.c_str());
         ++failures;
         continue;
       }
@@ -366,21 +385,23 @@ int main(int argc, char** argv) {
         value = row->second.value;
         continue;
       }
-      std::printf("crash-loop: run %d: \"%s\" holds %s, but %s was reported saved (trace %s)\n", run, key.c_str(),
-                  row->second.value.c_str(), value.c_str(), trace.c_str());
+      std::printf("crash-loop: run %d: \"%s\" holds %s, but %s was reported saved (trace %s)\n", run,
+                  key.c_str(), row->second.value.c_str(), value.c_str(), trace.c_str());
       ++failures;
     }
     // The economy, all values together: the last state reported, the one before it (a kill
     // before the operation's commit), or the last with one strike's gold not yet traced.
     const Economy stored = FromRows(rows);
     ++economyChecked;
-    const bool strikeInFlight = stored.SameButGold(last) && stored.gold > last.gold &&
-                                stored.gold <= last.gold + kMaxStrikeGold;
+    const bool strikeInFlight =
+        stored.SameButGold(last) && stored.gold > last.gold && stored.gold <= last.gold + kMaxStrikeGold;
     if (!rows.empty() && !(stored == last || (before && stored == *before) || strikeInFlight)) {
-      std::printf("crash-loop: run %d: the save file holds %s, which no economy record reported (the last said %s%s%s; "
-                  "trace %s, data %s)\n",
-                  run, stored.Text().c_str(), last.Text().c_str(), before ? ", the one before " : "",
-                  before ? before->Text().c_str() : "", trace.c_str(), data.c_str());
+      std::printf(
+          "crash-loop: run %d: the save file holds %s, which no economy record reported (the last said "
+          "%s%s%s; "
+          "trace %s, data %s)\n",
+          run, stored.Text().c_str(), last.Text().c_str(), before ? ", the one before " : "",
+          before ? before->Text().c_str() : "", trace.c_str(), data.c_str());
       ++failures;
     }
     economy = stored;
@@ -391,8 +412,9 @@ int main(int argc, char** argv) {
       fs::remove(replay);
     }
   }
-  std::printf("crash-loop: %d kills (%d at a save write), %d stored values and %d economies checked, %d failures\n",
-              o.kills, writeKills, writesChecked, economyChecked, failures);
+  std::printf(
+      "crash-loop: %d kills (%d at a save write), %d stored values and %d economies checked, %d failures\n",
+      o.kills, writeKills, writesChecked, economyChecked, failures);
   if (failures == 0 && !o.keep) fs::remove_all(o.work);
   return failures == 0 ? 0 : 1;
 }

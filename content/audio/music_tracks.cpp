@@ -42,7 +42,9 @@ float Kick(float t) {
   return std::sin(phase) * Decay(t, 0.16f) + 0.3f * Noise(t) * Decay(t, 0.003f);
 }
 
-float Snare(float t) { return 0.7f * Noise(t + 0.37f) * Decay(t, 0.07f) + 0.4f * Tone(t, 185.f) * Decay(t, 0.04f); }
+float Snare(float t) {
+  return 0.7f * Noise(t + 0.37f) * Decay(t, 0.07f) + 0.4f * Tone(t, 185.f) * Decay(t, 0.04f);
+}
 
 // A hat: the difference of neighbouring noise samples, all highs.
 float Hat(float t) {
@@ -57,16 +59,20 @@ void Lobby(std::span<float> out) {
     const Chord& c = chords[static_cast<std::size_t>(bar)];
     const double at = bar * 4.0 * beat;
     for (int note : c)
-      AddWrapped(out, at, 4.f * beat + 0.3f, [hz = Hz(note)](float t) { return 0.05f * Pad(t, hz, 4.f * beat + 0.3f); });
+      AddWrapped(out, at, 4.f * beat + 0.3f,
+                 [hz = Hz(note)](float t) { return 0.05f * Pad(t, hz, 4.f * beat + 0.3f); });
     // The bass on beats one and three, an octave and more below.
     for (int b : {0, 2})
-      AddWrapped(out, at + b * beat, 1.5f, [hz = Hz(c[0] - 24)](float t) { return 0.16f * Bass(t, hz, 0.45f); });
+      AddWrapped(out, at + b * beat, 1.5f,
+                 [hz = Hz(c[0] - 24)](float t) { return 0.16f * Bass(t, hz, 0.45f); });
     // A rising and falling arpeggio in eighths, the top an octave up.
     constexpr std::array<int, 8> pattern{0, 1, 2, 4, 3, 2, 1, 2};
     for (int e = 0; e < 8; ++e) {
       const int step = pattern[static_cast<std::size_t>(e)];
-      const int note = step < 3 ? c[static_cast<std::size_t>(step)] + 12 : c[static_cast<std::size_t>(step - 3)] + 24;
-      AddWrapped(out, at + e * beat / 2.0, 0.9f, [hz = Hz(note)](float t) { return 0.08f * Pluck(t, hz, 0.28f); });
+      const int note =
+          step < 3 ? c[static_cast<std::size_t>(step)] + 12 : c[static_cast<std::size_t>(step - 3)] + 24;
+      AddWrapped(out, at + e * beat / 2.0, 0.9f,
+                 [hz = Hz(note)](float t) { return 0.08f * Pluck(t, hz, 0.28f); });
     }
     // A soft kick on one and three, a shaker on the off-beats.
     for (int b : {0, 2}) AddWrapped(out, at + b * beat, 0.5f, [](float t) { return 0.22f * Kick(t); });
@@ -89,14 +95,16 @@ void Run(std::span<float> out) {
       AddWrapped(out, at + (e + 0.5) * beat / 2.0, 0.1f, [](float t) { return 0.07f * Hat(t); });
       // Driving eighths of bass, the root with an octave jump on the last of each beat.
       const int note = c[0] - 24 + (e % 2 == 1 ? 12 : 0);
-      AddWrapped(out, at + e * beat / 2.0, beat / 2.f, [hz = Hz(note)](float t) { return 0.15f * Bass(t, hz, 0.12f); });
+      AddWrapped(out, at + e * beat / 2.0, beat / 2.f,
+                 [hz = Hz(note)](float t) { return 0.15f * Bass(t, hz, 0.12f); });
     }
     // The lead: sixteenths up the chord and back, a plucked line over the beat.
     constexpr std::array<int, 8> pattern{0, 1, 2, 3, 2, 1, 0, 1};
     for (int s = 0; s < 16; ++s) {
       const int step = pattern[static_cast<std::size_t>(s % 8)];
       const int note = step < 3 ? c[static_cast<std::size_t>(step)] + 12 : c[0] + 24;
-      AddWrapped(out, at + s * beat / 4.0, 0.4f, [hz = Hz(note)](float t) { return 0.06f * Pluck(t, hz, 0.12f); });
+      AddWrapped(out, at + s * beat / 4.0, 0.4f,
+                 [hz = Hz(note)](float t) { return 0.06f * Pluck(t, hz, 0.12f); });
     }
     for (int note : c)
       AddWrapped(out, at, 4.f * beat, [hz = Hz(note)](float t) { return 0.025f * Pad(t, hz, 4.f * beat); });

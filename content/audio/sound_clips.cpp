@@ -32,7 +32,8 @@ void RegisterSoundClips() {
   }));
   // A bright chord ringing out.
   AudioClip::Register(AudioClip::Synthesize("chest", 0.9f, [](float t) {
-    float chord = Tone(t, 523.25f) + 0.8f * Tone(t, 659.25f) + 0.6f * Tone(t, 783.99f) + 0.3f * Tone(t, 1046.5f);
+    float chord =
+        Tone(t, 523.25f) + 0.8f * Tone(t, 659.25f) + 0.6f * Tone(t, 783.99f) + 0.3f * Tone(t, 1046.5f);
     return 0.22f * chord * Decay(t, 0.3f) * std::min(1.f, t * 200.f);
   }));
 
@@ -67,7 +68,8 @@ void RegisterSoundClips() {
   // Crossing the finish: a rising fanfare ending on a held chord.
   AudioClip::Register(AudioClip::Synthesize("Win", 1.2f, [](float t) {
     float run = Note(t, 0.f, 523.25f, 0.1f) + Note(t, 0.12f, 659.25f, 0.1f) + Note(t, 0.24f, 783.99f, 0.1f);
-    float chord = Note(t, 0.36f, 1046.5f, 0.4f) + 0.8f * Note(t, 0.36f, 783.99f, 0.4f) + 0.6f * Note(t, 0.36f, 659.25f, 0.4f);
+    float chord = Note(t, 0.36f, 1046.5f, 0.4f) + 0.8f * Note(t, 0.36f, 783.99f, 0.4f) +
+                  0.6f * Note(t, 0.36f, 659.25f, 0.4f);
     return 0.25f * run + 0.2f * chord;
   }));
 
@@ -83,33 +85,38 @@ void RegisterSoundClips() {
   }));
   // A new combo step: a quick rising fifth and octave with a shimmer.
   AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kComboStep, 0.45f, [](float t) {
-    float notes = Note(t, 0.f, 659.25f, 0.08f) + Note(t, 0.05f, 987.77f, 0.08f) + Note(t, 0.1f, 1318.5f, 0.16f);
+    float notes =
+        Note(t, 0.f, 659.25f, 0.08f) + Note(t, 0.05f, 987.77f, 0.08f) + Note(t, 0.1f, 1318.5f, 0.16f);
     return 0.3f * notes + 0.05f * Tone(t, 2637.f) * Decay(t, 0.12f) * (0.5f + 0.5f * Tone(t, 14.f));
   }));
   // The combo lost: a soft tone sliding down a fifth and fading.
   AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kComboLost, 0.45f, [](float t) {
     const float phase = kTwoPi * (440.f * t - 125.f * t * t);  // 440 Hz falling 250 Hz a second
-    return 0.3f * (std::sin(phase) + 0.3f * std::sin(2.f * phase)) * Decay(t, 0.15f) * std::min(1.f, t * 200.f);
+    return 0.3f * (std::sin(phase) + 0.3f * std::sin(2.f * phase)) * Decay(t, 0.15f) *
+           std::min(1.f, t * 200.f);
   }));
   // A continue: a rising sweep into a bright major chord.
   AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kContinue, 0.8f, [](float t) {
     const float sweep = t < 0.2f ? std::sin(kTwoPi * (300.f * t + 1500.f * t * t)) * (t / 0.2f) * 0.25f : 0.f;
-    const float chord = Note(t, 0.2f, 523.25f, 0.25f) + Note(t, 0.2f, 659.25f, 0.25f) + Note(t, 0.2f, 783.99f, 0.3f);
+    const float chord =
+        Note(t, 0.2f, 523.25f, 0.25f) + Note(t, 0.2f, 659.25f, 0.25f) + Note(t, 0.2f, 783.99f, 0.3f);
     return sweep + 0.2f * chord;
   }));
   // The lose panel: three falling minor notes over a low thud.
   AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kLoseStinger, 1.3f, [](float t) {
-    const float notes = Note(t, 0.f, 329.63f, 0.18f) + Note(t, 0.22f, 261.63f, 0.18f) + Note(t, 0.44f, 220.f, 0.5f);
+    const float notes =
+        Note(t, 0.f, 329.63f, 0.18f) + Note(t, 0.22f, 261.63f, 0.18f) + Note(t, 0.44f, 220.f, 0.5f);
     const float under = Note(t, 0.44f, 110.f, 0.4f) + 0.5f * Note(t, 0.44f, 164.81f, 0.4f);
     return 0.28f * notes + 0.2f * under;
   }));
   // The win panel: a major arpeggio up to a bright held chord with a sparkle.
   AudioClip::Register(AudioClip::Synthesize(KoGameSounds::kWinStinger, 1.5f, [](float t) {
-    const float run = Note(t, 0.f, 523.25f, 0.09f) + Note(t, 0.09f, 659.25f, 0.09f) + Note(t, 0.18f, 783.99f, 0.09f) +
-                      Note(t, 0.27f, 1046.5f, 0.12f);
+    const float run = Note(t, 0.f, 523.25f, 0.09f) + Note(t, 0.09f, 659.25f, 0.09f) +
+                      Note(t, 0.18f, 783.99f, 0.09f) + Note(t, 0.27f, 1046.5f, 0.12f);
     const float chord = Note(t, 0.4f, 1046.5f, 0.5f) + 0.8f * Note(t, 0.4f, 783.99f, 0.5f) +
                         0.7f * Note(t, 0.4f, 659.25f, 0.5f) + 0.6f * Note(t, 0.4f, 523.25f, 0.5f);
-    const float sparkle = t > 0.4f ? 0.05f * Tone(t, 3136.f) * Decay(t - 0.4f, 0.2f) * (0.5f + 0.5f * Tone(t, 18.f)) : 0.f;
+    const float sparkle =
+        t > 0.4f ? 0.05f * Tone(t, 3136.f) * Decay(t - 0.4f, 0.2f) * (0.5f + 0.5f * Tone(t, 18.f)) : 0.f;
     return 0.24f * run + 0.15f * chord + sparkle;
   }));
   // A chest: a lid's knock, a glissando of sparkles and a ringing chord.

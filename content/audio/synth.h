@@ -17,13 +17,21 @@ inline float NoiseAt(std::uint32_t i) {
   n = ((n >> ((n >> 28u) + 4u)) ^ n) * 277803737u;
   return static_cast<float>((n >> 22u) ^ n) / 2147483648.f - 1.f;
 }
-inline float Noise(float t) { return NoiseAt(static_cast<std::uint32_t>(t * kRate)); }
+inline float Noise(float t) {
+  return NoiseAt(static_cast<std::uint32_t>(t * kRate));
+}
 
-inline float Decay(float t, float seconds) { return std::exp(-t / seconds); }
-inline float Tone(float t, float hz) { return std::sin(kTwoPi * hz * t); }
+inline float Decay(float t, float seconds) {
+  return std::exp(-t / seconds);
+}
+inline float Tone(float t, float hz) {
+  return std::sin(kTwoPi * hz * t);
+}
 
 // The frequency of a MIDI note number (69 is A4, 440 Hz).
-inline float Hz(int midi) { return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f); }
+inline float Hz(int midi) {
+  return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f);
+}
 
 // A note that starts at `start` seconds and rings for about `ring` seconds.
 inline float Note(float t, float start, float hz, float ring) {

@@ -41,8 +41,10 @@ void BuildRewardStage() {
   stage->GetTransform().SetPosition(kRewardStageOrigin);
   engine::Transform& t = stage->GetTransform();
   auto* rewards = stage->AddComponent<KO::Scripts::Shop::KoRewardManager>();
-  Block("RewardBackdrop", {0.f, 5.f, -4.f}, {30.f, 12.f, 0.5f}, Paint("RewardSky", {1.f, 0.97f, 0.82f, 1}), &t);
-  Block("RewardFloor", {0.f, -0.1f, 0.f}, {30.f, 0.2f, 20.f}, Paint("RewardFloor", {0.93f, 0.78f, 0.5f, 1}), &t);
+  Block("RewardBackdrop", {0.f, 5.f, -4.f}, {30.f, 12.f, 0.5f}, Paint("RewardSky", {1.f, 0.97f, 0.82f, 1}),
+        &t);
+  Block("RewardFloor", {0.f, -0.1f, 0.f}, {30.f, 0.2f, 20.f}, Paint("RewardFloor", {0.93f, 0.78f, 0.5f, 1}),
+        &t);
   Block("RewardDais", {0.f, 0.15f, 0.f}, {2.6f, 0.3f, 2.6f}, Paint("RewardDais", {1.f, 0.8f, 0.2f, 1}), &t);
 
   auto* spot = engine::SceneObject::Create("RewardPlayerModelPosition");

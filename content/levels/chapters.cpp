@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,7 +20,8 @@ engine::Color ColourOf(const nlohmann::json& object, const char* key, const std:
   auto it = object.find(key);
   const std::string at = field + "." + key;
   if (it == object.end()) throw Broken{at, "is missing"};
-  if (!it->is_array() || it->size() != 3) throw Broken{at, "must be three numbers [red, green, blue], each 0 to 1"};
+  if (!it->is_array() || it->size() != 3)
+    throw Broken{at, "must be three numbers [red, green, blue], each 0 to 1"};
   float c[3];
   for (int i = 0; i < 3; ++i) {
     const auto& v = (*it)[static_cast<std::size_t>(i)];
@@ -35,15 +36,18 @@ std::string TextOf(const nlohmann::json& object, const char* key, const std::str
   auto it = object.find(key);
   const std::string at = field + "." + key;
   if (it == object.end()) throw Broken{at, "is missing"};
-  if (!it->is_string() || it->get_ref<const std::string&>().empty()) throw Broken{at, "must be a non-empty string"};
+  if (!it->is_string() || it->get_ref<const std::string&>().empty())
+    throw Broken{at, "must be a non-empty string"};
   return it->get<std::string>();
 }
 
 // `props`: one kind of prop or a list of them, placed in turn.
 std::vector<Chapter::Prop> PropsOf(const nlohmann::json& object, const std::string& field) {
-  static constexpr std::pair<const char*, Chapter::Prop> kKinds[] = {
-      {"pillars", Chapter::Prop::Pillar}, {"pines", Chapter::Prop::Pine}, {"crystals", Chapter::Prop::Crystal},
-      {"graves", Chapter::Prop::Grave}, {"fences", Chapter::Prop::Fence}};
+  static constexpr std::pair<const char*, Chapter::Prop> kKinds[] = {{"pillars", Chapter::Prop::Pillar},
+                                                                     {"pines", Chapter::Prop::Pine},
+                                                                     {"crystals", Chapter::Prop::Crystal},
+                                                                     {"graves", Chapter::Prop::Grave},
+                                                                     {"fences", Chapter::Prop::Fence}};
   const std::string at = field + ".props";
   auto it = object.find("props");
   if (it == object.end()) throw Broken{at, "is missing"};
@@ -52,11 +56,14 @@ std::vector<Chapter::Prop> PropsOf(const nlohmann::json& object, const std::stri
   std::vector<Chapter::Prop> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string where = it->is_array() ? fmt::format("{}[{}]", at, i) : at;
-    if (!list[i].is_string()) throw Broken{where, "must be a kind of props (pillars, pines, crystals, graves, fences)"};
+    if (!list[i].is_string())
+      throw Broken{where, "must be a kind of props (pillars, pines, crystals, graves, fences)"};
     const auto& name = list[i].get_ref<const std::string&>();
-    const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return name == k.first; });
+    const auto* kind =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return name == k.first; });
     if (kind == std::end(kKinds))
-      throw Broken{where, fmt::format("'{}' is not a kind of props (pillars, pines, crystals, graves, fences)", name)};
+      throw Broken{
+          where, fmt::format("'{}' is not a kind of props (pillars, pines, crystals, graves, fences)", name)};
     out.push_back(kind->second);
   }
   return out;
@@ -69,7 +76,8 @@ std::optional<std::vector<Chapter>> ParseChapters(const nlohmann::json& data, st
     if (!data.is_object()) throw Broken{"(file)", "must be a JSON object"};
     auto list = data.find("chapters");
     if (list == data.end()) throw Broken{"chapters", "is missing"};
-    if (!list->is_array() || list->empty()) throw Broken{"chapters", "must be a list of at least one chapter"};
+    if (!list->is_array() || list->empty())
+      throw Broken{"chapters", "must be a list of at least one chapter"};
     std::vector<Chapter> out;
     std::set<std::string> ids;
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -78,7 +86,8 @@ std::optional<std::vector<Chapter>> ParseChapters(const nlohmann::json& data, st
       if (!c.is_object()) throw Broken{field, "must be an object"};
       Chapter chapter;
       chapter.id = TextOf(c, "id", field);
-      if (!ids.insert(chapter.id).second) throw Broken{field + ".id", fmt::format("a second chapter '{}'", chapter.id)};
+      if (!ids.insert(chapter.id).second)
+        throw Broken{field + ".id", fmt::format("a second chapter '{}'", chapter.id)};
       chapter.name = TextOf(c, "name", field);
       chapter.ground = ColourOf(c, "ground", field);
       chapter.track = ColourOf(c, "track", field);

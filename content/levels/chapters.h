@@ -15,16 +15,16 @@ namespace content {
 
 struct Chapter {
   enum class Prop { Pillar, Pine, Crystal, Grave, Fence };
-  std::string id;    // what a level file's "chapter" names
-  std::string name;  // shown to the player
-  engine::Color ground, track, curb;   // the ground plane, the track's surface, its curbs
-  engine::Color skyTop, skyHorizon;    // the sky gradient (the horizon colour is also the fog's)
+  std::string id;                     // what a level file's "chapter" names
+  std::string name;                   // shown to the player
+  engine::Color ground, track, curb;  // the ground plane, the track's surface, its curbs
+  engine::Color skyTop, skyHorizon;   // the sky gradient (the horizon colour is also the fog's)
   // The ambient light from above and from below, and the sun's colour, while a level is open.
   engine::Color ambientSky{0.55f, 0.6f, 0.7f, 1.f};
   engine::Color ambientGround{0.42f, 0.38f, 0.34f, 1.f};
   engine::Color sunColor{1.f, 0.96f, 0.9f, 1.f};
   std::vector<Prop> props{Prop::Pillar};  // what stands beside the track, in turn (never empty)
-  engine::Color propMain, propSecond;  // the props' two colours
+  engine::Color propMain, propSecond;     // the props' two colours
 };
 
 // The chapters in `data` in file order, or nothing with `error` set to "<field>: <reason>".

@@ -31,7 +31,7 @@ namespace content {
 
 namespace {
 
-constexpr float kBarrierHeight = 1.2f;   // units; the hero's capsule is 2 tall
+constexpr float kBarrierHeight = 1.2f;  // units; the hero's capsule is 2 tall
 constexpr float kBarrierDepth = 0.5f;
 constexpr float kTrackBefore = 40.f;     // units of track behind the spawn point (seen in the idle view)
 constexpr float kTrackAfter = 30.f;      // units of track beyond the track's end
@@ -41,7 +41,7 @@ constexpr float kPillarCornerGap = 9.f;  // no pillar this close to a corner (it
 constexpr int kOnboardingSortingOrder = 50;  // above the level screens
 // Pieces of a struck skeleton weigh this much, so a push of 100-240 N·s sends them 2-8 units a
 // second: they tumble across the track rather than vanish.
-constexpr float kEnemyPieceMass = 30.f;  // kilograms
+constexpr float kEnemyPieceMass = 30.f;   // kilograms
 constexpr float kBarrierPieceMass = 4.f;  // kilograms: a push of up to 20 N·s, 5 units a second
 
 // Shared by every object of one level, so a level has a handful of materials (and its props draw as
@@ -58,13 +58,13 @@ struct Palette {
         propGlow(models::GlowPaint("PropGlow", chapter.propMain, 0.35f)),
         propGlowSecond(models::GlowPaint("PropGlowSecond", chapter.propSecond, 0.35f)),
         propRock(Paint("PropRock", {chapter.ground.r * 0.5f + 0.15f, chapter.ground.g * 0.5f + 0.15f,
-                                     chapter.ground.b * 0.5f + 0.17f, 1.f})) {
+                                    chapter.ground.b * 0.5f + 0.17f, 1.f})) {
     propStone->SetPattern(engine::SurfacePattern::Stones, 0.55f, 0.75f);
   }
   const Chapter& look;
   std::shared_ptr<engine::Material> ground, sand, curb;
-  std::shared_ptr<engine::Material> propMain, propSecond;  // the props' two colours
-  std::shared_ptr<engine::Material> propStone;             // the main colour as weathered stone
+  std::shared_ptr<engine::Material> propMain, propSecond;      // the props' two colours
+  std::shared_ptr<engine::Material> propStone;                 // the main colour as weathered stone
   std::shared_ptr<engine::Material> propGlow, propGlowSecond;  // both glowing (crystals)
   std::shared_ptr<engine::Material> propRock;                  // the crystals' foot, darker than the ground
   std::shared_ptr<engine::Material> finishPost = Paint("FinishPost", {0.95f, 0.95f, 0.95f, 1});
@@ -168,9 +168,10 @@ void BuildCorner(const LevelFile& level, const LevelSegment& s, const Palette& p
   const float w = 2.f * kTrackHalfWidth;
   // In the corner's frame the turn begins at (-2.5, 0, 0) and the square spans x -6..1, z -1..6.
   Block("CornerTrack", {-kCornerRadius, -0.05f, kTrackHalfWidth - 1.f}, {w, 0.1f, w}, p.sand, t);
-  Block("CornerCurb", {-kCornerRadius - kTrackHalfWidth - 0.15f, 0.f, kTrackHalfWidth - 1.f}, {0.3f, 0.2f, w + 0.3f},
+  Block("CornerCurb", {-kCornerRadius - kTrackHalfWidth - 0.15f, 0.f, kTrackHalfWidth - 1.f},
+        {0.3f, 0.2f, w + 0.3f}, p.curb, t);
+  Block("CornerCurb", {-kCornerRadius, 0.f, 2.f * kTrackHalfWidth - 1.f + 0.15f}, {w + 0.3f, 0.2f, 0.3f},
         p.curb, t);
-  Block("CornerCurb", {-kCornerRadius, 0.f, 2.f * kTrackHalfWidth - 1.f + 0.15f}, {w + 0.3f, 0.2f, 0.3f}, p.curb, t);
   Prop(p, {-kCornerRadius - kPillarOffset, 0.f, 2.f * kTrackHalfWidth + 0.5f}, 2, t);
   auto* trigger = o->AddComponent<engine::BoxCollider>();
   trigger->SetTrigger(true);
@@ -208,7 +209,8 @@ void BuildTrack(const LevelFile& level, const Palette& p) {
 // ---- items
 
 void Heavier(engine::SceneObject& root, float kilograms) {
-  for (engine::RigidBody* body : root.GetComponentsInChildren<engine::RigidBody>(true)) body->SetMass(kilograms);
+  for (engine::RigidBody* body : root.GetComponentsInChildren<engine::RigidBody>(true))
+    body->SetMass(kilograms);
 }
 
 void BuildBarrierItem(const LevelFile& level, const LevelItem& item) {
@@ -274,13 +276,20 @@ void BuildOnboarding(const LevelFile& level, const LevelItem& item) {
 
   engine::UiNode canvas = engine::UiNode::Canvas("OnboardingCanvas", kOnboardingSortingOrder);
   engine::UiNode hint = canvas.Panel("OnboardingHint", {0.1f, 0.1f, 0.2f, 0.7f})
-                            .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-80, 200).At(0, -300);
+                            .Anchors({0, 1}, {1, 1})
+                            .Pivot({0.5f, 1})
+                            .Size(-80, 200)
+                            .At(0, -300);
   hint.Label("OnboardingHintText", item.text, 56).Stretch(16).Align(engine::TextAlign::MiddleCenter);
   engine::Ref<KoOnBoarding> ref = marker;
-  engine::UiNode button = canvas.Button("OnboardingContinueButton", "Continue", [ref] {
-                               if (ref) ref->ContinueGame();
-                             })
-                              .Anchors({0.5f, 0}, {0.5f, 0}).Size(360, 120).At(0, 320);
+  engine::UiNode button = canvas
+                              .Button("OnboardingContinueButton", "Continue",
+                                      [ref] {
+                                        if (ref) ref->ContinueGame();
+                                      })
+                              .Anchors({0.5f, 0}, {0.5f, 0})
+                              .Size(360, 120)
+                              .At(0, 320);
   hint.Active(false);
   button.Active(false);
 
@@ -365,11 +374,21 @@ void BuildLevel(const LevelFile& level, const Chapter& chapter) {
   engine::SceneObject::Create("StartLevelSpawnPoint")->AddComponent<KoStartLevelSpawnPoint>();
   for (const LevelItem& item : level.items) {
     switch (item.type) {
-      case LevelItem::Type::Barrier: BuildBarrierItem(level, item); break;
-      case LevelItem::Type::Finish: BuildFinish(level, item, palette); break;
-      case LevelItem::Type::Onboarding: BuildOnboarding(level, item); break;
-      case LevelItem::Type::Enemy: BuildEnemy(level, item); break;
-      case LevelItem::Type::Boost: BuildBoost(level, item); break;
+      case LevelItem::Type::Barrier:
+        BuildBarrierItem(level, item);
+        break;
+      case LevelItem::Type::Finish:
+        BuildFinish(level, item, palette);
+        break;
+      case LevelItem::Type::Onboarding:
+        BuildOnboarding(level, item);
+        break;
+      case LevelItem::Type::Enemy:
+        BuildEnemy(level, item);
+        break;
+      case LevelItem::Type::Boost:
+        BuildBoost(level, item);
+        break;
     }
   }
 }

@@ -27,15 +27,17 @@ float Number(const nlohmann::json& object, const std::string& key, const std::st
   return v;
 }
 
-float NumberOr(const nlohmann::json& object, const std::string& key, const std::string& field, float fallback) {
+float NumberOr(const nlohmann::json& object, const std::string& key, const std::string& field,
+               float fallback) {
   return object.contains(key) ? Number(object, key, field) : fallback;
 }
 
 // `written` is the number as the file gives it, for the message (a float would round it).
-void Within(float v, float lo, float hi, const std::string& field, const char* what, const std::string& written = "") {
+void Within(float v, float lo, float hi, const std::string& field, const char* what,
+            const std::string& written = "") {
   if (v < lo || v > hi)
-    throw Broken{field, fmt::format("{} is outside {} ({:g} to {:g})", written.empty() ? fmt::format("{:g}", v) : written,
-                                    what, lo, hi)};
+    throw Broken{field, fmt::format("{} is outside {} ({:g} to {:g})",
+                                    written.empty() ? fmt::format("{:g}", v) : written, what, lo, hi)};
 }
 
 std::string Written(const nlohmann::json& object, const char* key) {
@@ -81,11 +83,13 @@ std::vector<LevelSegment> ParseSegments(const nlohmann::json& data, float* lengt
       s.length = kCornerLength;
     } else {
       s.length = Number(segment, "straight", field + ".straight");
-      if (s.length <= 0.f) throw Broken{field + ".straight", fmt::format("{:g} must be greater than 0", s.length)};
+      if (s.length <= 0.f)
+        throw Broken{field + ".straight", fmt::format("{:g} must be greater than 0", s.length)};
     }
     // Checked before the sum: a huge straight would make it infinite, or stop it growing.
     if (s.length > kMaxTrackLength - at)
-      throw Broken{field, fmt::format("the track reaches beyond {:g} units, the longest a level may be", kMaxTrackLength)};
+      throw Broken{field, fmt::format("the track reaches beyond {:g} units, the longest a level may be",
+                                      kMaxTrackLength)};
     at += s.length;
     out.push_back(s);
   }
@@ -107,7 +111,8 @@ void CheckTrackDoesNotCrossItself(const LevelFile& level) {
   for (std::size_t i = 0; i < level.segments.size(); ++i) {
     const LevelSegment& s = level.segments[i];
     if (s.kind != LevelSegment::Kind::Straight) continue;
-    const glm::vec3 a = level.PoseAt(s.start, 0.f).position, b = level.PoseAt(s.start + s.length, 0.f).position;
+    const glm::vec3 a = level.PoseAt(s.start, 0.f).position,
+                    b = level.PoseAt(s.start + s.length, 0.f).position;
     // The width lies across the straight: along x when it runs along z, and the other way round.
     const bool alongZ = std::abs(b.z - a.z) >= std::abs(b.x - a.x);
     const glm::vec2 side = alongZ ? glm::vec2(kTrackHalfWidth, 0.f) : glm::vec2(0.f, kTrackHalfWidth);
@@ -121,8 +126,10 @@ void CheckTrackDoesNotCrossItself(const LevelFile& level) {
       const Ground& q = straights[j];
       if (p.min.x + kTouch < q.max.x && q.min.x + kTouch < p.max.x && p.min.y + kTouch < q.max.y &&
           q.min.y + kTouch < p.max.y)
-        throw Broken{fmt::format("segments[{}]", q.segment),
-                     fmt::format("the track runs over itself here (over segments[{}]); a track may not cross itself", p.segment)};
+        throw Broken{
+            fmt::format("segments[{}]", q.segment),
+            fmt::format("the track runs over itself here (over segments[{}]); a track may not cross itself",
+                        p.segment)};
     }
 }
 
@@ -136,8 +143,9 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
   Within(out.at, 0.f, level.length, field + ".at", "the track", Written(item, "at"));
   for (const LevelSegment& s : level.segments)
     if (s.kind == LevelSegment::Kind::Corner && out.at > s.start - 1.f && out.at < s.start + s.length + 1.f)
-      throw Broken{field + ".at", fmt::format("{:g} stands on the corner from {:g} to {:g} (keep 1 unit clear of it)",
-                                              out.at, s.start, s.start + s.length)};
+      throw Broken{field + ".at",
+                   fmt::format("{:g} stands on the corner from {:g} to {:g} (keep 1 unit clear of it)",
+                               out.at, s.start, s.start + s.length)};
   out.x = NumberOr(item, "x", field + ".x", 0.f);
   Within(out.x, -kTrackHalfWidth, kTrackHalfWidth, field + ".x", "the track", Written(item, "x"));
   switch (out.type) {
@@ -146,7 +154,8 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
       Within(out.width, 2.f, 5.f, field + ".width", "the barrier widths", Written(item, "width"));
       float half = out.width * 0.5f;
       if (out.x - half < -kTrackHalfWidth - 1e-4f || out.x + half > kTrackHalfWidth + 1e-4f)
-        throw Broken{field + ".width", fmt::format("a barrier {:g} wide at x {:g} reaches off the track", out.width, out.x)};
+        throw Broken{field + ".width",
+                     fmt::format("a barrier {:g} wide at x {:g} reaches off the track", out.width, out.x)};
       break;
     }
     case LevelItem::Type::Onboarding: {
@@ -160,7 +169,8 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
     case LevelItem::Type::Enemy: {
       auto loot = item.find("loot");
       if (loot == item.end()) throw Broken{field + ".loot", "is missing"};
-      if (!loot->is_array() || loot->size() != 2) throw Broken{field + ".loot", "must be two whole numbers [min, max]"};
+      if (!loot->is_array() || loot->size() != 2)
+        throw Broken{field + ".loot", "must be two whole numbers [min, max]"};
       // Checked on the JSON number itself, before any narrowing: 4294967297 must not become 1.
       long long bounds[2] = {0, 0};
       for (int k = 0; k < 2; ++k) {
@@ -175,12 +185,14 @@ LevelItem ParseItem(const nlohmann::json& item, const std::string& field, const 
       out.lootMin = static_cast<int>(bounds[0]);
       out.lootMax = static_cast<int>(bounds[1]);
       if (out.lootMax < out.lootMin)
-        throw Broken{field + ".loot", fmt::format("[{}, {}] must have 0 <= min <= max", out.lootMin, out.lootMax)};
+        throw Broken{field + ".loot",
+                     fmt::format("[{}, {}] must have 0 <= min <= max", out.lootMin, out.lootMax)};
       break;
     }
     case LevelItem::Type::Boost: {
       out.buffTime = NumberOr(item, "buffTime", field + ".buffTime", 2.f);
-      if (out.buffTime <= 0.f) throw Broken{field + ".buffTime", fmt::format("{:g} must be greater than 0", out.buffTime)};
+      if (out.buffTime <= 0.f)
+        throw Broken{field + ".buffTime", fmt::format("{:g} must be greater than 0", out.buffTime)};
       break;
     }
     case LevelItem::Type::Finish:
@@ -197,7 +209,8 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     LevelFile level;
     auto name = data.find("name");
     if (name == data.end()) throw Broken{"name", "is missing"};
-    if (!name->is_string() || name->get_ref<const std::string&>().empty()) throw Broken{"name", "must be a non-empty string"};
+    if (!name->is_string() || name->get_ref<const std::string&>().empty())
+      throw Broken{"name", "must be a non-empty string"};
     level.name = name->get<std::string>();
     if (auto chapter = data.find("chapter"); chapter != data.end()) {
       if (!chapter->is_string() || chapter->get_ref<const std::string&>().empty())
@@ -220,7 +233,8 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
       std::string field = fmt::format("items[{}]", i);
       LevelItem item = ParseItem((*items)[i], field, level);
       if (item.type == LevelItem::Type::Finish) {
-        if (finish >= 0) throw Broken{field + ".type", fmt::format("a second finish (the first is items[{}])", finish)};
+        if (finish >= 0)
+          throw Broken{field + ".type", fmt::format("a second finish (the first is items[{}])", finish)};
         finish = static_cast<int>(i);
       }
       level.items.push_back(std::move(item));
@@ -231,7 +245,8 @@ std::optional<LevelFile> ParseLevelFile(const nlohmann::json& data, std::string*
     for (std::size_t i = 0; i < level.items.size(); ++i)
       if (level.items[i].at > finishAt)
         throw Broken{fmt::format("items[{}].at", finish),
-                     fmt::format("the finish at {:g} is not at the end: items[{}] stands at {:g}", finishAt, i, level.items[i].at)};
+                     fmt::format("the finish at {:g} is not at the end: items[{}] stands at {:g}", finishAt,
+                                 i, level.items[i].at)};
     return level;
   } catch (const Broken& broken) {
     if (error) *error = broken.field + ": " + broken.reason;

@@ -56,12 +56,12 @@ struct LevelItem {
 };
 
 struct LevelFile {
-  std::string name;            // shown to the player, e.g. "Level 3"
-  std::string chapter;         // the id of its chapter in chapters.json; empty: the first chapter
+  std::string name;                       // shown to the player, e.g. "Level 3"
+  std::string chapter;                    // the id of its chapter in chapters.json; empty: the first chapter
   float timeBudget = kDefaultTimeBudget;  // seconds on the countdown of a run
-  float length = 0.f;          // units of track: the straights plus kCornerLength per corner
-  std::vector<LevelSegment> segments;  // in track order
-  std::vector<LevelItem> items;  // in file order
+  float length = 0.f;                     // units of track: the straights plus kCornerLength per corner
+  std::vector<LevelSegment> segments;     // in track order
+  std::vector<LevelItem> items;           // in file order
 
   // The point `at` units along the track and `x` units to the right of its centre line, with the
   // track's heading there. Beyond either end the first or last segment runs on straight.

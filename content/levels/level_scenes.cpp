@@ -59,9 +59,12 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
     // otherwise hang the start.
     engine::WholeFile text = engine::ReadWholeFile(chaptersFile);
     nlohmann::json data = text.bytes ? nlohmann::json::parse(*text.bytes, nullptr, false) : nlohmann::json();
-    if (!text.bytes) chaptersError = text.error;
-    else if (data.is_discarded()) chaptersError = "not valid JSON";
-    else if (auto parsed = ParseChapters(data, &chaptersError)) chapters = std::move(*parsed);
+    if (!text.bytes)
+      chaptersError = text.error;
+    else if (data.is_discarded())
+      chaptersError = "not valid JSON";
+    else if (auto parsed = ParseChapters(data, &chaptersError))
+      chapters = std::move(*parsed);
   } else {
     chaptersError = "there is no such file";
   }
@@ -102,10 +105,14 @@ std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder
     } else {
       r.scene = fmt::format("Level{:02}", r.number);
       engine::WholeFile text = engine::ReadWholeFile(file);
-      nlohmann::json data = text.bytes ? nlohmann::json::parse(*text.bytes, nullptr, false) : nlohmann::json();
-      if (!text.bytes) r.error = "(file): " + text.error;
-      else if (data.is_discarded()) r.error = "(file): not valid JSON";
-      else r.level = ParseLevelFile(data, &r.error);
+      nlohmann::json data =
+          text.bytes ? nlohmann::json::parse(*text.bytes, nullptr, false) : nlohmann::json();
+      if (!text.bytes)
+        r.error = "(file): " + text.error;
+      else if (data.is_discarded())
+        r.error = "(file): not valid JSON";
+      else
+        r.level = ParseLevelFile(data, &r.error);
       if (r.level) chapterOf(r);
     }
     out.push_back(std::move(r));
@@ -133,12 +140,16 @@ void RegisterLevelScenes(engine::Engine& engine) {
       BuildLevel(built, look);
     });
   }
-  if (good.empty()) engine::Log::Errorf("level folder '{}': no level file is good; there are no levels to play", folder.string());
+  if (good.empty())
+    engine::Log::Errorf("level folder '{}': no level file is good; there are no levels to play",
+                        folder.string());
   std::sort(good.begin(), good.end());
   for (const auto& [number, scene] : good) Registered().push_back(scene);
 }
 
-std::vector<std::string> LevelSceneNames() { return Registered(); }
+std::vector<std::string> LevelSceneNames() {
+  return Registered();
+}
 
 int CheckLevelFiles(const std::filesystem::path& contentRoot) {
   const std::filesystem::path folder = contentRoot / "levels";

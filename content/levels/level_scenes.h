@@ -20,17 +20,18 @@ namespace content {
 // One file of a level folder as read: its level, or why it was refused ("<field>: <reason>").
 struct LevelFileResult {
   std::filesystem::path file;
-  int number = -1;          // from the file name; -1 when the name is not a level number
-  std::string scene;        // "LevelNN"
+  int number = -1;    // from the file name; -1 when the name is not a level number
+  std::string scene;  // "LevelNN"
   std::optional<LevelFile> level;
-  Chapter chapter;          // the look of the level's chapter
-  std::string error;        // set when level is empty
+  Chapter chapter;    // the look of the level's chapter
+  std::string error;  // set when level is empty
 };
 
 // Every *.json file of `folder`, in name order, each with its chapter's look from chapters.json
 // beside the folder. `folderError` (when given) gets the reason the folder could not be read or
 // holds no level files, and the list is then empty.
-std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder, std::string* folderError = nullptr);
+std::vector<LevelFileResult> ReadLevelFolder(const std::filesystem::path& folder,
+                                             std::string* folderError = nullptr);
 
 void RegisterLevelScenes(engine::Engine& engine);
 // The level scenes registered by the last RegisterLevelScenes, in play order (by file number).

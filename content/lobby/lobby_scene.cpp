@@ -7,10 +7,10 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/scene/transform.h"
 #include "game/economy/ko_lobby_manager.h"
 #include "game/economy/ko_lobby_player_spawner.h"
 #include "game/gameplay/ko_character.h"
@@ -29,7 +29,8 @@ constexpr int kRightIdle = 3;
 
 // A hero model of the table standing at a spot (the spawner's first neighbours).
 KoCharacter* StandHero(int heroKey, engine::Transform& parent, glm::vec3 localPosition, float scale) {
-  auto prefab = engine::Resources::Load<engine::Template>(std::string(kHeroTemplates[static_cast<std::size_t>(heroKey)]));
+  auto prefab = engine::Resources::Load<engine::Template>(
+      std::string(kHeroTemplates[static_cast<std::size_t>(heroKey)]));
   if (!prefab) return nullptr;
   engine::SceneObject* model = engine::Instantiate(*prefab, &parent, false);
   model->GetTransform().SetLocalPosition(localPosition);
@@ -61,7 +62,8 @@ void BuildLobby() {
   root->GetTransform().SetPosition(kLobbyOrigin);
   engine::Transform& r = root->GetTransform();
 
-  Block("LobbyBackdrop", {0.f, 7.f, 6.f}, {40.f, 16.f, 0.5f}, Paint("LobbySky", {0.62f, 0.82f, 0.96f, 1}), &r);
+  Block("LobbyBackdrop", {0.f, 7.f, 6.f}, {40.f, 16.f, 0.5f}, Paint("LobbySky", {0.62f, 0.82f, 0.96f, 1}),
+        &r);
   Block("LobbyFloor", {0.f, -0.1f, 0.f}, {40.f, 0.2f, 16.f}, Paint("LobbyFloor", {0.86f, 0.8f, 0.7f, 1}), &r);
 
   auto* plinth = Part("LobbyPlinth", r, {0.f, 0.f, 0.f});

@@ -49,11 +49,14 @@ void BuildSkeletonParts(engine::Transform& model) {
   Box("Jaw", head, {0, -0.25f, 0.03f}, {0.34f, 0.1f, 0.34f}, p.bone);
   Box("Teeth", head, {0, -0.2f, 0.201f}, {0.26f, 0.03f, 0.02f}, p.dark);
 
-  engine::Transform& leftArm = Box("LeftArm", model, {-0.42f, 1.14f, 0}, {0.12f, 0.72f, 0.12f}, p.bone)->GetTransform();
-  engine::Transform& rightArm = Box("RightArm", model, {0.42f, 1.14f, 0}, {0.12f, 0.72f, 0.12f}, p.bone)->GetTransform();
+  engine::Transform& leftArm =
+      Box("LeftArm", model, {-0.42f, 1.14f, 0}, {0.12f, 0.72f, 0.12f}, p.bone)->GetTransform();
+  engine::Transform& rightArm =
+      Box("RightArm", model, {0.42f, 1.14f, 0}, {0.12f, 0.72f, 0.12f}, p.bone)->GetTransform();
   Box("Hand", leftArm, {0, -0.4f, 0}, {0.15f, 0.1f, 0.15f}, p.bone);
   Box("Hand", rightArm, {0, -0.4f, 0}, {0.15f, 0.1f, 0.15f}, p.bone);
-  engine::Transform& shield = Box("Shield", leftArm, {-0.11f, -0.12f, 0.04f}, {0.05f, 0.52f, 0.52f}, p.wood)->GetTransform();
+  engine::Transform& shield =
+      Box("Shield", leftArm, {-0.11f, -0.12f, 0.04f}, {0.05f, 0.52f, 0.52f}, p.wood)->GetTransform();
   Box("Rim", shield, {0, 0, 0}, {0.055f, 0.58f, 0.1f}, p.iron);
   Box("Boss", shield, {-0.04f, 0, 0}, {0.05f, 0.14f, 0.14f}, p.iron);
 
@@ -63,8 +66,10 @@ void BuildSkeletonParts(engine::Transform& model) {
   Box("Guard", blade, {0, 0.11f, 0}, {0.26f, 0.05f, 0.08f}, p.iron);
   Box("Blade", blade, {0, 0.47f, 0}, {0.1f, 0.66f, 0.03f}, p.rust);
 
-  engine::Transform& leftLeg = Box("LeftLeg", model, {-0.15f, 0.34f, 0}, {0.13f, 0.68f, 0.13f}, p.bone)->GetTransform();
-  engine::Transform& rightLeg = Box("RightLeg", model, {0.15f, 0.34f, 0}, {0.13f, 0.68f, 0.13f}, p.bone)->GetTransform();
+  engine::Transform& leftLeg =
+      Box("LeftLeg", model, {-0.15f, 0.34f, 0}, {0.13f, 0.68f, 0.13f}, p.bone)->GetTransform();
+  engine::Transform& rightLeg =
+      Box("RightLeg", model, {0.15f, 0.34f, 0}, {0.13f, 0.68f, 0.13f}, p.bone)->GetTransform();
   Box("Foot", leftLeg, {0, -0.31f, 0.06f}, {0.17f, 0.06f, 0.26f}, p.bone);
   Box("Foot", rightLeg, {0, -0.31f, 0.06f}, {0.17f, 0.06f, 0.26f}, p.bone);
 }

@@ -8,8 +8,8 @@
 #include "content/models/model_kit.h"
 #include "content/models/models.h"
 #include "engine/anim/animator.h"
-#include "engine/render/blob_shadow.h"
 #include "engine/engine.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/gameplay/ko_character.h"
@@ -126,9 +126,9 @@ void DressRanger(const Figure& f) {
   Box("HoodPeak", *f.head, {0, 0.24f, 0.25f}, {0.36f, 0.07f, 0.08f}, hood);
   Box("HoodTip", *f.head, {0, 0.2f, -0.33f}, {0.22f, 0.22f, 0.16f}, hood, {-30.f, 0.f, 0.f});
   Box("Cloak", *f.body, {0, -0.04f, -0.28f}, {0.76f, 0.98f, 0.05f}, hood);
-  engine::Transform& quiver =
-      Box("Quiver", *f.body, {0.18f, 0.12f, -0.34f}, {0.18f, 0.7f, 0.16f}, TintablePaint("Quiver", kLeather),
-          {0.f, 0.f, -20.f})->GetTransform();
+  engine::Transform& quiver = Box("Quiver", *f.body, {0.18f, 0.12f, -0.34f}, {0.18f, 0.7f, 0.16f},
+                                  TintablePaint("Quiver", kLeather), {0.f, 0.f, -20.f})
+                                  ->GetTransform();
   PaintRef fletch = TintablePaint("Fletching", {0.95f, 0.95f, 0.9f, 1});
   Box("Arrows", quiver, {0, 0.42f, 0}, {0.14f, 0.16f, 0.12f}, fletch);
 }
@@ -159,7 +159,8 @@ void DressViking(const Figure& f) {
   Box("CapBand", *f.head, {0, 0.11f, 0}, {0.53f, 0.06f, 0.53f}, TintablePaint("Band", kGold));
   Box("Nasal", *f.head, {0, 0.02f, 0.235f}, {0.06f, 0.16f, 0.03f}, steel);
   for (float side : {-1.f, 1.f}) {
-    Box(side < 0 ? "LeftHornBase" : "RightHornBase", *f.head, {side * 0.3f, 0.2f, 0}, {0.16f, 0.11f, 0.11f}, horn);
+    Box(side < 0 ? "LeftHornBase" : "RightHornBase", *f.head, {side * 0.3f, 0.2f, 0}, {0.16f, 0.11f, 0.11f},
+        horn);
     Box(side < 0 ? "LeftHorn" : "RightHorn", *f.head, {side * 0.4f, 0.34f, 0}, {0.09f, 0.24f, 0.09f}, horn,
         {0.f, 0.f, -side * 25.f});
   }
@@ -209,12 +210,18 @@ void DressPaladin(const Figure& f) {
 
 Look LookOf(int key) {
   switch (key) {
-    case 0: return {kTunic[0], kDarkSteel, kDarkSteel};                                    // knight
-    case 1: return {{0.16f, 0.5f, 0.2f, 1}, {0.5f, 0.36f, 0.22f, 1}, kDarkLeather};        // ranger
-    case 2: return {kTunic[2], {0.95f, 0.72f, 0.55f, 1}, kLeather};                         // monk
-    case 3: return {{0.7f, 0.16f, 0.12f, 1}, {0.42f, 0.32f, 0.25f, 1}, {0.5f, 0.34f, 0.2f, 1}};  // viking
-    case 4: return {{0.2f, 0.14f, 0.26f, 1}, {0.2f, 0.14f, 0.26f, 1}, kDarkLeather};        // rogue
-    default: return {kTunic[5], {0.85f, 0.84f, 0.8f, 1}, kGold};                            // paladin
+    case 0:
+      return {kTunic[0], kDarkSteel, kDarkSteel};  // knight
+    case 1:
+      return {{0.16f, 0.5f, 0.2f, 1}, {0.5f, 0.36f, 0.22f, 1}, kDarkLeather};  // ranger
+    case 2:
+      return {kTunic[2], {0.95f, 0.72f, 0.55f, 1}, kLeather};  // monk
+    case 3:
+      return {{0.7f, 0.16f, 0.12f, 1}, {0.42f, 0.32f, 0.25f, 1}, {0.5f, 0.34f, 0.2f, 1}};  // viking
+    case 4:
+      return {{0.2f, 0.14f, 0.26f, 1}, {0.2f, 0.14f, 0.26f, 1}, kDarkLeather};  // rogue
+    default:
+      return {kTunic[5], {0.85f, 0.84f, 0.8f, 1}, kGold};  // paladin
   }
 }
 
@@ -223,20 +230,36 @@ void BuildHeroParts(engine::Transform& root, int key) {
   look.eyes = key == 1 || key == 2 || key == 3;  // helms and the rogue's mask cover the eyes
   Figure f = BuildBody(root, key, look);
   switch (key) {
-    case 0: DressKnight(f); break;
-    case 1: DressRanger(f); break;
-    case 2: DressMonk(f); break;
-    case 3: DressViking(f); break;
-    case 4: DressRogue(f); break;
-    default: DressPaladin(f); break;
+    case 0:
+      DressKnight(f);
+      break;
+    case 1:
+      DressRanger(f);
+      break;
+    case 2:
+      DressMonk(f);
+      break;
+    case 3:
+      DressViking(f);
+      break;
+    case 4:
+      DressRogue(f);
+      break;
+    default:
+      DressPaladin(f);
+      break;
   }
 }
 
-int ValidKey(int key) { return key < 0 || key >= kHeroModelCount ? 0 : key; }
+int ValidKey(int key) {
+  return key < 0 || key >= kHeroModelCount ? 0 : key;
+}
 
 }  // namespace
 
-engine::Color HeroMainColor(int heroKey) { return kTunic[static_cast<std::size_t>(ValidKey(heroKey))]; }
+engine::Color HeroMainColor(int heroKey) {
+  return kTunic[static_cast<std::size_t>(ValidKey(heroKey))];
+}
 
 void BuildHero(engine::SceneObject& root, int heroKey) {
   int key = ValidKey(heroKey);
@@ -256,7 +279,8 @@ void BuildHero(engine::SceneObject& root, int heroKey) {
 
 void RebuildHeroParts(engine::SceneObject& root, int heroKey) {
   // The old parts go at once from view and at the end of the frame from the scene.
-  std::vector<engine::Transform*> old(root.GetTransform().Children().begin(), root.GetTransform().Children().end());
+  std::vector<engine::Transform*> old(root.GetTransform().Children().begin(),
+                                      root.GetTransform().Children().end());
   for (engine::Transform* part : old) {
     part->SetParent(nullptr, false);
     part->GetSceneObject().SetActive(false);

@@ -35,8 +35,8 @@ PaintRef GlowPaint(const std::string& name, engine::Color color, float glow) {
   return m;
 }
 
-engine::SceneObject* Box(const std::string& name, engine::Transform& parent, glm::vec3 position, glm::vec3 size,
-                         const PaintRef& paint, glm::vec3 eulerDegrees) {
+engine::SceneObject* Box(const std::string& name, engine::Transform& parent, glm::vec3 position,
+                         glm::vec3 size, const PaintRef& paint, glm::vec3 eulerDegrees) {
   engine::SceneObject* o = Block(name, position, size, paint, &parent);
   if (eulerDegrees != glm::vec3(0.f)) o->GetTransform().SetLocalEulerAngles(eulerDegrees);
   return o;
@@ -53,7 +53,8 @@ engine::SceneObject* Empty(const std::string& name, engine::Transform& parent, g
 
 void MakeLoosePiece(engine::SceneObject& piece, float kilograms) {
   engine::Bounds b{glm::vec3(0.f), glm::vec3(0.1f)};
-  if (auto* filter = piece.GetComponent<engine::MeshFilter>(); filter && filter->mesh) b = filter->mesh->GetBounds();
+  if (auto* filter = piece.GetComponent<engine::MeshFilter>(); filter && filter->mesh)
+    b = filter->mesh->GetBounds();
   MakeLoosePiece(piece, kilograms, b);
 }
 

@@ -32,8 +32,8 @@ PaintRef CharacterPaint(const std::string& name, engine::Color color);
 PaintRef GlowPaint(const std::string& name, engine::Color color, float glow);
 
 // A box of `size` at `position` under `parent`, turned by `eulerDegrees`, its own object and mesh.
-engine::SceneObject* Box(const std::string& name, engine::Transform& parent, glm::vec3 position, glm::vec3 size,
-                         const PaintRef& paint, glm::vec3 eulerDegrees = glm::vec3(0.f));
+engine::SceneObject* Box(const std::string& name, engine::Transform& parent, glm::vec3 position,
+                         glm::vec3 size, const PaintRef& paint, glm::vec3 eulerDegrees = glm::vec3(0.f));
 // An empty object at `position` under `parent` (a joint or a holder).
 engine::SceneObject* Empty(const std::string& name, engine::Transform& parent, glm::vec3 position,
                            glm::vec3 eulerDegrees = glm::vec3(0.f));

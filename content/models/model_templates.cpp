@@ -19,19 +19,27 @@ void RegisterModelTemplates() {
                                 [key](engine::SceneObject& root) { BuildWeapon(root, key); });
   Resources::RegisterTemplate(std::string(kSkeletonEnemyTemplate), BuildSkeletonEnemy);
   Resources::RegisterTemplate(std::string(kSkeletonEnemyBrokenTemplate), BuildSkeletonEnemyBroken);
-  Resources::RegisterTemplate(std::string(kBarrierIntactTemplate),
-                              [](engine::SceneObject& root) { BuildBarrier(root, kDefaultBarrierWidth, false); });
-  Resources::RegisterTemplate(std::string(kBarrierShatteredTemplate),
-                              [](engine::SceneObject& root) { BuildBarrier(root, kDefaultBarrierWidth, true); });
+  Resources::RegisterTemplate(std::string(kBarrierIntactTemplate), [](engine::SceneObject& root) {
+    BuildBarrier(root, kDefaultBarrierWidth, false);
+  });
+  Resources::RegisterTemplate(std::string(kBarrierShatteredTemplate), [](engine::SceneObject& root) {
+    BuildBarrier(root, kDefaultBarrierWidth, true);
+  });
   Resources::RegisterTemplate(std::string(kSpeedBoostTemplate), BuildSpeedBoost);
-  Resources::RegisterTemplate(std::string(kFinishGateTemplate), [](engine::SceneObject& root) { BuildFinishGate(root); });
+  Resources::RegisterTemplate(std::string(kFinishGateTemplate),
+                              [](engine::SceneObject& root) { BuildFinishGate(root); });
   Resources::RegisterTemplate(std::string(kMageTemplate), BuildMage);
   Resources::RegisterTemplate(std::string(kShieldBubbleTemplate), BuildShieldBubble);
-  Resources::RegisterTemplate(std::string(kPillarPropTemplate), [](engine::SceneObject& root) { BuildPillarProp(root); });
-  Resources::RegisterTemplate(std::string(kGravePropTemplate), [](engine::SceneObject& root) { BuildGraveProp(root); });
-  Resources::RegisterTemplate(std::string(kFencePropTemplate), [](engine::SceneObject& root) { BuildFenceProp(root); });
-  Resources::RegisterTemplate(std::string(kPinePropTemplate), [](engine::SceneObject& root) { BuildPineProp(root); });
-  Resources::RegisterTemplate(std::string(kCrystalPropTemplate), [](engine::SceneObject& root) { BuildCrystalProp(root); });
+  Resources::RegisterTemplate(std::string(kPillarPropTemplate),
+                              [](engine::SceneObject& root) { BuildPillarProp(root); });
+  Resources::RegisterTemplate(std::string(kGravePropTemplate),
+                              [](engine::SceneObject& root) { BuildGraveProp(root); });
+  Resources::RegisterTemplate(std::string(kFencePropTemplate),
+                              [](engine::SceneObject& root) { BuildFenceProp(root); });
+  Resources::RegisterTemplate(std::string(kPinePropTemplate),
+                              [](engine::SceneObject& root) { BuildPineProp(root); });
+  Resources::RegisterTemplate(std::string(kCrystalPropTemplate),
+                              [](engine::SceneObject& root) { BuildCrystalProp(root); });
 }
 
 }  // namespace content

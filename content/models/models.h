@@ -88,8 +88,8 @@ void BuildShieldBubble(engine::SceneObject& root);
 // `height` tall, leaning out from a rocky foot.
 //
 // `paints` recolours a prop (a level's chapter look): `main` the stone, crowns or shards, `second`
-// the trim, trunk or posts, `base` the crystals' rock. Unset paints keep the prop's own. Props built with the same
-// paints share their materials, so a row of them draws as a few batches.
+// the trim, trunk or posts, `base` the crystals' rock. Unset paints keep the prop's own. Props built with the
+// same paints share their materials, so a row of them draws as a few batches.
 struct PropPaints {
   std::shared_ptr<engine::Material> main, second, base;
 };

@@ -51,11 +51,13 @@ void BuildBarrier(engine::SceneObject& root, float width, bool shattered) {
     for (int i = 0; i < blocks; ++i) {
       float x = -inner * 0.5f + blockWidth * (static_cast<float>(i) + 0.5f);
       bool isRed = (i + row) % 2 == 0;
-      Box(isRed ? "RedBlock" : "WhiteBlock", wall, {x, y, 0}, {blockWidth, plankHeight, plankDepth}, isRed ? red : white);
+      Box(isRed ? "RedBlock" : "WhiteBlock", wall, {x, y, 0}, {blockWidth, plankHeight, plankDepth},
+          isRed ? red : white);
     }
   }
   if (!shattered) return;
-  for (engine::Transform* piece : r.Children()) models::MakeLoosePiece(piece->GetSceneObject(), kPieceKilograms);
+  for (engine::Transform* piece : r.Children())
+    models::MakeLoosePiece(piece->GetSceneObject(), kPieceKilograms);
   root.SetActive(false);
 }
 
@@ -69,7 +71,8 @@ void BuildSpeedBoost(engine::SceneObject& root) {
   floor->AddComponent<engine::MeshFilter>()->mesh = engine::Primitives::Quad({1.9f, 1.9f});
   floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(pool);
   for (int i = 0; i < 2; ++i) {
-    engine::Transform& chevron = Empty(i == 0 ? "Chevron" : "ChevronBack", r, {0, 0.35f, 0.35f - 0.6f * i})->GetTransform();
+    engine::Transform& chevron =
+        Empty(i == 0 ? "Chevron" : "ChevronBack", r, {0, 0.35f, 0.35f - 0.6f * i})->GetTransform();
     Box("LeftArm", chevron, {-0.3f, 0, 0}, {0.24f, 0.14f, 0.9f}, glow, {0.f, 45.f, 0.f});
     Box("RightArm", chevron, {0.3f, 0, 0}, {0.24f, 0.14f, 0.9f}, glow, {0.f, -45.f, 0.f});
   }
@@ -85,9 +88,9 @@ void BuildFinishGate(engine::SceneObject& root, float width) {
   engine::Transform& r = root.GetTransform();
   const float postX = width * 0.5f + 0.35f, postHeight = 4.2f;
   for (float side : {-1.f, 1.f}) {
-    engine::Transform& post =
-        Box(side < 0 ? "LeftPost" : "RightPost", r, {side * postX, postHeight * 0.5f, 0}, {0.5f, postHeight, 0.5f}, white)
-            ->GetTransform();
+    engine::Transform& post = Box(side < 0 ? "LeftPost" : "RightPost", r,
+                                  {side * postX, postHeight * 0.5f, 0}, {0.5f, postHeight, 0.5f}, white)
+                                  ->GetTransform();
     for (float y : {-1.2f, 0.f, 1.2f}) Box("Band", post, {0, y, 0}, {0.52f, 0.3f, 0.52f}, band);
     Box("Flag", post, {side * 0.25f, postHeight * 0.5f + 0.35f, 0}, {0.5f, 0.3f, 0.04f}, green);
   }
@@ -98,7 +101,8 @@ void BuildFinishGate(engine::SceneObject& root, float width) {
   engine::Transform& banner = Empty("Banner", r, {0, postHeight - 0.45f, 0})->GetTransform();
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < columns; ++i)
-      Box("Square", banner, {-bannerWidth * 0.5f + step * (static_cast<float>(i) + 0.5f), row == 0 ? 0.2f : -0.2f, 0},
+      Box("Square", banner,
+          {-bannerWidth * 0.5f + step * (static_cast<float>(i) + 0.5f), row == 0 ? 0.2f : -0.2f, 0},
           {step, square, 0.16f}, (i + row) % 2 == 0 ? black : white);
   // Ground line: two rows of squares across the track.
   const int lineColumns = std::max(2, static_cast<int>(std::lround(width / 0.5f)));
@@ -106,7 +110,8 @@ void BuildFinishGate(engine::SceneObject& root, float width) {
   engine::Transform& line = Empty("FinishLine", r, {0, 0.01f, 0})->GetTransform();
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < lineColumns; ++i)
-      Box("Square", line, {-width * 0.5f + lineStep * (static_cast<float>(i) + 0.5f), 0, row == 0 ? 0.25f : -0.25f},
+      Box("Square", line,
+          {-width * 0.5f + lineStep * (static_cast<float>(i) + 0.5f), 0, row == 0 ? 0.25f : -0.25f},
           {lineStep, 0.02f, 0.5f}, (i + row) % 2 == 0 ? black : white);
 }
 
@@ -137,8 +142,10 @@ void BuildMage(engine::SceneObject& root) {
   Box("HatMiddle", head, {0, 0.58f, -0.03f}, {0.27f, 0.18f, 0.27f}, robe, {-8.f, 0.f, 0.f});
   Box("HatTip", head, {0, 0.73f, -0.09f}, {0.14f, 0.16f, 0.14f}, robe, {-16.f, 0.f, 0.f});
 
-  engine::Transform& leftArm = Box("LeftArm", r, {-0.47f, 1.2f, 0}, {0.22f, 0.78f, 0.26f}, robe)->GetTransform();
-  engine::Transform& rightArm = Box("RightArm", r, {0.47f, 1.2f, 0}, {0.22f, 0.78f, 0.26f}, robe)->GetTransform();
+  engine::Transform& leftArm =
+      Box("LeftArm", r, {-0.47f, 1.2f, 0}, {0.22f, 0.78f, 0.26f}, robe)->GetTransform();
+  engine::Transform& rightArm =
+      Box("RightArm", r, {0.47f, 1.2f, 0}, {0.22f, 0.78f, 0.26f}, robe)->GetTransform();
   Box("Hand", leftArm, {0, -0.45f, 0}, {0.18f, 0.15f, 0.2f}, skin);
   Box("Hand", rightArm, {0, -0.45f, 0}, {0.18f, 0.15f, 0.2f}, skin);
   engine::Transform& hand = Empty("RightHand", rightArm, {0, -0.45f, 0.05f})->GetTransform();
@@ -234,19 +241,22 @@ void BuildPineProp(engine::SceneObject& root, float height, const PropPaints& pa
 void BuildCrystalProp(engine::SceneObject& root, float height, const PropPaints& paints) {
   height = std::max(height, 0.8f);
   PaintRef shard = paints.main ? paints.main : GlowPaint("CrystalShard", {0.52f, 0.84f, 0.98f, 1}, 0.35f);
-  PaintRef second = paints.second ? paints.second : GlowPaint("CrystalShardDeep", {0.66f, 0.56f, 0.94f, 1}, 0.35f);
+  PaintRef second =
+      paints.second ? paints.second : GlowPaint("CrystalShardDeep", {0.66f, 0.56f, 0.94f, 1}, 0.35f);
   PaintRef rock = paints.base ? paints.base : Paint("CrystalRock", {0.42f, 0.44f, 0.5f, 1});
   engine::Transform& r = root.GetTransform();
   Box("CrystalRock", r, {0, 0.15f, 0}, {1.5f, 0.3f, 1.2f}, rock, {0.f, 20.f, 0.f});
   Box("Crystal", r, {0, height * 0.5f, 0}, {0.6f, height, 0.6f}, shard, {0.f, 45.f, 0.f});
   // {x, z, share of the height, lean about z, lean about x}
-  constexpr float kShards[4][5] = {
-      {0.45f, 0.15f, 0.6f, -22.f, 6.f}, {-0.42f, 0.2f, 0.5f, 25.f, -8.f},
-      {0.1f, -0.42f, 0.42f, 4.f, -24.f}, {-0.15f, 0.45f, 0.32f, -6.f, 26.f}};
+  constexpr float kShards[4][5] = {{0.45f, 0.15f, 0.6f, -22.f, 6.f},
+                                   {-0.42f, 0.2f, 0.5f, 25.f, -8.f},
+                                   {0.1f, -0.42f, 0.42f, 4.f, -24.f},
+                                   {-0.15f, 0.45f, 0.32f, -6.f, 26.f}};
   for (int i = 0; i < 4; ++i) {
     const auto& s = kShards[i];
     const float h = height * s[2];
-    Box("Crystal", r, {s[0], h * 0.45f, s[1]}, {0.34f, h, 0.34f}, i % 2 == 0 ? second : shard, {s[4], 45.f, s[3]});
+    Box("Crystal", r, {s[0], h * 0.45f, s[1]}, {0.34f, h, 0.34f}, i % 2 == 0 ? second : shard,
+        {s[4], 45.f, s[3]});
   }
 }
 

@@ -67,7 +67,8 @@ void Mace(engine::Transform& r, const WeaponPaints& p) {
   head->AddComponent<engine::MeshFilter>()->mesh = engine::Primitives::Sphere(0.17f, 5, 8);
   head->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(p.dark);
   const glm::vec3 spikes[] = {{0.19f, 0, 0}, {-0.19f, 0, 0}, {0, 0.19f, 0}, {0, 0, 0.19f}, {0, 0, -0.19f}};
-  for (glm::vec3 at : spikes) Box("Spike", head->GetTransform(), at, {0.07f, 0.07f, 0.07f}, p.steel, {45.f, 45.f, 0.f});
+  for (glm::vec3 at : spikes)
+    Box("Spike", head->GetTransform(), at, {0.07f, 0.07f, 0.07f}, p.steel, {45.f, 45.f, 0.f});
 }
 
 void Dagger(engine::Transform& r, const WeaponPaints& p) {
@@ -89,12 +90,24 @@ void BuildWeapon(engine::SceneObject& root, int weaponKey) {
   WeaponPaints p;
   engine::Transform& r = root.GetTransform();
   switch (weaponKey) {
-    case 1: Axe(r, p); break;
-    case 2: Hammer(r, p); break;
-    case 3: Spear(r, p); break;
-    case 4: Mace(r, p); break;
-    case 5: TwinDaggers(r, p); break;
-    default: Sword(r, p); break;
+    case 1:
+      Axe(r, p);
+      break;
+    case 2:
+      Hammer(r, p);
+      break;
+    case 3:
+      Spear(r, p);
+      break;
+    case 4:
+      Mace(r, p);
+      break;
+    case 5:
+      TwinDaggers(r, p);
+      break;
+    default:
+      Sword(r, p);
+      break;
   }
 }
 

@@ -36,7 +36,9 @@ engine::SceneObject* Block(const std::string& name, glm::vec3 position, glm::vec
   return o;
 }
 
-engine::Color HeroColor(int heroKey) { return HeroMainColor(heroKey); }
+engine::Color HeroColor(int heroKey) {
+  return HeroMainColor(heroKey);
+}
 
 engine::SceneObject* BuildHeroFigure(engine::Transform& parent, int heroKey) {
   auto* root = FigureRoot("HeroModel", parent);
@@ -44,7 +46,9 @@ engine::SceneObject* BuildHeroFigure(engine::Transform& parent, int heroKey) {
   return root;
 }
 
-void PaintHeroFigure(engine::SceneObject& figure, int heroKey) { RebuildHeroParts(figure, heroKey); }
+void PaintHeroFigure(engine::SceneObject& figure, int heroKey) {
+  RebuildHeroParts(figure, heroKey);
+}
 
 engine::SceneObject* BuildMageFigure(engine::Transform& parent) {
   auto* root = FigureRoot("Mage", parent);

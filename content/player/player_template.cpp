@@ -37,7 +37,8 @@ namespace {
 constexpr float kFollowCameraHeadingDamping = 0.25f;
 constexpr float kFollowCameraAimDamping = 0.1f;
 
-engine::SceneObject* Child(const char* name, engine::Transform& parent, glm::vec3 localPosition = glm::vec3(0.f)) {
+engine::SceneObject* Child(const char* name, engine::Transform& parent,
+                           glm::vec3 localPosition = glm::vec3(0.f)) {
   auto* o = engine::SceneObject::Create(name);
   o->GetTransform().SetParent(&parent, false);
   o->GetTransform().SetLocalPosition(localPosition);
@@ -278,6 +279,8 @@ void BuildPlayerWithCamera(engine::SceneObject& root) {
 
 }  // namespace
 
-void RegisterPlayerTemplates() { engine::Resources::RegisterTemplate(kPlayerWithCameraTemplate, BuildPlayerWithCamera); }
+void RegisterPlayerTemplates() {
+  engine::Resources::RegisterTemplate(kPlayerWithCameraTemplate, BuildPlayerWithCamera);
+}
 
 }  // namespace content

@@ -31,8 +31,10 @@ void ProtoFloatUp::OnUpdate() {
   const float dt = engine::Time::deltaTime();
   _age += dt;
   if (auto* rect = GetComponent<engine::RectTransform>())
-    rect->SetAnchoredPosition(rect->AnchoredPosition() + glm::vec2(0.f, rise * dt / std::max(seconds, 0.01f)));
-  if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = std::clamp(1.f - _age / seconds, 0.f, 1.f);
+    rect->SetAnchoredPosition(rect->AnchoredPosition() +
+                              glm::vec2(0.f, rise * dt / std::max(seconds, 0.01f)));
+  if (auto* group = GetComponent<engine::CanvasGroup>())
+    group->alpha = std::clamp(1.f - _age / seconds, 0.f, 1.f);
   if (_age >= seconds) engine::Destroy(&GetSceneObject());
 }
 

@@ -49,9 +49,9 @@ struct ProtoWall {
   int cost;  // explosives it takes
 };
 struct ProtoLevel {
-  float finish;          // x of the finish line
-  int winCondition;      // the finish wants more explosives than this
-  bool leftCorner;       // the corner trigger at the finish: left (true) or right
+  float finish;      // x of the finish line
+  int winCondition;  // the finish wants more explosives than this
+  bool leftCorner;   // the corner trigger at the finish: left (true) or right
   std::vector<ProtoPickup> explosives, coins;
   std::vector<ProtoWall> walls;
 };
@@ -72,14 +72,26 @@ std::vector<T> Join(std::vector<T> a, const std::vector<T>& b) {
 const std::vector<ProtoLevel>& Levels() {
   static const std::vector<ProtoLevel> levels{
       // "0": a first run: five explosives, one wall, a finish that wants three.
-      {110.f, 2, true, Join(Row(14, 30, 4), Row(50, 54, 4, 2.2f)), Join(Row(36, 46, 2.5f), Row(66, 80, 2.f)),
+      {110.f,
+       2,
+       true,
+       Join(Row(14, 30, 4), Row(50, 54, 4, 2.2f)),
+       Join(Row(36, 46, 2.5f), Row(66, 80, 2.f)),
        {{58.f, 1}}},
       // "1": two walls, the second dearer.
-      {150.f, 3, false, Join(Join(Row(12, 28, 4), Row(62, 74, 4)), Row(40, 48, 4, -2.2f)),
-       Join(Row(32, 44, 2.f), Row(96, 120, 2.f)), {{52.f, 1}, {88.f, 2}}},
+      {150.f,
+       3,
+       false,
+       Join(Join(Row(12, 28, 4), Row(62, 74, 4)), Row(40, 48, 4, -2.2f)),
+       Join(Row(32, 44, 2.f), Row(96, 120, 2.f)),
+       {{52.f, 1}, {88.f, 2}}},
       // "2": longer, three walls, and the finish wants a full bag.
-      {190.f, 4, true, Join(Join(Row(12, 24, 3), Row(56, 68, 3)), Row(110, 122, 4)),
-       Join(Join(Row(28, 40, 2.f), Row(76, 92, 2.f)), Row(130, 170, 2.5f)), {{46.f, 1}, {100.f, 2}, {140.f, 2}}},
+      {190.f,
+       4,
+       true,
+       Join(Join(Row(12, 24, 3), Row(56, 68, 3)), Row(110, 122, 4)),
+       Join(Join(Row(28, 40, 2.f), Row(76, 92, 2.f)), Row(130, 170, 2.5f)),
+       {{46.f, 1}, {100.f, 2}, {140.f, 2}}},
   };
   return levels;
 }
@@ -126,31 +138,32 @@ engine::BoxCollider* TriggerBox(engine::SceneObject& o, glm::vec3 size, glm::vec
 
 // The blast: an orange burst of billboards that goes grey as it spreads, and a flash of light.
 std::shared_ptr<engine::Template> ExplosionTemplate() {
-  static const auto blast = std::make_shared<engine::Template>("ProtoExplosion", [](engine::SceneObject& root) {
-    auto* burst = root.AddComponent<engine::ParticleSystem>();
-    burst->duration = 0.25f;
-    burst->loop = false;
-    burst->startLifetime = 0.7f;
-    burst->startSpeed = 7.f;
-    burst->startSize = 1.1f;
-    burst->coneAngle = 80.f;
-    burst->rateOverTime = 220.f;
-    burst->gravity = -2.f;  // smoke rises
-    burst->startColor = {1.f, 0.62f, 0.15f, 1.f};
-    burst->endColor = {0.35f, 0.32f, 0.3f, 0.f};
-    burst->endSize = 2.2f;
-    root.GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the cone opens upwards
-    auto* flash = root.AddComponent<engine::Light>();
-    flash->type = engine::Light::Type::Point;
-    flash->color = {1.f, 0.7f, 0.3f, 1.f};
-    flash->intensity = 2.f;
-    flash->range = 12.f;
-    if (auto clip = engine::AudioClip::Find("break")) {
-      auto* sound = root.AddComponent<engine::AudioSource>();
-      sound->clip = clip;
-      sound->playOnAwake = true;
-    }
-  });
+  static const auto blast =
+      std::make_shared<engine::Template>("ProtoExplosion", [](engine::SceneObject& root) {
+        auto* burst = root.AddComponent<engine::ParticleSystem>();
+        burst->duration = 0.25f;
+        burst->loop = false;
+        burst->startLifetime = 0.7f;
+        burst->startSpeed = 7.f;
+        burst->startSize = 1.1f;
+        burst->coneAngle = 80.f;
+        burst->rateOverTime = 220.f;
+        burst->gravity = -2.f;  // smoke rises
+        burst->startColor = {1.f, 0.62f, 0.15f, 1.f};
+        burst->endColor = {0.35f, 0.32f, 0.3f, 0.f};
+        burst->endSize = 2.2f;
+        root.GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the cone opens upwards
+        auto* flash = root.AddComponent<engine::Light>();
+        flash->type = engine::Light::Type::Point;
+        flash->color = {1.f, 0.7f, 0.3f, 1.f};
+        flash->intensity = 2.f;
+        flash->range = 12.f;
+        if (auto clip = engine::AudioClip::Find("break")) {
+          auto* sound = root.AddComponent<engine::AudioSource>();
+          sound->clip = clip;
+          sound->playOnAwake = true;
+        }
+      });
   return blast;
 }
 
@@ -179,7 +192,8 @@ std::shared_ptr<engine::Mesh> WaterGrid(glm::vec2 size, int along, int across) {
 void BuildWater(const Palette& p, float centreX, float length, float z) {
   auto* water = Tagged("ProtoWater", "water", {centreX, -1.35f, z});
   water->GetTransform().SetLocalScale({1.f, 0.55f, 1.f});  // waves 0.55 units high at most
-  water->AddComponent<engine::MeshFilter>()->mesh = WaterGrid({length, 9.f}, kWaterCellsAlong, kWaterCellsAcross);
+  water->AddComponent<engine::MeshFilter>()->mesh =
+      WaterGrid({length, 9.f}, kWaterCellsAlong, kWaterCellsAcross);
   water->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(p.water);
   water->AddComponent<WaterController>()->shakeSpeed = 1.5f;
 }
@@ -187,7 +201,8 @@ void BuildWater(const Palette& p, float centreX, float length, float z) {
 void BuildWorld(const ProtoLevel& level, const Palette& p) {
   const float start = -kTrackBefore, end = level.finish + kTrackAfter;
   const float middle = (start + end) * 0.5f, length = end - start;
-  Block("ProtoCausewayTop", {middle, -0.75f, 0.f}, {length, 1.5f, 2.f * kTrackHalfWidth}, p.causeway, nullptr);
+  Block("ProtoCausewayTop", {middle, -0.75f, 0.f}, {length, 1.5f, 2.f * kTrackHalfWidth}, p.causeway,
+        nullptr);
   Block("ProtoCurbLeft", {middle, 0.05f, kTrackHalfWidth - 0.15f}, {length, 0.1f, 0.3f}, p.curb, nullptr);
   Block("ProtoCurbRight", {middle, 0.05f, -kTrackHalfWidth + 0.15f}, {length, 0.1f, 0.3f}, p.curb, nullptr);
   // Water on both sides, grass banks beyond, a few trees.
@@ -239,8 +254,8 @@ void BuildWall(const Palette& p, ProtoWall at) {
   Block("ProtoWallMain", {0.f, 0.9f, 0.f}, {0.6f, 1.8f, 2.f * kTrackHalfWidth}, p.wall, &o->GetTransform());
   // One white stripe per explosive it costs.
   for (int i = 0; i < at.cost; ++i)
-    Block("ProtoWallStripe", {-0.31f, 0.5f + 0.45f * static_cast<float>(i), 0.f}, {0.02f, 0.2f, 2.f * kTrackHalfWidth},
-          p.wallStripe, &o->GetTransform());
+    Block("ProtoWallStripe", {-0.31f, 0.5f + 0.45f * static_cast<float>(i), 0.f},
+          {0.02f, 0.2f, 2.f * kTrackHalfWidth}, p.wallStripe, &o->GetTransform());
 }
 
 // The finish: the "Win" gate with its QoWin, the corner trigger that turns the hero toward where the
@@ -249,7 +264,8 @@ void BuildFinish(const Palette& p, const ProtoLevel& level, CharactereController
   const float x = level.finish;
   auto* gate = Tagged("ProtoFinish", "Win", {x, 0.f, 0.f});
   TriggerBox(*gate, {1.f, 3.f, 2.f * kTrackHalfWidth}, {0.f, 1.5f, 0.f});
-  Block("ProtoFinishLine", {0.f, 0.02f, 0.f}, {0.8f, 0.04f, 2.f * kTrackHalfWidth}, p.curb, &gate->GetTransform());
+  Block("ProtoFinishLine", {0.f, 0.02f, 0.f}, {0.8f, 0.04f, 2.f * kTrackHalfWidth}, p.curb,
+        &gate->GetTransform());
   Block("ProtoFinishPostLeft", {0.f, 2.f, 3.9f}, {0.5f, 4.f, 0.5f}, p.curb, &gate->GetTransform());
   Block("ProtoFinishPostRight", {0.f, 2.f, -3.9f}, {0.5f, 4.f, 0.5f}, p.curb, &gate->GetTransform());
   Block("ProtoFinishBanner", {0.f, 3.9f, 0.f}, {0.25f, 0.8f, 8.3f}, p.finish, &gate->GetTransform());
@@ -268,8 +284,8 @@ void BuildFinish(const Palette& p, const ProtoLevel& level, CharactereController
 
   // The corner trigger overlaps the gate, so the hero stops and turns at once. Its target's heading
   // (seen from the world's origin) is the way the hero turns to face.
-  auto* corner = Tagged(level.leftCorner ? "ProtoCornerLeft" : "ProtoCornerRight", level.leftCorner ? "left" : "right",
-                        {x, 0.f, 0.f});
+  auto* corner = Tagged(level.leftCorner ? "ProtoCornerLeft" : "ProtoCornerRight",
+                        level.leftCorner ? "left" : "right", {x, 0.f, 0.f});
   TriggerBox(*corner, {1.f, 3.f, 2.f * kTrackHalfWidth}, {0.f, 1.5f, 0.f});
   auto* aim = engine::SceneObject::Create("ProtoTurnTarget");
   aim->AddComponent<QoDrawGizmo>();
@@ -303,11 +319,13 @@ CharactereController& BuildHero(const Palette& p) {
   figure->AddComponent<player>()->anim = anim;
   hero->anim = anim;
 
-  engine::SceneObject* bagRun = Block("ProtoBagRun", {0.f, 1.25f, -0.45f}, {0.7f, 0.8f, 0.4f}, p.sack, &figure->GetTransform());
+  engine::SceneObject* bagRun =
+      Block("ProtoBagRun", {0.f, 1.25f, -0.45f}, {0.7f, 0.8f, 0.4f}, p.sack, &figure->GetTransform());
   Block("ProtoBagRunTie", {0.f, 0.45f, 0.f}, {0.3f, 0.15f, 0.3f}, p.fuse, &bagRun->GetTransform());
   // Held above the right shoulder. It hangs from the hero's root, not from the posed figure: the
   // animator keeps placing the figure's direct children, and this one must fly off on its own.
-  engine::SceneObject* bagThrow = Block("ProtoBagThrow", {0.55f, 2.4f, 0.2f}, {0.6f, 0.7f, 0.6f}, p.sack, &root->GetTransform());
+  engine::SceneObject* bagThrow =
+      Block("ProtoBagThrow", {0.55f, 2.4f, 0.2f}, {0.6f, 0.7f, 0.6f}, p.sack, &root->GetTransform());
   auto* bagBody = bagThrow->AddComponent<engine::RigidBody>();
   bagBody->SetUseGravity(false);  // it flies straight at the vault once thrown
   bagBody->SetMass(2.f);          // a heavy bag: the throw's push sends it off at about 10 units a second
@@ -375,7 +393,8 @@ void BuildLevel(const ProtoLevel& level) {
 void RegisterPrototypeScenes(engine::Engine& engine) {
   const auto& levels = Levels();
   for (std::size_t i = 0; i < levels.size(); ++i)
-    engine.RegisterScene(std::to_string(i), static_cast<int>(i) + 1, [i](engine::Scene) { BuildLevel(Levels()[i]); });
+    engine.RegisterScene(std::to_string(i), static_cast<int>(i) + 1,
+                         [i](engine::Scene) { BuildLevel(Levels()[i]); });
 }
 
 std::vector<std::string> PrototypeSceneNames() {

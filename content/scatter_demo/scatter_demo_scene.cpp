@@ -34,11 +34,12 @@ engine::SceneObject* Prop(const char* name, glm::vec3 position, std::shared_ptr<
 
 void BuildScatterDemo() {
   // The yard: kept whole when clicked, so a missed click never breaks the floor away.
-  auto* ground = Block("Ground", {0.f, -0.1f, 2.f}, {16.f, 0.2f, 24.f}, Paint("Flagstones", {0.78f, 0.72f, 0.62f, 1}),
-                       nullptr);
+  auto* ground = Block("Ground", {0.f, -0.1f, 2.f}, {16.f, 0.2f, 24.f},
+                       Paint("Flagstones", {0.78f, 0.72f, 0.62f, 1}), nullptr);
   ground->AddComponent<engine::BoxCollider>()->SetSize({16.f, 0.2f, 24.f});
   ground->AddComponent<KrellScatter::NonScatterableGameObjectScript>();
-  auto* wall = Block("BackWall", {0.f, 2.f, 9.f}, {16.f, 4.f, 0.5f}, Paint("Sandstone", {0.9f, 0.8f, 0.62f, 1}), nullptr);
+  auto* wall = Block("BackWall", {0.f, 2.f, 9.f}, {16.f, 4.f, 0.5f},
+                     Paint("Sandstone", {0.9f, 0.8f, 0.62f, 1}), nullptr);
   wall->AddComponent<engine::BoxCollider>()->SetSize({16.f, 4.f, 0.5f});
   wall->AddComponent<KrellScatter::NonScatterableGameObjectScript>();
 
@@ -49,8 +50,10 @@ void BuildScatterDemo() {
   // unbreakable block and the orb.
   auto* statue = Prop("Statue", {-1.5f, 0.f, 2.5f}, StatueMesh(), {marble, gold});
   statue->GetTransform().SetEulerAngles({0.f, 200.f, 0.f});  // turned towards the camera
-  Prop("Column", {1.6f, 0.f, 2.8f}, FluteColumn(0.38f, 3.2f, 10, 8), {Paint("ColumnStone", {0.82f, 0.84f, 0.88f, 1}), marble});
-  auto* crate = Prop("Crate", {0.f, 0.5f, 0.f}, GridBox(glm::vec3(1.f), 4), {Paint("CrateWood", {0.72f, 0.48f, 0.26f, 1})});
+  Prop("Column", {1.6f, 0.f, 2.8f}, FluteColumn(0.38f, 3.2f, 10, 8),
+       {Paint("ColumnStone", {0.82f, 0.84f, 0.88f, 1}), marble});
+  auto* crate = Prop("Crate", {0.f, 0.5f, 0.f}, GridBox(glm::vec3(1.f), 4),
+                     {Paint("CrateWood", {0.72f, 0.48f, 0.26f, 1})});
   crate->GetTransform().SetEulerAngles({0.f, 25.f, 0.f});
   auto* block = Prop("UnbreakableBlock", {-1.8f, 0.4f, -1.2f}, GridBox({0.9f, 0.8f, 0.9f}, 2),
                      {Paint("Basalt", {0.3f, 0.32f, 0.38f, 1})});

@@ -37,7 +37,10 @@ void BuildNewChestPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode gold = ChestPicture(card, "NewChestImageGold", IconArt::GoldChest).Active(false);
   panel->imageNormal = normal.Get<engine::Image>();
   panel->imageGold = gold.Get<engine::Image>();
-  UiNode count = card.Label("NewChestCountText", "1", 64, kInk).Size(300, 80).At(0, -50).Align(engine::TextAlign::MiddleCenter);
+  UiNode count = card.Label("NewChestCountText", "1", 64, kInk)
+                     .Size(300, 80)
+                     .At(0, -50)
+                     .Align(engine::TextAlign::MiddleCenter);
   panel->text = count.Get<engine::Text>();
   engine::Ref<KO::Scripts::Shop::KoShowNewChest> show(panel);
   MakeButton(card, "NewChestOpenButton", Key{"new_chest.open"}, kPositive, kWhite, [show] {
@@ -61,7 +64,8 @@ void BuildChestRewardsPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
            Key{"chest.you_got"});
   UiNode gems = card.Empty("ChestRewardGems").Size(300, 120).At(0, -10);
   Icon(gems, "ChestRewardGemsIcon", kGem, 72).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);
-  UiNode number = gems.Label("ChestRewardGemsText", "0", 88, kInk).Stretch().Align(engine::TextAlign::MiddleLeft);
+  UiNode number =
+      gems.Label("ChestRewardGemsText", "0", 88, kInk).Stretch().Align(engine::TextAlign::MiddleLeft);
   number.Rect().offsetMin.x = 140;
   rewards->numberOfItems = number.Get<engine::Text>();
   // OK closes the panel and, in the lobby, brings the lobby's buttons back.

@@ -11,9 +11,9 @@ class KoUi;
 namespace content {
 
 struct GameScreens {
-  engine::SceneObject* root = nullptr;    // the object carrying the screen root
-  KO::Scripts::Ui::KoUi* ui = nullptr;    // the screen root, every reference set
-  engine::Slider* timerBar = nullptr;     // the level's countdown bar, moved by the inventory
+  engine::SceneObject* root = nullptr;  // the object carrying the screen root
+  KO::Scripts::Ui::KoUi* ui = nullptr;  // the screen root, every reference set
+  engine::Slider* timerBar = nullptr;   // the level's countdown bar, moved by the inventory
 };
 
 // Builds, in the scene being built, the screen root with every screen under it. The screens are

@@ -5,8 +5,8 @@
 
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
-#include "core/ui/vexa_localized_text.h"
 #include "core/settings/vexa_strings.h"
+#include "core/ui/vexa_localized_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
@@ -65,19 +65,26 @@ class ChestOpenButton : public engine::Component {
     if (button == nullptr || !KoInventoryAndStatsManager::HasInstance()) return;
     KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
     engine::Ref<engine::Button> ref(button);
-    (gold ? inventory->ChestGold : inventory->ChestNormal).Subscribe(engine::Ref<engine::Component>(this),
-                                                                      [ref](const std::int32_t& count) {
-                                                                        if (ref) ref->interactable = count > 0;
-                                                                      });
+    (gold ? inventory->ChestGold : inventory->ChestNormal)
+        .Subscribe(engine::Ref<engine::Component>(this), [ref](const std::int32_t& count) {
+          if (ref) ref->interactable = count > 0;
+        });
   }
 };
 
 template <class Counter>
-void ChestRow(UiNode& screen, const std::string& stem, Key title, const char* buttonName,
-              bool gold, float y) {
-  UiNode row = screen.Panel(stem + "Row", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 200).At(0, y);
+void ChestRow(UiNode& screen, const std::string& stem, Key title, const char* buttonName, bool gold,
+              float y) {
+  UiNode row = screen.Panel(stem + "Row", kCard)
+                   .Anchors({0.5f, 1}, {0.5f, 1})
+                   .Pivot({0.5f, 1})
+                   .Size(640, 200)
+                   .At(0, y);
   RoundCard(row);
-  Icon(row, stem + "Icon", gold ? IconArt::GoldChest : IconArt::Chest, 96).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(24, 0);
+  Icon(row, stem + "Icon", gold ? IconArt::GoldChest : IconArt::Chest, 96)
+      .Anchors({0, 0.5f}, {0, 0.5f})
+      .Pivot({0, 0.5f})
+      .At(24, 0);
   Localize(row.Label(stem + "Title", "", 40, kInk)
                .Anchors({0, 0.5f}, {0, 0.5f})
                .Pivot({0, 0})
@@ -112,7 +119,11 @@ void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   ui.inventoryUi = &screen.Object();
   TopLabel(screen, "InventoryTitle", Key{"inventory.title"}, kTitleSize, 190);
 
-  UiNode weapons = screen.Panel("InventoryWeaponsRow", kCard).Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1}).Size(640, 220).At(0, -280);
+  UiNode weapons = screen.Panel("InventoryWeaponsRow", kCard)
+                       .Anchors({0.5f, 1}, {0.5f, 1})
+                       .Pivot({0.5f, 1})
+                       .Size(640, 220)
+                       .At(0, -280);
   RoundCard(weapons);
   Localize(weapons.Label("InventoryWeaponsTitle", "", 40, kInk)
                .Anchors({0, 1}, {1, 1})
@@ -121,18 +132,18 @@ void BuildInventoryScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                .At(0, -16)
                .Align(engine::TextAlign::MiddleLeft),
            Key{"inventory.weapons"});
-  UiNode owned = weapons.Label("InventoryWeaponsText", "", 36, kInk)
-                     .Stretch()
-                     .Align(engine::TextAlign::UpperLeft);
+  UiNode owned =
+      weapons.Label("InventoryWeaponsText", "", 36, kInk).Stretch().Align(engine::TextAlign::UpperLeft);
   owned.Rect().offsetMin = {24, 16};
   owned.Rect().offsetMax = {-24, -84};
   owned.Object().AddComponent<OwnedWeaponsText>();
 
-  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", Key{"inventory.chests"}, "InventoryOpenNormalChestButton",
-                                           false, -530);
-  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", Key{"inventory.gold_chests"}, "InventoryOpenGoldChestButton",
-                                         true, -760);
-  MakeButton(screen, "InventoryCloseButton", Key{"inventory.back"}, kSecondary, kInk, CallController(&KoGameController::CloseInventory))
+  ChestRow<KO::Scripts::Ui::KoChestNormal>(screen, "InventoryNormalChest", Key{"inventory.chests"},
+                                           "InventoryOpenNormalChestButton", false, -530);
+  ChestRow<KO::Scripts::Ui::KoChestGold>(screen, "InventoryGoldChest", Key{"inventory.gold_chests"},
+                                         "InventoryOpenGoldChestButton", true, -760);
+  MakeButton(screen, "InventoryCloseButton", Key{"inventory.back"}, kSecondary, kInk,
+             CallController(&KoGameController::CloseInventory))
       .Anchors({0.5f, 0}, {0.5f, 0})
       .At(0, 130);
 }

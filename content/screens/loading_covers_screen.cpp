@@ -2,8 +2,8 @@
 // the start splash (while the game starts and the lobby loads) and the level-loading cover.
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
-#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "core/settings/vexa_game_settings.h"
+#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/flow/ko_splash_screen_show_hide.h"

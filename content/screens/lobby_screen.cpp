@@ -27,7 +27,8 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
     const bool left = side == 0;
     UiNode arrow = MakeButton(lobby, left ? "LobbyHeroLeftButton" : "LobbyHeroRightButton", left ? "◀" : "▶",
                               {kSecondary.r, kSecondary.g, kSecondary.b, 0.8f}, kInk,
-                              CallController(left ? &KoGameController::SelectHeroLeft : &KoGameController::SelectHeroRight),
+                              CallController(left ? &KoGameController::SelectHeroLeft
+                                                  : &KoGameController::SelectHeroRight),
                               104, 160)
                        .Anchors({left ? 0.f : 1.f, 0.5f}, {left ? 0.f : 1.f, 0.5f})
                        .Pivot({left ? 0.f : 1.f, 0.5f})
@@ -82,11 +83,14 @@ void BuildLobbyScreen(KO::Scripts::Ui::KoUi& ui, UiNode& lobbyCanvas, const Scre
   constexpr float kWidth = 160.f, kGap = 12.f;  // the row, 676 wide, fits the 720 layout
   for (int i = 0; i < 4; ++i) {
     const float x = (i - 1.5f) * (kWidth + kGap);
-    UiNode button = MakeButton(lobby, sides[i].name, sides[i].label, kSecondary, kInk, sides[i].action, kWidth, 120)
-                        .Anchors({0.5f, 0}, {0.5f, 0})
-                        .At(x, 150);
+    UiNode button =
+        MakeButton(lobby, sides[i].name, sides[i].label, kSecondary, kInk, sides[i].action, kWidth, 120)
+            .Anchors({0.5f, 0}, {0.5f, 0})
+            .At(x, 150);
     // In landscape the row sits at the bottom left, the play button at its right.
-    Landscape(button, [x](UiNode& n) { n.Anchors({0, 0}, {0, 0}).At(24 + kWidth / 2 + (x + 1.5f * (kWidth + kGap)), 90); });
+    Landscape(button, [x](UiNode& n) {
+      n.Anchors({0, 0}, {0, 0}).At(24 + kWidth / 2 + (x + 1.5f * (kWidth + kGap)), 90);
+    });
     button.Object().GetComponentInChildren<engine::Text>(true)->style.size = 34;
     if (i == 3) AddGlyph(button, IconArt::Settings, 72, true);  // the gear says it on a narrow button
   }

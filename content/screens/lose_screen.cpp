@@ -37,10 +37,8 @@ void BuildLosePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
                   .At(0, 80);
   auto* adLabel = ad.Object().GetComponentInChildren<engine::Text>(true);
   adLabel->color = kWhite;
-  UiNode adIcon = ad.Label("LoseAdIcon", "▶", 44, kWhite)
-      .Size(60, 60)
-      .At(-230, 0)
-      .Align(engine::TextAlign::MiddleCenter);
+  UiNode adIcon =
+      ad.Label("LoseAdIcon", "▶", 44, kWhite).Size(60, 60).At(-230, 0).Align(engine::TextAlign::MiddleCenter);
   adLabel->GetSceneObject().GetComponent<engine::RectTransform>()->offsetMin.x = 60;
   auto* adWaiting = ad.Object().AddComponent<KO::Scripts::Ui::KoAdWaitingButton>();
   adWaiting->label = adLabel;

@@ -3,8 +3,8 @@
 // once the panel has gone).
 #include "content/screens/screen_style.h"
 #include "content/screens/screens.h"
-#include "game/flow/ko_game_controller.h"
 #include "engine/ui/text.h"
+#include "game/flow/ko_game_controller.h"
 #include "game/ui/ko_resume_countdown.h"
 #include "game/ui/ko_ui.h"
 
@@ -22,7 +22,9 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
                       .Stretch()
                       .At(6, -6)
                       .Align(engine::TextAlign::MiddleCenter);
-  UiNode face = digits.Label("ResumeCountdownDigits", "3", 240.f, kWhite).Stretch().Align(engine::TextAlign::MiddleCenter);
+  UiNode face = digits.Label("ResumeCountdownDigits", "3", 240.f, kWhite)
+                    .Stretch()
+                    .Align(engine::TextAlign::MiddleCenter);
   countdown->digits = &digits.Object();
   countdown->texts = {face.Get<engine::Text>(), shadow.Get<engine::Text>()};
   *links.resumeCountdown = countdown;
@@ -36,7 +38,8 @@ void BuildPausePanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas, const ScreenLink
                                SetActiveLater(links.settings, true))
                         .At(0, -90);
   AddGlyph(settings, IconArt::Settings, 72, false);
-  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kSecondary, kInk, CallController(&KoGameController::OpenLobby))
+  MakeButton(card, "PauseLobbyButton", Key{"pause.lobby"}, kSecondary, kInk,
+             CallController(&KoGameController::OpenLobby))
       .At(0, -240);
 
   ui.pauseLevelUi.background = &faded.background.Object();

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/ui/vexa_localized_text.h"
 #include "core/settings/vexa_strings.h"
+#include "core/ui/vexa_localized_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -62,7 +62,8 @@ void RoundPill(UiNode& node) {
 
 void Landscape(UiNode& node, const std::function<void(UiNode&)>& place) {
   engine::RectTransform& r = node.Rect();
-  const glm::vec2 anchorMin = r.anchorMin, anchorMax = r.anchorMax, offsetMin = r.offsetMin, offsetMax = r.offsetMax;
+  const glm::vec2 anchorMin = r.anchorMin, anchorMax = r.anchorMax, offsetMin = r.offsetMin,
+                  offsetMax = r.offsetMax;
   place(node);
   r.wide = engine::RectTransform::Placement{r.anchorMin, r.anchorMax, r.offsetMin, r.offsetMax};
   r.anchorMin = anchorMin;
@@ -107,7 +108,8 @@ UiNode TopLabel(UiNode& parent, std::string name, Key text, float size, float fr
       TopLabel(parent, std::move(name), std::string(VexaStrings::Get(text.id)), size, fromTop, colour), text);
 }
 
-UiNode TopLabel(UiNode& parent, std::string name, std::string text, float size, float fromTop, glm::vec4 colour) {
+UiNode TopLabel(UiNode& parent, std::string name, std::string text, float size, float fromTop,
+                glm::vec4 colour) {
   UiNode label = parent.Label(std::move(name), std::move(text), size, colour)
                      .Anchors({0, 1}, {1, 1})
                      .Pivot({0.5f, 0.5f})

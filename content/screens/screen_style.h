@@ -20,19 +20,19 @@ class KoUi;
 
 namespace content::screens {
 
-inline constexpr glm::vec4 kInk{0.13f, 0.13f, 0.18f, 1.f};       // text on light surfaces
-inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};           // text on dim or coloured surfaces
-inline constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.55f};           // behind faded panels
-inline constexpr glm::vec4 kCard{0.99f, 0.97f, 0.92f, 1.f};      // panel cards, warm white
-inline constexpr glm::vec4 kScreen{0.55f, 0.78f, 0.95f, 1.f};    // full screens: the sky blue
-inline constexpr glm::vec4 kPrimary{1.f, 0.74f, 0.2f, 1.f};      // the main action: warm yellow
-inline constexpr glm::vec4 kPositive{0.3f, 0.75f, 0.35f, 1.f};   // play, continue, next: green
+inline constexpr glm::vec4 kInk{0.13f, 0.13f, 0.18f, 1.f};        // text on light surfaces
+inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};            // text on dim or coloured surfaces
+inline constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.55f};            // behind faded panels
+inline constexpr glm::vec4 kCard{0.99f, 0.97f, 0.92f, 1.f};       // panel cards, warm white
+inline constexpr glm::vec4 kScreen{0.55f, 0.78f, 0.95f, 1.f};     // full screens: the sky blue
+inline constexpr glm::vec4 kPrimary{1.f, 0.74f, 0.2f, 1.f};       // the main action: warm yellow
+inline constexpr glm::vec4 kPositive{0.3f, 0.75f, 0.35f, 1.f};    // play, continue, next: green
 inline constexpr glm::vec4 kSecondary{0.93f, 0.94f, 0.97f, 1.f};  // side actions: pale grey
-inline constexpr glm::vec4 kAccent{0.33f, 0.55f, 0.95f, 1.f};    // the ad continue: blue
-inline constexpr glm::vec4 kDanger{0.9f, 0.36f, 0.3f, 1.f};      // closes, ends: red
-inline constexpr glm::vec4 kCoin{1.f, 0.8f, 0.1f, 1.f};          // the gold icon
-inline constexpr glm::vec4 kGem{0.85f, 0.3f, 0.95f, 1.f};        // the gems icon
-inline constexpr glm::vec4 kClear{1.f, 1.f, 1.f, 0.f};           // an invisible hit area
+inline constexpr glm::vec4 kAccent{0.33f, 0.55f, 0.95f, 1.f};     // the ad continue: blue
+inline constexpr glm::vec4 kDanger{0.9f, 0.36f, 0.3f, 1.f};       // closes, ends: red
+inline constexpr glm::vec4 kCoin{1.f, 0.8f, 0.1f, 1.f};           // the gold icon
+inline constexpr glm::vec4 kGem{0.85f, 0.3f, 0.95f, 1.f};         // the gems icon
+inline constexpr glm::vec4 kClear{1.f, 1.f, 1.f, 0.f};            // an invisible hit area
 
 // Shapes: cards and buttons have rounded corners, a thin border a shade darker than their fill
 // and a soft shadow below them; the pointer sees only their rectangle.
@@ -89,8 +89,8 @@ engine::UiNode MakeButton(engine::UiNode& parent, std::string name, Key label, g
 // Makes the text on `node` (or, for a button, its label) follow `key`; returns `node`.
 engine::UiNode Localize(engine::UiNode node, Key key);
 // A full-width label whose centre sits `fromTop` units below the parent's top edge.
-engine::UiNode TopLabel(engine::UiNode& parent, std::string name, std::string text, float size,
-                        float fromTop, glm::vec4 colour = kInk);
+engine::UiNode TopLabel(engine::UiNode& parent, std::string name, std::string text, float size, float fromTop,
+                        glm::vec4 colour = kInk);
 engine::UiNode TopLabel(engine::UiNode& parent, std::string name, Key text, float size, float fromTop,
                         glm::vec4 colour = kInk);
 // A full-screen panel: the dim backdrop of faded panels, a screen's background.

@@ -12,14 +12,15 @@
 namespace KO::Scripts::Ui {
 class KoUi;
 class KoResumeCountdown;
-}
+}  // namespace KO::Scripts::Ui
 
 namespace content::screens {
 
 // Controls that open a screen built by another builder (the settings panel is opened from the
 // lobby and from the pause panel) reach it through this, filled in once it is built.
 struct ScreenLinks {
-  std::shared_ptr<engine::Ref<engine::SceneObject>> settings = std::make_shared<engine::Ref<engine::SceneObject>>();
+  std::shared_ptr<engine::Ref<engine::SceneObject>> settings =
+      std::make_shared<engine::Ref<engine::SceneObject>>();
   std::shared_ptr<engine::Ref<KO::Scripts::Ui::KoResumeCountdown>> resumeCountdown =
       std::make_shared<engine::Ref<KO::Scripts::Ui::KoResumeCountdown>>();
 };

@@ -52,7 +52,8 @@ std::string Stem(std::string name) {
 }
 
 // A wide offer button: what it sells on the left, the price and the currency's icon on the right.
-UiNode OfferButton(UiNode& shop, const std::string& name, const std::string& label, glm::vec4 colour, float fromTop) {
+UiNode OfferButton(UiNode& shop, const std::string& name, const std::string& label, glm::vec4 colour,
+                   float fromTop) {
   UiNode button = MakeButton(shop, name, label, colour, kInk, {}, kOfferWidth, kOfferHeight)
                       .Anchors({0.5f, 1}, {0.5f, 1})
                       .At(0, -fromTop);
@@ -80,14 +81,16 @@ void BuildShopScreen(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
 
   const KoShopOffers offers = KoShopOffers::Load();
   const float offerCount = static_cast<float>(offers.offers.size());
-  UiNode message = TopLabel(shop, "ShopMessageText", "", 38, kFirstOfferTop + (offerCount + 1) * (kOfferHeight + kOfferGap) - 20,
+  UiNode message = TopLabel(shop, "ShopMessageText", "", 38,
+                            kFirstOfferTop + (offerCount + 1) * (kOfferHeight + kOfferGap) - 20,
                             {0.75f, 0.15f, 0.12f, 1.f});
 
   float fromTop = kFirstOfferTop;
   for (const KoShopOffer& offer : offers.offers) {
     const bool gems = offer.saleType == SaleType::CRYSTALS;
     const std::string stem = Stem(offer.button);
-    UiNode button = OfferButton(shop, offer.button, offer.label, offer.chestType == ChestType::GOLD ? kCoin : kPrimary, fromTop);
+    UiNode button = OfferButton(shop, offer.button, offer.label,
+                                offer.chestType == ChestType::GOLD ? kCoin : kPrimary, fromTop);
     LocalizeOffer(button, offer.button);
     Icon(button, stem + "CurrencyIcon", gems ? kGem : kCoin, 52)
         .Anchors({1, 0.5f}, {1, 0.5f})

@@ -12,9 +12,10 @@ using engine::UiNode;
 
 void BuildStartLevelPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   FadedPanel faded = MakeFadedPanel(canvas, "StartLevel");
-  UiNode tap = faded.panel.Button("StartTapArea", "Tap to start", CallController(&KoGameController::StartGameByUser))
-                   .Stretch()
-                   .Color(kClear);
+  UiNode tap =
+      faded.panel.Button("StartTapArea", "Tap to start", CallController(&KoGameController::StartGameByUser))
+          .Stretch()
+          .Color(kClear);
   Localize(tap, Key{"start.tap"});
   auto* label = tap.Object().GetComponentInChildren<engine::Text>(true);
   label->style.size = 80;

@@ -27,9 +27,8 @@ void Pill(UiNode& bar, const std::string& stem, const char* textName, glm::vec4 
   pill.Get<engine::Image>()->raycastTarget = false;
   RoundPill(pill);
   Icon(pill, stem + "Icon", iconColour, 48).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(18, 0);
-  UiNode text = pill.Label(textName, "0", kCounterSize, kWhite)
-                    .Stretch()
-                    .Align(engine::TextAlign::MiddleLeft);
+  UiNode text =
+      pill.Label(textName, "0", kCounterSize, kWhite).Stretch().Align(engine::TextAlign::MiddleLeft);
   text.Rect().offsetMin.x = 80;
   text.Object().AddComponent<Counter>();
 }

@@ -33,7 +33,9 @@ void BuildWinPanel(KO::Scripts::Ui::KoUi& ui, UiNode& canvas) {
   UiNode stars = TopLabel(faded.panel, "WinStars", "\u2606 \u2606 \u2606", 110, 250, kCoin);
   UiNode best = TopLabel(faded.panel, "WinNewBestText", Key{"win.new_best"}, 40, 335, {1.f, 0.9f, 0.5f, 1.f});
   // The title names the level done, or every chapter done after the last level.
-  TopLabel(faded.panel, "WinTitle", "", 76, 420, kWhite).Object().AddComponent<KO::Scripts::Ui::KoWinTitleText>();
+  TopLabel(faded.panel, "WinTitle", "", 76, 420, kWhite)
+      .Object()
+      .AddComponent<KO::Scripts::Ui::KoWinTitleText>();
 
   UiNode gold = faded.panel.Empty("WinGold").Size(400, 120).At(0, 110);
   Icon(gold, "WinGoldIcon", kCoin, 64).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f}).At(40, 0);

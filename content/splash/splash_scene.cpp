@@ -1,10 +1,10 @@
 #include "content/splash/splash_scene.h"
 
 #include "content/splash/splash_clip.h"
-#include "core/settings/vexa_game_settings.h"
-#include "core/settings/vexa_game_settings_so.h"
 #include "core/loading/vexa_splash_screen_controller.h"
 #include "core/loading/vexa_start_splash_controller.h"
+#include "core/settings/vexa_game_settings.h"
+#include "core/settings/vexa_game_settings_so.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/utilities/atomic_event.h"
 #include "core/singletons/vexa_singleton.h"
+#include "core/utilities/atomic_event.h"
 
 // One analytics back end. Made by a factory that registers with the staged loader.
 class IAnalyticsProvider {

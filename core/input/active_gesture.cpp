@@ -3,7 +3,10 @@
 #include "core/input/helpers.h"
 
 ActiveGesture::ActiveGesture(int inputId, glm::vec2 startPosition, double startTime)
-    : StartPosition(startPosition), StartTime(startTime), EndPosition(startPosition), EndTime(startTime),
+    : StartPosition(startPosition),
+      StartTime(startTime),
+      EndPosition(startPosition),
+      EndTime(startTime),
       InputId(inputId) {}
 
 void ActiveGesture::SubmitPoint(glm::vec2 position, double time) {

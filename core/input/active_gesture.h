@@ -14,8 +14,9 @@ struct ActiveGesture {
   int InputId;
   glm::vec2 PreviousPosition{0.f};  // the position before the latest movement step
   int Samples = 1;                  // 1 + movement steps
-  float SwipeDirectionSameness = 1.f;  // 1 for a straight path away from the start, 0 or less when it turns back
-  float TravelDistance = 0.f;          // path length, pixels
+  float SwipeDirectionSameness =
+      1.f;                     // 1 for a straight path away from the start, 0 or less when it turns back
+  float TravelDistance = 0.f;  // path length, pixels
 
   // A new sample: moves the end and updates travel and straightness (a sample without movement
   // only advances the end time).

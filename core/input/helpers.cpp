@@ -16,4 +16,6 @@ glm::vec2 Helpers::Normalized(glm::vec2 v) {
   return length > 1e-5f ? v / length : glm::vec2(0.f);
 }
 
-std::string Helpers::ToText(glm::vec2 v) { return fmt::format("({:.2f}, {:.2f})", v.x, v.y); }
+std::string Helpers::ToText(glm::vec2 v) {
+  return fmt::format("({:.2f}, {:.2f})", v.x, v.y);
+}

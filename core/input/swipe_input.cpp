@@ -11,7 +11,8 @@ SwipeInput SwipeInput::From(const ActiveGesture& g) {
   s.PreviousPosition = g.PreviousPosition;
   s.EndPosition = g.EndPosition;
   s.SwipeDirection = Helpers::Normalized(g.EndPosition - g.StartPosition);
-  s.SwipeDirectionRightTop = {glm::dot(s.SwipeDirection, glm::vec2(1.f, 0.f)), glm::dot(s.SwipeDirection, glm::vec2(0.f, 1.f))};
+  s.SwipeDirectionRightTop = {glm::dot(s.SwipeDirection, glm::vec2(1.f, 0.f)),
+                              glm::dot(s.SwipeDirection, glm::vec2(0.f, 1.f))};
   s.SwipeDuration = g.EndTime - g.StartTime;
   s.SwipeVelocity = s.SwipeDuration > 0 ? static_cast<float>(g.TravelDistance / s.SwipeDuration) : 0.f;
   s.TravelDistance = g.TravelDistance;

@@ -6,7 +6,7 @@ struct ActiveGesture;
 
 struct SwipeInput {
   int InputId = 0;
-  glm::vec2 StartPosition{0.f};     // pixels
+  glm::vec2 StartPosition{0.f};  // pixels
   glm::vec2 PreviousPosition{0.f};
   glm::vec2 EndPosition{0.f};
   glm::vec2 SwipeDirection{0.f};          // unit, start to end; (0, 0) before any movement

@@ -37,7 +37,8 @@ void VexaGestureController::OnDragged(const VexaPointer& pointer, double time) {
   if (it == activeGestures.end()) return;
   ActiveGesture& gesture = it->second;
   gesture.SubmitPoint(pointer.Position, time);
-  if (IsValidSwipe(gesture) && PotentiallySwiped.Count() > 0) PotentiallySwiped.Raise(SwipeInput::From(gesture));
+  if (IsValidSwipe(gesture) && PotentiallySwiped.Count() > 0)
+    PotentiallySwiped.Raise(SwipeInput::From(gesture));
   WriteDebugText(gesture);
 }
 

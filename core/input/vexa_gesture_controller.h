@@ -21,12 +21,12 @@ class Text;
 
 class VexaGestureController : public VexaSingleton<VexaGestureController> {
  public:
-  float maxTapDuration = 0.2f;    // seconds: longest tap
-  float maxTapDrift = 5.f;        // pixels: largest travel of a tap
-  float maxSwipeDuration = 0.5f;  // seconds: longest swipe
-  float minSwipeDistance = 10.f;  // pixels: shortest swipe
-  float swipeDirectionSamenessThreshold = 0.6f;  // least straightness of a swipe (1 is straight)
-  engine::Ref<engine::Text> label;                   // receives the debug text; none: no text
+  float maxTapDuration = 0.2f;                        // seconds: longest tap
+  float maxTapDrift = 5.f;                            // pixels: largest travel of a tap
+  float maxSwipeDuration = 0.5f;                      // seconds: longest swipe
+  float minSwipeDistance = 10.f;                      // pixels: shortest swipe
+  float swipeDirectionSamenessThreshold = 0.6f;       // least straightness of a swipe (1 is straight)
+  engine::Ref<engine::Text> label;                    // receives the debug text; none: no text
   engine::Ref<VexaPointerInputManager> inputManager;  // subscribed to when the controller starts
 
   engine::Event<const SwipeInput&> Pressed;

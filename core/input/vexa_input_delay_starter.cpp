@@ -1,8 +1,8 @@
 #include "core/input/vexa_input_delay_starter.h"
 
+#include "core/boot/vexa_log.h"
 #include "core/input/vexa_gesture_controller.h"
 #include "core/input/vexa_pointer_input_manager.h"
-#include "core/boot/vexa_log.h"
 #include "engine/task/waits.h"
 
 namespace {

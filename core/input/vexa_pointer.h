@@ -7,9 +7,9 @@
 #include "engine/input/pointer.h"
 
 struct VexaPointer {
-  bool Contact = false;        // pressed now
-  int InputId = 0;             // finger id, or one of Helpers' mouse and pen ids
-  glm::vec2 Position{0.f};     // screen pixels, origin bottom left
+  bool Contact = false;     // pressed now
+  int InputId = 0;          // finger id, or one of Helpers' mouse and pen ids
+  glm::vec2 Position{0.f};  // screen pixels, origin bottom left
   std::optional<glm::vec2> Tilt;
   std::optional<float> Pressure;
   std::optional<glm::vec2> Radius;

@@ -6,9 +6,15 @@ void VexaPointerInputManager::OnEnable() {
   _subscription = engine::Input::PointerEvents().Subscribe([this](const engine::PointerEvent& e) {
     const VexaPointer pointer = VexaPointer::From(e.pointer);
     switch (e.phase) {
-      case engine::PointerPhase::Pressed: Pressed.Raise(pointer, e.time); break;
-      case engine::PointerPhase::Dragged: Dragged.Raise(pointer, e.time); break;
-      case engine::PointerPhase::Released: Released.Raise(pointer, e.time); break;
+      case engine::PointerPhase::Pressed:
+        Pressed.Raise(pointer, e.time);
+        break;
+      case engine::PointerPhase::Dragged:
+        Dragged.Raise(pointer, e.time);
+        break;
+      case engine::PointerPhase::Released:
+        Released.Raise(pointer, e.time);
+        break;
     }
   });
 }

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "core/boot/static_state.h"
-#include "core/deferred/vexa_coroutines.h"
 #include "core/boot/vexa_game_core.h"
-#include "core/settings/vexa_game_settings.h"
 #include "core/boot/vexa_log.h"
-#include "core/singletons/vexa_root_for_singletons.h"
+#include "core/deferred/vexa_coroutines.h"
 #include "core/scenes/vexa_scene_manager.h"
+#include "core/settings/vexa_game_settings.h"
+#include "core/singletons/vexa_root_for_singletons.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
@@ -180,8 +180,8 @@ void VexaLoader::StartAfterSplashScene() {
     host->GetTransform().SetParent(VexaRootForSingletons::Instance.Get(), true);
   engine::Ref<VexaLoader> self = this;
   const std::string& sceneName = sceneAfterSplashOverride.empty()
-                                 ? VexaGameSettings::Instance()->vexaGameSettingsSo->sceneAfterSplashName
-                                 : sceneAfterSplashOverride;
+                                     ? VexaGameSettings::Instance()->vexaGameSettingsSo->sceneAfterSplashName
+                                     : sceneAfterSplashOverride;
   VexaSceneManager::LoadAdditively(
       sceneName,
       [self](engine::Scene scene) {

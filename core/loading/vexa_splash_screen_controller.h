@@ -5,8 +5,8 @@
 // Its lines go straight to the engine's log, so they always show.
 #include <memory>
 
-#include "core/settings/vexa_game_settings_so.h"
 #include "core/loading/vexa_start_splash_controller.h"
+#include "core/settings/vexa_game_settings_so.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"

@@ -23,7 +23,8 @@ using engine::Texture2D;
 
 // 1/255 split into a float and the float nearest to the rest.
 [[maybe_unused]] constexpr float kChannelHigh = 1.0f / 255.0f;
-[[maybe_unused]] constexpr float kChannelLow = static_cast<float>(1.0 / 255.0 - static_cast<double>(1.0f / 255.0f));
+[[maybe_unused]] constexpr float kChannelLow =
+    static_cast<float>(1.0 / 255.0 - static_cast<double>(1.0f / 255.0f));
 
 // byte / 255 for every byte: the float value of a channel.
 const std::array<float, 256>& Channels() {

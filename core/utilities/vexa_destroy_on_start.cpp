@@ -4,6 +4,8 @@
 
 namespace Vexa::VexaCore::Scripts::VexaUtilities {
 
-void VexaDestroyOnStart::OnEnable() { engine::Destroy(&GetSceneObject()); }
+void VexaDestroyOnStart::OnEnable() {
+  engine::Destroy(&GetSceneObject());
+}
 
 }  // namespace Vexa::VexaCore::Scripts::VexaUtilities

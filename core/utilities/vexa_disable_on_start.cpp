@@ -4,6 +4,8 @@
 
 namespace Vexa::VexaCore::Scripts::VexaUtilities {
 
-void VexaDisableOnStart::OnStart() { GetSceneObject().SetActive(false); }
+void VexaDisableOnStart::OnStart() {
+  GetSceneObject().SetActive(false);
+}
 
 }  // namespace Vexa::VexaCore::Scripts::VexaUtilities

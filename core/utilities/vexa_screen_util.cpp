@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utilities/vexa_icon_manager.h"
 #include "core/deferred/vexa_coroutine.h"
+#include "core/utilities/vexa_icon_manager.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"

@@ -33,12 +33,13 @@ constexpr float kTwoPi = 6.2831853f;
 // Transition rates, in weight per second: a stride fades in or out in about 0.17 s, a swing in 0.08 s.
 constexpr float kRunBlendRate = 6.f;
 constexpr float kSwingBlendRate = 12.f;
-constexpr float kFallSeconds = 0.5f;      // from standing to lying
-constexpr float kGetUpRate = 4.f;         // a respawned hero stands up four times as fast
-constexpr float kLeanDegrees = 9.f;       // forward lean at full run
-constexpr float kFallDegrees = -88.f;     // backwards, almost flat (the arms keep it off the floor)
+constexpr float kFallSeconds = 0.5f;   // from standing to lying
+constexpr float kGetUpRate = 4.f;      // a respawned hero stands up four times as fast
+constexpr float kLeanDegrees = 9.f;    // forward lean at full run
+constexpr float kFallDegrees = -88.f;  // backwards, almost flat (the arms keep it off the floor)
 
-constexpr const char* kPartNames[] = {"Body", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg", "RightHand"};
+constexpr const char* kPartNames[] = {"Body",    "Head",     "LeftArm",  "RightArm",
+                                      "LeftLeg", "RightLeg", "RightHand"};
 
 float MoveTowards(float value, float target, float step) {
   return value < target ? std::min(target, value + step) : std::max(target, value - step);
@@ -47,7 +48,9 @@ float Smooth(float t) {
   t = std::clamp(t, 0.f, 1.f);
   return t * t * (3.f - 2.f * t);
 }
-float Wave(float hz, float t, float phase = 0.f) { return std::sin(kTwoPi * (hz * t + phase)); }
+float Wave(float hz, float t, float phase = 0.f) {
+  return std::sin(kTwoPi * (hz * t + phase));
+}
 
 Transform* FindDescendant(Transform& from, std::string_view name) {
   for (Transform* child : from.Children()) {
@@ -147,7 +150,9 @@ float SwingTwistDegrees(float p) {
 
 }  // namespace
 
-int Animator::StringToHash(std::string_view name) { return Fnv1a(name); }
+int Animator::StringToHash(std::string_view name) {
+  return Fnv1a(name);
+}
 
 // --- parameters -----------------------------------------------------------------------------------
 
@@ -212,7 +217,9 @@ bool Animator::GetBool(int id) const {
   const Parameter* p = Find(id);
   return p ? p->b : false;
 }
-bool Animator::GetTrigger(int id) const { return GetBool(id); }
+bool Animator::GetTrigger(int id) const {
+  return GetBool(id);
+}
 bool Animator::ConsumeTrigger(int id) {
   Parameter* p = Find(id);
   if (p == nullptr || !p->b) return false;
@@ -270,9 +277,11 @@ void Animator::Bind() {
     return static_cast<int>(bones_.size()) - 1;
   };
   for (int i = 0; i < kPartCount; ++i)
-    if (Transform* t = FindDescendant(root, kPartNames[i])) partBone_[static_cast<std::size_t>(i)] = bind(*t, i);
+    if (Transform* t = FindDescendant(root, kPartNames[i]))
+      partBone_[static_cast<std::size_t>(i)] = bind(*t, i);
   for (Transform* child : root.Children()) {
-    bool named = std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.transform == child; });
+    bool named =
+        std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.transform == child; });
     if (!named) bind(*child, -1);
   }
   // The figure falls about the back of its body: that face ends on the ground.
@@ -286,7 +295,9 @@ void Animator::Bind() {
 
 // --- posing ---------------------------------------------------------------------------------------
 
-void Animator::OnUpdate() { Advance(Time::deltaTime()); }
+void Animator::OnUpdate() {
+  Advance(Time::deltaTime());
+}
 
 void Animator::Advance(float seconds) {
   if (!bound_) Bind();
@@ -309,7 +320,8 @@ void Animator::Advance(float seconds) {
   else if (swingWeight_ <= 0.f)
     swingCycle_ = 0.f;  // the next strike starts from the wind-up
 
-  fallTime_ = GetBool(kDeathId) ? std::min(kFallSeconds, fallTime_ + dt) : std::max(0.f, fallTime_ - kGetUpRate * dt);
+  fallTime_ =
+      GetBool(kDeathId) ? std::min(kFallSeconds, fallTime_ + dt) : std::max(0.f, fallTime_ - kGetUpRate * dt);
 
   int idle = std::clamp(GetInteger(kAnimationId), 0, 9);
   if (idle != lastIdle_) idleTime_ = 0.f, lastIdle_ = idle;

@@ -126,7 +126,7 @@ class Animator : public Component {
   Rig rig_ = Rig::Humanoid;
   bool bound_ = false;
   std::array<int, kPartCount> partBone_{-1, -1, -1, -1, -1, -1, -1};  // index into bones_, -1 when missing
-  std::vector<Bone> bones_;                 // named parts first, then the other direct children
+  std::vector<Bone> bones_;  // named parts first, then the other direct children
 
   // Pose state, advanced by Advance.
   float strideCycle_ = 0.f;  // run cycle phase in cycles

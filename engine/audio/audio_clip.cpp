@@ -15,7 +15,9 @@ Library& TheLibrary() {
   return library;
 }
 
-std::size_t FramesOf(float seconds) { return static_cast<std::size_t>(std::max(0.f, seconds) * AudioClip::kSampleRate); }
+std::size_t FramesOf(float seconds) {
+  return static_cast<std::size_t>(std::max(0.f, seconds) * AudioClip::kSampleRate);
+}
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
@@ -27,7 +29,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples)
 AudioClip::AudioClip(std::string name, std::size_t frames, Generator generate)
     : Asset(std::move(name)), frames_(frames), generate_(std::move(generate)) {}
 
-std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, float seconds, std::function<float(float)> wave) {
+std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, float seconds,
+                                                 std::function<float(float)> wave) {
   return Generate(std::move(name), seconds, [wave = std::move(wave)](std::span<float> out) {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = wave(static_cast<float>(i) / kSampleRate);
   });

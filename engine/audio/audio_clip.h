@@ -32,7 +32,8 @@ class AudioClip : public Asset {
   AudioClip(std::string name, std::size_t frames, Generator generate);
 
   // `seconds` of `wave(t)`, t in seconds from the start, made on first use.
-  static std::shared_ptr<AudioClip> Synthesize(std::string name, float seconds, std::function<float(float)> wave);
+  static std::shared_ptr<AudioClip> Synthesize(std::string name, float seconds,
+                                               std::function<float(float)> wave);
   // `seconds` of samples written by `generate` in one call, made on first use.
   static std::shared_ptr<AudioClip> Generate(std::string name, float seconds, Generator generate);
 

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-std::uint64_t AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioBus bus, float pitch) {
+std::uint64_t AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioBus bus,
+                               float pitch) {
   // Made outside the lock: the audio thread must never wait for a synthesis.
   if (clip && makesSamples_) clip->Samples();
   std::lock_guard lock(mutex_);
@@ -38,7 +39,8 @@ int AudioMixer::VoiceCount() const {
 
 int AudioMixer::VoiceCount(AudioBus bus) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.bus == bus; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.bus == bus; }));
 }
 
 void AudioMixer::SetBusGain(AudioBus bus, float gain) {
@@ -82,7 +84,8 @@ void AudioMixer::Step(float* out, int frames) {
     v.position += static_cast<double>(frames) * v.pitch;
     if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->FrameCount()); });
+  std::erase_if(voices_,
+                [](const Voice& v) { return v.position >= static_cast<double>(v.clip->FrameCount()); });
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain) {
@@ -94,7 +97,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain) {
     auto at = static_cast<std::size_t>(v.position);
     int done = 0;
     while (done < frames && at < n) {
-      const auto run = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frames - done), n - at));
+      const auto run =
+          static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frames - done), n - at));
       if (volume != 0.f)
         for (int i = 0; i < run; ++i) out[done + i] += s[at + static_cast<std::size_t>(i)] * volume;
       at += static_cast<std::size_t>(run);

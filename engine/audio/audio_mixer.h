@@ -24,8 +24,8 @@ class AudioMixer {
  public:
   // Starts a voice; returns its id (never 0). With MakesSamples the clip's samples are made now
   // (they usually are already); without, a clip that was never made stays unmade.
-  std::uint64_t Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioBus bus = AudioBus::Effects,
-                     float pitch = 1.f);
+  std::uint64_t Play(std::shared_ptr<AudioClip> clip, float volume, bool loop,
+                     AudioBus bus = AudioBus::Effects, float pitch = 1.f);
   void Stop(std::uint64_t voice);
   bool IsPlaying(std::uint64_t voice) const;
   void SetVolume(std::uint64_t voice, float volume);

@@ -6,7 +6,8 @@ namespace engine {
 
 void AudioSource::Play() {
   Stop();
-  if (auto* audio = AudioSystem::Current(); audio && clip) voices_.push_back(audio->Mixer().Play(clip, volume, loop));
+  if (auto* audio = AudioSystem::Current(); audio && clip)
+    voices_.push_back(audio->Mixer().Play(clip, volume, loop));
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> other, float volumeScale) {
@@ -42,6 +43,8 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace engine

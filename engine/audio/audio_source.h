@@ -13,7 +13,7 @@ namespace engine {
 class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
-  float volume = 1.f;        // 0 to 1
+  float volume = 1.f;  // 0 to 1
   bool loop = false;
   bool playOnAwake = false;  // play when first enabled
 

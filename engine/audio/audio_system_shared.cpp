@@ -18,14 +18,18 @@ AudioSystem*& AudioSystem::CurrentSlot() {
   return current;
 }
 
-AudioSystem* AudioSystem::Current() { return CurrentSlot(); }
+AudioSystem* AudioSystem::Current() {
+  return CurrentSlot();
+}
 
 void AudioSystem::SetBusMuted(AudioBus bus, bool muted) {
   g_muted[static_cast<std::size_t>(bus)] = muted;
   if (AudioSystem* current = CurrentSlot()) current->mixer_.SetBusGain(bus, muted ? 0.f : 1.f);
 }
 
-bool AudioSystem::IsBusMuted(AudioBus bus) { return g_muted[static_cast<std::size_t>(bus)]; }
+bool AudioSystem::IsBusMuted(AudioBus bus) {
+  return g_muted[static_cast<std::size_t>(bus)];
+}
 
 void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pitch) {
   AudioSystem* current = CurrentSlot();
@@ -38,10 +42,12 @@ void AudioSystem::PlayEffect(const std::string& clipName, float volume, float pi
 }
 
 void AudioSystem::ApplyGains(float seconds) {
-  for (std::size_t b = 0; b < g_muted.size(); ++b) mixer_.SetBusGain(static_cast<AudioBus>(b), g_muted[b] ? 0.f : 1.f);
+  for (std::size_t b = 0; b < g_muted.size(); ++b)
+    mixer_.SetBusGain(static_cast<AudioBus>(b), g_muted[b] ? 0.f : 1.f);
   const float target = Engine::HasCurrent() && Engine::Current().IsPaused() ? 0.f : 1.f;
   const float step = seconds / kPauseFadeSeconds;
-  pauseGain_ = pauseGain_ < target ? std::min(target, pauseGain_ + step) : std::max(target, pauseGain_ - step);
+  pauseGain_ =
+      pauseGain_ < target ? std::min(target, pauseGain_ + step) : std::max(target, pauseGain_ - step);
   if (seconds <= 0.f) pauseGain_ = target;
   mixer_.SetMasterGain(pauseGain_);
 }

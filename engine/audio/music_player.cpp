@@ -15,14 +15,17 @@ void MusicPlayer::Play(std::shared_ptr<AudioClip> clip, float fadeSeconds) {
   }
   if (clip) {
     auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.clip == clip; });
-    if (it == tracks_.end()) it = tracks_.insert(tracks_.end(), {clip, mixer_.Play(clip, 0.f, true, AudioBus::Music), 0.f, 0.f});
+    if (it == tracks_.end())
+      it = tracks_.insert(tracks_.end(), {clip, mixer_.Play(clip, 0.f, true, AudioBus::Music), 0.f, 0.f});
     it->rate = rate;  // a track that was fading out comes back from where it is
     if (now) it->fade = 1.f;
   }
   Update(0.f);
 }
 
-void MusicPlayer::SetDuck(float level) { duckTarget_ = std::clamp(level, 0.f, 1.f); }
+void MusicPlayer::SetDuck(float level) {
+  duckTarget_ = std::clamp(level, 0.f, 1.f);
+}
 
 float MusicPlayer::CurrentVolume() const {
   for (const Track& t : tracks_)
@@ -32,17 +35,24 @@ float MusicPlayer::CurrentVolume() const {
 
 void MusicPlayer::Update(float seconds) {
   const float duckStep = seconds / kDuckSeconds;
-  duck_ = duck_ < duckTarget_ ? std::min(duckTarget_, duck_ + duckStep) : std::max(duckTarget_, duck_ - duckStep);
+  duck_ =
+      duck_ < duckTarget_ ? std::min(duckTarget_, duck_ + duckStep) : std::max(duckTarget_, duck_ - duckStep);
   for (Track& t : tracks_) {
     t.fade = std::clamp(t.fade + t.rate * seconds, 0.f, 1.f);
-    if (Gone(t)) mixer_.Stop(t.voice);
-    else Apply(t);
+    if (Gone(t))
+      mixer_.Stop(t.voice);
+    else
+      Apply(t);
   }
   std::erase_if(tracks_, [this](const Track& t) { return Gone(t); });
 }
 
-bool MusicPlayer::Gone(const Track& t) const { return t.clip != current_ && t.fade <= 0.f; }
+bool MusicPlayer::Gone(const Track& t) const {
+  return t.clip != current_ && t.fade <= 0.f;
+}
 
-void MusicPlayer::Apply(const Track& t) const { mixer_.SetVolume(t.voice, t.fade * duck_ * volume); }
+void MusicPlayer::Apply(const Track& t) const {
+  mixer_.SetVolume(t.voice, t.fade * duck_ * volume);
+}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-#include "engine/platform/application/whole_file.h"
 #include "engine/automation/script.h"
+#include "engine/platform/application/whole_file.h"
 
 #include <SDL.h>
 
@@ -111,9 +111,10 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       for (auto& c : cmd.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       // The window's key names (SDL's, in lower case): a misspelt one would press nothing.
       if (!IsKeyName(cmd.name))
-        return fail(fmt::format("key: no key is named '{}' (names as the input system gives them: escape, space, "
-                                "return, a, left, ...)",
-                                cmd.name));
+        return fail(
+            fmt::format("key: no key is named '{}' (names as the input system gives them: escape, space, "
+                        "return, a, left, ...)",
+                        cmd.name));
     } else if (verb == "screenshot") {
       cmd.kind = ScriptCommandKind::Screenshot;
       cmd.name = NameArgument(rest);
@@ -122,7 +123,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
       if (!args.empty()) return fail("quit takes nothing after it");
     } else {
       return fail(fmt::format(
-          "unknown command '{}' (known: wait, wait-until-object, click, mouse, drag, key, screenshot, quit)", verb));
+          "unknown command '{}' (known: wait, wait-until-object, click, mouse, drag, key, screenshot, quit)",
+          verb));
     }
     script.commands.push_back(std::move(cmd));
     if (end == text.size()) break;

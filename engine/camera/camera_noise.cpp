@@ -16,7 +16,9 @@ float Wobble(double phase, double a, double b) {
 }
 }  // namespace
 
-void CameraNoise::OnUpdate() { phase_ += Time::deltaTime() * frequency * frequencyGain; }
+void CameraNoise::OnUpdate() {
+  phase_ += Time::deltaTime() * frequency * frequencyGain;
+}
 
 void CameraNoise::Apply(CameraPose& pose) const {
   if (amplitudeGain == 0.f) return;

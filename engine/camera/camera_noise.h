@@ -9,8 +9,8 @@ namespace engine {
 
 class CameraNoise : public Component {
  public:
-  float amplitudeGain = 0.f;   // 1 is the full profile below
-  float frequencyGain = 0.f;   // 1 is the profile's frequency
+  float amplitudeGain = 0.f;  // 1 is the full profile below
+  float frequencyGain = 0.f;  // 1 is the profile's frequency
   // The profile at gain 1.
   float positionAmplitude = 0.25f;  // units
   float rotationAmplitude = 2.f;    // degrees

@@ -17,7 +17,9 @@ namespace {
 std::uint64_t g_cuts = 0;  // Cut() calls so far
 }  // namespace
 
-void CameraRig::Cut() { ++g_cuts; }
+void CameraRig::Cut() {
+  ++g_cuts;
+}
 
 void CameraRig::OnLateUpdate() {
   VirtualCamera* live = VirtualCamera::Live();
@@ -74,7 +76,8 @@ bool CameraRig::OrbitBlend(const VirtualCamera& live, float s, CameraPose& pose)
     gap += static_cast<float>(orbitSide_) * 2.f * glm::pi<float>();
   const float angle = angleA + gap * s;
   const float r = ra + (rb - ra) * s;
-  const glm::vec3 position = pivot + glm::vec3(std::sin(angle) * r, a.y + (b.y - a.y) * s, std::cos(angle) * r);
+  const glm::vec3 position =
+      pivot + glm::vec3(std::sin(angle) * r, a.y + (b.y - a.y) * s, std::cos(angle) * r);
   // Each view's aim, a point as far ahead of it as the target is.
   const glm::vec3 lookFrom = pivot + a + from_.rotation * glm::vec3(0, 0, 1) * glm::length(a);
   const glm::vec3 lookTo = pose.position + pose.rotation * glm::vec3(0, 0, 1) * glm::length(b);

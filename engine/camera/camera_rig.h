@@ -35,7 +35,7 @@ class CameraRig : public Component {
   Ref<VirtualCamera> live_;
   CameraPose from_;
   glm::vec3 fromPivot_{0.f};  // where the followed target was when the blend began
-  float blendLeft_ = 0.f;  // seconds
+  float blendLeft_ = 0.f;     // seconds
   bool hadLive_ = false;
   std::uint64_t cutsSeen_ = 0;
   int orbitSide_ = 0;  // the way round of the current blend: +1, -1, or 0 before it is chosen

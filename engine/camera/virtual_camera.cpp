@@ -21,27 +21,36 @@ std::vector<VirtualCamera*>& List() {
 std::uint64_t g_stamp = 0;
 }  // namespace
 
-const std::vector<VirtualCamera*>& VirtualCamera::Enabled() { return List(); }
+const std::vector<VirtualCamera*>& VirtualCamera::Enabled() {
+  return List();
+}
 
 VirtualCamera* VirtualCamera::Live() {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* v : List()) {
-    if (best == nullptr || v->priority > best->priority || (v->priority == best->priority && v->stamp_ > best->stamp_))
+    if (best == nullptr || v->priority > best->priority ||
+        (v->priority == best->priority && v->stamp_ > best->stamp_))
       best = v;
   }
   return best;
 }
 
-bool VirtualCamera::IsLive() const { return Live() == this; }
+bool VirtualCamera::IsLive() const {
+  return Live() == this;
+}
 
-void VirtualCamera::BringToFront() { stamp_ = ++g_stamp; }
+void VirtualCamera::BringToFront() {
+  stamp_ = ++g_stamp;
+}
 
 void VirtualCamera::OnEnable() {
   stamp_ = ++g_stamp;
   List().push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(List(), this); }
+void VirtualCamera::OnDisable() {
+  std::erase(List(), this);
+}
 
 namespace {
 // `damped` (radians) one frame closer to `heading` with time constant `tau` seconds, the short
@@ -65,7 +74,8 @@ CameraPose VirtualCamera::UpdatePose() {
     heading = std::atan2(forward.x, forward.z);  // about +y, 0 along +z
     if (dampedValid_) {
       dampedHeading_ = headingDamping > 0.f ? Approach(dampedHeading_, heading, headingDamping) : heading;
-      dampedAimHeading_ = aimHeadingDamping > 0.f ? Approach(dampedAimHeading_, heading, aimHeadingDamping) : heading;
+      dampedAimHeading_ =
+          aimHeadingDamping > 0.f ? Approach(dampedAimHeading_, heading, aimHeadingDamping) : heading;
     } else {
       dampedHeading_ = dampedAimHeading_ = heading;
       dampedValid_ = true;

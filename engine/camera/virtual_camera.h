@@ -73,7 +73,7 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
  private:
-  std::uint64_t stamp_ = 0;  // when enabled or brought to front, for ties
+  std::uint64_t stamp_ = 0;       // when enabled or brought to front, for ties
   float dampedHeading_ = 0.f;     // radians about +y, 0 along +z: the offset's
   float dampedAimHeading_ = 0.f;  // radians: the aim's
   bool dampedValid_ = false;

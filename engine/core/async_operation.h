@@ -45,7 +45,6 @@ class AsyncOperation {
   };
   Awaiter operator co_await() const { return Awaiter(state_); }
 
-
  private:
   std::shared_ptr<State> state_;
 };

@@ -27,7 +27,8 @@ struct Bounds {
   // The box around this box carried by `matrix` (rotations make it larger, never smaller).
   Bounds Transformed(const glm::mat4& matrix) const {
     glm::vec3 c = glm::vec3(matrix * glm::vec4(center, 1.f));
-    glm::mat3 abs{glm::abs(glm::vec3(matrix[0])), glm::abs(glm::vec3(matrix[1])), glm::abs(glm::vec3(matrix[2]))};
+    glm::mat3 abs{glm::abs(glm::vec3(matrix[0])), glm::abs(glm::vec3(matrix[1])),
+                  glm::abs(glm::vec3(matrix[2]))};
     return {c, abs * extents};
   }
 };

@@ -44,7 +44,8 @@ struct Writer {
       const std::size_t room = maxChars > out.size() ? maxChars - out.size() : 0;
       const std::string shown = text.size() > room ? text.substr(0, room) : text;
       // Replaces bytes that are not UTF-8 rather than throw; a cut character is replaced too.
-      std::string quoted = nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      std::string quoted =
+          nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       if (shown.size() < text.size()) quoted.insert(quoted.size() - 1, "...");
       out += quoted;
       return;

@@ -18,24 +18,30 @@ bool g_debugEnabled = false;
 
 std::string_view AnsiFor(std::string_view colour) {
   static const std::unordered_map<std::string_view, std::string_view> named = {
-      {"red", "\x1b[31m"},     {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-      {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},   {"white", "\x1b[37m"},  {"black", "\x1b[90m"},
-      {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"}, {"gray", "\x1b[90m"}, {"lime", "\x1b[92m"}};
+      {"red", "\x1b[31m"},          {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+      {"magenta", "\x1b[35m"},      {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"black", "\x1b[90m"},
+      {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},   {"lime", "\x1b[92m"}};
   if (auto it = named.find(colour); it != named.end()) return it->second;
   return "\x1b[36m";  // hex colours and others: one readable accent
 }
 }  // namespace
 
 namespace detail {
-void ReportHandlerFailure(const char* what) { Log::Errorf("a notification handler failed: {}", what); }
+void ReportHandlerFailure(const char* what) {
+  Log::Errorf("a notification handler failed: {}", what);
+}
 }  // namespace detail
 
 std::string_view ToString(LogChannel channel) {
   switch (channel) {
-    case LogChannel::Debug: return "debug";
-    case LogChannel::Info: return "info";
-    case LogChannel::Warning: return "warning";
-    case LogChannel::Error: return "error";
+    case LogChannel::Debug:
+      return "debug";
+    case LogChannel::Info:
+      return "info";
+    case LogChannel::Warning:
+      return "warning";
+    case LogChannel::Error:
+      return "error";
   }
   return "info";
 }
@@ -47,10 +53,18 @@ void Log::Write(LogChannel channel, std::string_view text) {
   for (std::size_t i = 0; i < sinks.size(); ++i) sinks[i]->Write(channel, text);
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
-void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
-bool Log::DebugEnabled() { return g_debugEnabled; }
-void Log::SetDebugEnabled(bool enabled) { g_debugEnabled = enabled; }
+void Log::AddSink(LogSink* sink) {
+  Sinks().push_back(sink);
+}
+void Log::RemoveSink(LogSink* sink) {
+  std::erase(Sinks(), sink);
+}
+bool Log::DebugEnabled() {
+  return g_debugEnabled;
+}
+void Log::SetDebugEnabled(bool enabled) {
+  g_debugEnabled = enabled;
+}
 
 std::string ColourMarkupToAnsi(std::string_view text) {
   std::string out;
@@ -79,18 +93,29 @@ ConsoleLogSink::ConsoleLogSink() : colours(isatty(STDERR_FILENO) != 0) {}
 void ConsoleLogSink::Write(LogChannel channel, std::string_view text) {
   std::string line;
   switch (channel) {
-    case LogChannel::Debug: line = "debug: "; break;
-    case LogChannel::Info: break;
-    case LogChannel::Warning: line = colours ? "\x1b[33mwarning:\x1b[0m " : "warning: "; break;
-    case LogChannel::Error: line = colours ? "\x1b[31merror:\x1b[0m " : "error: "; break;
+    case LogChannel::Debug:
+      line = "debug: ";
+      break;
+    case LogChannel::Info:
+      break;
+    case LogChannel::Warning:
+      line = colours ? "\x1b[33mwarning:\x1b[0m " : "warning: ";
+      break;
+    case LogChannel::Error:
+      line = colours ? "\x1b[31merror:\x1b[0m " : "error: ";
+      break;
   }
   line += colours ? ColourMarkupToAnsi(text) : std::string(text);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-CaptureLogSink::CaptureLogSink() { Log::AddSink(this); }
-CaptureLogSink::~CaptureLogSink() { Log::RemoveSink(this); }
+CaptureLogSink::CaptureLogSink() {
+  Log::AddSink(this);
+}
+CaptureLogSink::~CaptureLogSink() {
+  Log::RemoveSink(this);
+}
 
 void CaptureLogSink::Write(LogChannel channel, std::string_view text) {
   lines.push_back({channel, std::string(text)});
@@ -104,8 +129,8 @@ std::vector<std::string> CaptureLogSink::Texts(LogChannel channel) const {
 }
 
 int CaptureLogSink::Count(LogChannel channel) const {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                        [&](const Line& l) { return l.channel == channel; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.channel == channel; }));
 }
 
 bool CaptureLogSink::Contains(std::string_view text) const {

@@ -20,12 +20,14 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
 
   // False when null, when the object was destroyed, or when its memory is gone.
   explicit operator bool() const { return Alive(); }
-  bool Alive() const { return raw_ != nullptr && !weak_.expired() && !static_cast<const Object*>(raw_)->IsDestroyed(); }
+  bool Alive() const {
+    return raw_ != nullptr && !weak_.expired() && !static_cast<const Object*>(raw_)->IsDestroyed();
+  }
 
   // The object, even if destroyed, as long as its memory lives; null otherwise.
   T* Get() const { return raw_ != nullptr && !weak_.expired() ? raw_ : nullptr; }

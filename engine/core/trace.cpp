@@ -43,7 +43,8 @@ bool Trace::Open(const std::string& path, std::string* error) {
   } else {
     s.file = std::fopen(path.c_str(), "w");
     if (s.file == nullptr) {
-      const std::string reason = fmt::format("cannot open trace file '{}' for writing: {}", path, std::strerror(errno));
+      const std::string reason =
+          fmt::format("cannot open trace file '{}' for writing: {}", path, std::strerror(errno));
       if (error != nullptr)
         *error = reason;
       else
@@ -66,7 +67,9 @@ void Trace::Close() {
   s.failed = false;
 }
 
-bool Trace::Enabled() { return State().file != nullptr; }
+bool Trace::Enabled() {
+  return State().file != nullptr;
+}
 
 void Trace::Write(std::string_view kind, nlohmann::json fields) {
   TraceState& s = State();

@@ -10,9 +10,13 @@ GestureManager::GestureManager() {
   subscription_ = Input::PointerEvents().Subscribe([this](const PointerEvent& e) { Handle(e); });
 }
 
-GestureManager::~GestureManager() { Input::PointerEvents().Unsubscribe(subscription_); }
+GestureManager::~GestureManager() {
+  Input::PointerEvents().Unsubscribe(subscription_);
+}
 
-GestureManager* GestureManager::Instance() { return &Engine::Current().Gestures(); }
+GestureManager* GestureManager::Instance() {
+  return &Engine::Current().Gestures();
+}
 
 bool GestureManager::HasInstance() {
   if (!Engine::HasCurrent()) return false;

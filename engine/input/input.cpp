@@ -29,9 +29,13 @@ InputState& S() {
 }
 }  // namespace
 
-void Input::InjectPointer(const PointerEvent& event) { S().queuedPointers.push_back(event); }
+void Input::InjectPointer(const PointerEvent& event) {
+  S().queuedPointers.push_back(event);
+}
 
-void Input::InjectKey(std::string_view key, bool down) { S().queuedKeys.push_back({std::string(key), down}); }
+void Input::InjectKey(std::string_view key, bool down) {
+  S().queuedKeys.push_back({std::string(key), down});
+}
 
 void Input::DeliverQueued() {
   InputState& s = S();
@@ -61,8 +65,12 @@ void Input::DeliverQueued() {
   }
 }
 
-const std::vector<PointerEvent>& Input::PointerEventsThisFrame() { return S().pointersThisFrame; }
-Event<const PointerEvent&>& Input::PointerEvents() { return S().pointerEvents; }
+const std::vector<PointerEvent>& Input::PointerEventsThisFrame() {
+  return S().pointersThisFrame;
+}
+Event<const PointerEvent&>& Input::PointerEvents() {
+  return S().pointerEvents;
+}
 
 std::vector<PointerRecord> Input::ActivePointers() {
   std::vector<PointerRecord> out;
@@ -70,14 +78,28 @@ std::vector<PointerRecord> Input::ActivePointers() {
   return out;
 }
 
-bool Input::GetKey(std::string_view key) { return S().held.contains(key); }
-bool Input::GetKeyDown(std::string_view key) { return S().downThisFrame.contains(key); }
-bool Input::GetKeyUp(std::string_view key) { return S().upThisFrame.contains(key); }
+bool Input::GetKey(std::string_view key) {
+  return S().held.contains(key);
+}
+bool Input::GetKeyDown(std::string_view key) {
+  return S().downThisFrame.contains(key);
+}
+bool Input::GetKeyUp(std::string_view key) {
+  return S().upThisFrame.contains(key);
+}
 
-glm::ivec2 Input::ScreenSize() { return S().screen; }
-void Input::SetScreenSize(glm::ivec2 pixels) { S().screen = pixels; }
-float Input::Dpi() { return S().dpi; }
-void Input::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 160.f; }
+glm::ivec2 Input::ScreenSize() {
+  return S().screen;
+}
+void Input::SetScreenSize(glm::ivec2 pixels) {
+  S().screen = pixels;
+}
+float Input::Dpi() {
+  return S().dpi;
+}
+void Input::SetDpi(float dpi) {
+  S().dpi = dpi > 0 ? dpi : 160.f;
+}
 
 void Input::Reset() {
   InputState& s = S();

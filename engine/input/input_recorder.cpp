@@ -40,7 +40,9 @@ void WriteLine(nlohmann::json line) {
   }
 }
 
-nlohmann::json EventLine() { return nlohmann::json{{"frame", detail::CurrentFrame()}}; }
+nlohmann::json EventLine() {
+  return nlohmann::json{{"frame", detail::CurrentFrame()}};
+}
 
 // The wall clock is an input too (daily rewards, notification times, the first start's date): each
 // reading is recorded, in UTC ticks, and a replay hands the same readings out in the same order.
@@ -48,7 +50,8 @@ std::int64_t RecordedClock() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const std::int64_t ticks =
       DateTime::kUnixEpochTicks +
-      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, DateTime::kTicksPerSecond>>>(sinceEpoch)
+      std::chrono::duration_cast<
+          std::chrono::duration<std::int64_t, std::ratio<1, DateTime::kTicksPerSecond>>>(sinceEpoch)
           .count();
   nlohmann::json line = EventLine();
   line["clock"] = ticks;
@@ -59,9 +62,12 @@ std::int64_t RecordedClock() {
 
 const char* InputRecorder::PhaseName(PointerPhase phase) {
   switch (phase) {
-    case PointerPhase::Pressed: return "pressed";
-    case PointerPhase::Dragged: return "dragged";
-    case PointerPhase::Released: return "released";
+    case PointerPhase::Pressed:
+      return "pressed";
+    case PointerPhase::Dragged:
+      return "dragged";
+    case PointerPhase::Released:
+      return "released";
   }
   return "pressed";
 }
@@ -72,7 +78,8 @@ bool InputRecorder::Start(const std::filesystem::path& file, nlohmann::json head
   std::unique_lock lock(s.mutex);
   s.file = std::fopen(file.c_str(), "wb");
   if (s.file == nullptr) {
-    if (error) *error = fmt::format("{}: cannot write the input recording: {}", file.string(), std::strerror(errno));
+    if (error)
+      *error = fmt::format("{}: cannot write the input recording: {}", file.string(), std::strerror(errno));
     return false;
   }
   s.path = file.string();

@@ -1,10 +1,10 @@
+#include "engine/input/input_replay.h"
 #include "engine/core/json_excerpt.h"
 #include "engine/platform/application/whole_file.h"
-#include "engine/input/input_replay.h"
 
+#include <atomic>
 #include <cfloat>
 #include <climits>
-#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -34,11 +34,14 @@ const nlohmann::json* Field(const nlohmann::json& line, const char* name) {
 std::int64_t Integer(const nlohmann::json& line, const char* name, std::int64_t lo, std::int64_t hi) {
   const nlohmann::json* v = Field(line, name);
   if (v == nullptr) throw Bad{fmt::format("\"{}\" is missing", name)};
-  bool fits = v->is_number_integer() &&
-              (v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
-                                         (lo <= 0 || v->get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
-                                       : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi);
-  if (!fits) throw Bad{fmt::format("\"{}\" must be a whole number from {} to {}, not {}", name, lo, hi, JsonExcerpt(*v))};
+  bool fits =
+      v->is_number_integer() &&
+      (v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                     (lo <= 0 || v->get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
+                               : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi);
+  if (!fits)
+    throw Bad{
+        fmt::format("\"{}\" must be a whole number from {} to {}, not {}", name, lo, hi, JsonExcerpt(*v))};
   return v->get<std::int64_t>();
 }
 
@@ -77,8 +80,8 @@ void ReadHeader(const nlohmann::json& line, InputRecording& out) {
     throw Bad{"the header has no format version (\"version\")"};
   if (version->is_number_unsigned() ? version->get<std::uint64_t>() != InputRecorder::kVersion
                                     : version->get<std::int64_t>() != InputRecorder::kVersion)
-    throw Bad{fmt::format("format version {} is not one this program reads (it reads version {})", JsonExcerpt(*version),
-                          InputRecorder::kVersion)};
+    throw Bad{fmt::format("format version {} is not one this program reads (it reads version {})",
+                          JsonExcerpt(*version), InputRecorder::kVersion)};
   out.version = InputRecorder::kVersion;
   out.seed = static_cast<std::uint32_t>(Integer(line, "seed", 0, UINT32_MAX));
   if (const nlohmann::json* options = Field(line, "options")) {
@@ -113,14 +116,17 @@ RecordedInput ReadEvent(const nlohmann::json& line, std::int64_t lastFrame) {
     else if (name == InputRecorder::PhaseName(PointerPhase::Released))
       e.phase = PointerPhase::Released;
     else
-      throw Bad{fmt::format("\"pointer\" must be \"pressed\", \"dragged\" or \"released\", not {}", JsonExcerpt(*phase))};
+      throw Bad{fmt::format("\"pointer\" must be \"pressed\", \"dragged\" or \"released\", not {}",
+                            JsonExcerpt(*phase))};
     e.pointer.inputId = static_cast<int>(Integer(line, "id", INT_MIN, INT_MAX));
     e.pointer.position = {FloatField(line, "x"), FloatField(line, "y")};
     const nlohmann::json* time = Field(line, "time");
-    if (time == nullptr || !time->is_number() || !std::isfinite(time->get<double>()) || time->get<double>() < 0)
+    if (time == nullptr || !time->is_number() || !std::isfinite(time->get<double>()) ||
+        time->get<double>() < 0)
       throw Bad{"\"time\" must be a number of seconds, 0 or more"};
     e.time = time->get<double>();
-    e.pointer.contact = Field(line, "contact") != nullptr ? Bool(line, "contact") : e.phase != PointerPhase::Released;
+    e.pointer.contact =
+        Field(line, "contact") != nullptr ? Bool(line, "contact") : e.phase != PointerPhase::Released;
     if (const nlohmann::json* v = Field(line, "tilt")) e.pointer.tilt = Pair(*v, "tilt");
     if (Field(line, "pressure") != nullptr) e.pointer.pressure = FloatField(line, "pressure");
     if (const nlohmann::json* v = Field(line, "radius")) e.pointer.radius = Pair(*v, "radius");
@@ -173,7 +179,8 @@ InputRecordingParse ParseInputRecording(std::string_view text, const std::string
         if (!Bool(line, "end")) throw Bad{"\"end\" must be true"};
         std::int64_t frames = Integer(line, "frame", 0, INT64_MAX);
         if (frames < lastFrame && !recording.events.empty())
-          throw Bad{fmt::format("the run ends at frame {}, before its last event (frame {})", frames, lastFrame)};
+          throw Bad{
+              fmt::format("the run ends at frame {}, before its last event (frame {})", frames, lastFrame)};
         recording.endFrame = frames;
       } else {
         RecordedInput event = ReadEvent(line, lastFrame);
@@ -186,7 +193,8 @@ InputRecordingParse ParseInputRecording(std::string_view text, const std::string
     }
   }
   if (!header)
-    return {std::nullopt, fmt::format("{}:1: the file is empty; an input recording begins with its header line", file)};
+    return {std::nullopt,
+            fmt::format("{}:1: the file is empty; an input recording begins with its header line", file)};
   return {std::move(recording), {}};
 }
 
@@ -213,15 +221,21 @@ InputReplay::InputReplay(InputRecording recording) : recording_(std::move(record
   });
 }
 
-InputReplay::~InputReplay() { DateTime::SetUtcClock({}); }
+InputReplay::~InputReplay() {
+  DateTime::SetUtcClock({});
+}
 
 void InputReplay::PollInput() {
   const std::int64_t frame = Engine::Current().GetTime().frameCount;
   while (next_ < recording_.events.size() && recording_.events[next_].frame <= frame) {
     const RecordedInput& e = recording_.events[next_++];
     switch (e.kind) {
-      case RecordedInput::Kind::Pointer: Input::InjectPointer(e.pointer); break;
-      case RecordedInput::Kind::Key: Input::InjectKey(e.key, e.on); break;
+      case RecordedInput::Kind::Pointer:
+        Input::InjectPointer(e.pointer);
+        break;
+      case RecordedInput::Kind::Key:
+        Input::InjectKey(e.key, e.on);
+        break;
       case RecordedInput::Kind::Focus:
         // As the window reports it: losing focus pauses the game, regaining it resumes.
         Application::NotifyFocus(e.on);

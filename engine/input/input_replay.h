@@ -35,11 +35,11 @@ struct InputRecording {
   int version = 0;
   std::uint32_t seed = 0;
   nlohmann::json options = nlohmann::json::object();  // the recorded run's options, by name
-  glm::ivec2 screen{720, 1280};                        // pixels
+  glm::ivec2 screen{720, 1280};                       // pixels
   float dpi = 160.f;
-  std::vector<RecordedInput> events;  // in recorded order, frames never going back
+  std::vector<RecordedInput> events;        // in recorded order, frames never going back
   std::vector<std::int64_t> clockReadings;  // the wall clock as the run read it, UTC ticks, in order
-  std::optional<std::int64_t> endFrame;  // frames the recorded run ran; absent when it was cut short
+  std::optional<std::int64_t> endFrame;     // frames the recorded run ran; absent when it was cut short
 };
 
 struct InputRecordingParse {

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-bool IsFinger(int id) { return id != PointerIds::kRightMouse && id != PointerIds::kMiddleMouse; }
+bool IsFinger(int id) {
+  return id != PointerIds::kRightMouse && id != PointerIds::kMiddleMouse;
+}
 }  // namespace
 
 void PanGesture::Reset() {

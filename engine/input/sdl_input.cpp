@@ -13,10 +13,14 @@ namespace engine {
 namespace {
 int ButtonId(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return PointerIds::kLeftMouse;
-    case SDL_BUTTON_RIGHT: return PointerIds::kRightMouse;
-    case SDL_BUTTON_MIDDLE: return PointerIds::kMiddleMouse;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return PointerIds::kLeftMouse;
+    case SDL_BUTTON_RIGHT:
+      return PointerIds::kRightMouse;
+    case SDL_BUTTON_MIDDLE:
+      return PointerIds::kMiddleMouse;
+    default:
+      return 0;
   }
 }
 
@@ -34,7 +38,8 @@ void Send(PointerPhase phase, int id, glm::vec2 position, double time) {
 const char* KeyName(int sdlKeycode, char* buffer, int size) {
   const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
   int i = 0;
-  for (; name[i] != '\0' && i < size - 1; ++i) buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  for (; name[i] != '\0' && i < size - 1; ++i)
+    buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
   buffer[i] = '\0';
   return buffer;
 }
@@ -53,7 +58,8 @@ int SdlInput::FingerId(long long sdlFinger, bool create) {
 void SdlInput::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize, double time) {
   glm::vec2 scale = glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
   auto mousePixels = [&](int x, int y) {
-    return glm::vec2(static_cast<float>(x) * scale.x, static_cast<float>(drawableSize.y) - static_cast<float>(y) * scale.y);
+    return glm::vec2(static_cast<float>(x) * scale.x,
+                     static_cast<float>(drawableSize.y) - static_cast<float>(y) * scale.y);
   };
   auto touchPixels = [&](float x, float y) {
     return glm::vec2(x * static_cast<float>(drawableSize.x), (1.f - y) * static_cast<float>(drawableSize.y));
@@ -123,7 +129,8 @@ void SdlInput::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 
       Input::InjectKey(name, event.type == SDL_KEYDOWN);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -11,9 +11,13 @@ std::function<bool(glm::vec2)>& Test() {
 }
 }  // namespace
 
-void UiHitTest::SetTest(std::function<bool(glm::vec2 pixels)> test) { Test() = std::move(test); }
+void UiHitTest::SetTest(std::function<bool(glm::vec2 pixels)> test) {
+  Test() = std::move(test);
+}
 
-bool UiHitTest::IsOverUi(glm::vec2 pixels) { return Test() ? Test()(pixels) : false; }
+bool UiHitTest::IsOverUi(glm::vec2 pixels) {
+  return Test() ? Test()(pixels) : false;
+}
 
 bool UiHitTest::IsPointerOverUi(int pointerId) {
   for (const auto& p : Input::ActivePointers())

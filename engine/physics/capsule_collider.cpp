@@ -36,9 +36,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(glm::vec3 scale, b
   float radius = 0, halfSegment = 0;
   WorldSize(scale, radius, halfSegment);
   switch (direction_) {
-    case Axis::X: return std::make_unique<btCapsuleShapeX>(radius, halfSegment * 2);
-    case Axis::Z: return std::make_unique<btCapsuleShapeZ>(radius, halfSegment * 2);
-    case Axis::Y: break;
+    case Axis::X:
+      return std::make_unique<btCapsuleShapeX>(radius, halfSegment * 2);
+    case Axis::Z:
+      return std::make_unique<btCapsuleShapeZ>(radius, halfSegment * 2);
+    case Axis::Y:
+      break;
   }
   return std::make_unique<btCapsuleShape>(radius, halfSegment * 2);
 }

@@ -14,7 +14,9 @@ using physics_detail::ToGlm;
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(*this); }
+void Collider::OnEnable() {
+  PhysicsWorld::Current().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
   if (world_ != nullptr) world_->RemoveCollider(*this);
@@ -49,15 +51,18 @@ namespace physics_detail {
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   if (object == nullptr) return nullptr;
   switch (object->getUserIndex()) {
-    case kColliderObject: return static_cast<Collider*>(object->getUserPointer());
+    case kColliderObject:
+      return static_cast<Collider*>(object->getUserPointer());
     case kRigidBodyObject: {
       const auto* body = static_cast<const RigidBody*>(object->getUserPointer());
       const auto& members = body->Colliders();
       if (members.empty()) return nullptr;
       if (members.size() == 1 || childIndex < 0) return members.front();
-      return childIndex < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(childIndex)] : nullptr;
+      return childIndex < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(childIndex)]
+                                                           : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -78,12 +78,12 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;  // attached body (member of its shape or moving with it)
   bool member_ = false;        // part of body_'s own shape
   std::unique_ptr<btCollisionShape> shape_;
-  glm::vec3 builtScale_{0.f};  // world scale shape_ was built for
-  bool builtDynamic_ = false;  // shape_ was built for a moving rigid body
+  glm::vec3 builtScale_{0.f};                  // world scale shape_ was built for
+  bool builtDynamic_ = false;                  // shape_ was built for a moving rigid body
   std::unique_ptr<btCollisionObject> object_;  // when not a member: our own Bullet object
   glm::vec3 placedPosition_{0.f};              // the object's pose object_ was last given
   glm::quat placedRotation_{1.f, 0.f, 0.f, 0.f};
-  const Transform* placedParent_ = nullptr;    // its parent then: a new parent may bring a body
+  const Transform* placedParent_ = nullptr;  // its parent then: a new parent may bring a body
   // Under a parent: its transform's world version when the sync last found it in place (valid
   // while synced_). The same version means nothing here or above has changed since.
   std::uint32_t syncedVersion_ = 0;

@@ -9,15 +9,19 @@
 
 namespace engine {
 
-SceneObject& Collision::Object() const { return collider->GetSceneObject(); }
+SceneObject& Collision::Object() const {
+  return collider->GetSceneObject();
+}
 
-Transform& Collision::GetTransform() const { return collider->GetTransform(); }
+Transform& Collision::GetTransform() const {
+  return collider->GetTransform();
+}
 
 const ContactPoint& Collision::GetContact(int index) const {
   if (index < 0 || index >= ContactCount())
-    throw std::out_of_range(
-        fmt::format("contact {} asked for, but this collision has {} contact points; check ContactCount() first",
-                    index, ContactCount()));
+    throw std::out_of_range(fmt::format(
+        "contact {} asked for, but this collision has {} contact points; check ContactCount() first", index,
+        ContactCount()));
   return contacts[static_cast<std::size_t>(index)];
 }
 

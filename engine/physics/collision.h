@@ -30,8 +30,8 @@ struct Collision {
   std::span<const ContactPoint> contacts;
   glm::vec3 impulse{0.f};  // N·s the solver pushed this side with during the step
 
-  SceneObject& Object() const;        // the other collider's object
-  Transform& GetTransform() const;    // the other collider's transform
+  SceneObject& Object() const;      // the other collider's object
+  Transform& GetTransform() const;  // the other collider's transform
   int ContactCount() const { return static_cast<int>(contacts.size()); }
   // Throws std::out_of_range for an index outside [0, ContactCount()).
   const ContactPoint& GetContact(int index) const;

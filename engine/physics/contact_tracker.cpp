@@ -14,9 +14,9 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/scene/transform.h"
 #include "engine/scene/handler_calls.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 
@@ -40,13 +40,15 @@ std::uint64_t NextListenerCheck() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-bool InPlay(const Collider& c) { return c.InWorld() && !c.IsDestroyed(); }
+bool InPlay(const Collider& c) {
+  return c.InWorld() && !c.IsDestroyed();
+}
 
 // The transform and our own colliders and bodies have no physics handlers (a subclass has a
 // name of its own and is called). Skipping them keeps a pile of debris nearly free.
 bool MayListen(const Component& c) {
   static const std::array<const std::string*, 6> silent = {
-      &TypeName<Transform>(),     &TypeName<BoxCollider>(),  &TypeName<SphereCollider>(),
+      &TypeName<Transform>(),       &TypeName<BoxCollider>(),  &TypeName<SphereCollider>(),
       &TypeName<CapsuleCollider>(), &TypeName<MeshCollider>(), &TypeName<RigidBody>()};
   return std::find(silent.begin(), silent.end(), &c.TypeName()) == silent.end();
 }
@@ -146,12 +148,14 @@ void ContactTracker::SortPairs(std::uint64_t largestId) {
   for (std::size_t i = 0; i < current_.size(); ++i) {
     const Pair& pair = current_[i];
     const auto index = static_cast<std::uint32_t>(i);
-    order_.push_back(narrow ? Key{pair.lowId << 32 | pair.highId, 0, index} : Key{pair.lowId, pair.highId, index});
+    order_.push_back(narrow ? Key{pair.lowId << 32 | pair.highId, 0, index}
+                            : Key{pair.lowId, pair.highId, index});
   }
   std::sort(order_.begin(), order_.end());
   // Two manifolds for one pair of colliders (rare): the first one speaks for the pair.
-  order_.erase(std::unique(order_.begin(), order_.end(), [](const Key& a, const Key& b) { return a.SamePair(b); }),
-               order_.end());
+  order_.erase(
+      std::unique(order_.begin(), order_.end(), [](const Key& a, const Key& b) { return a.SamePair(b); }),
+      order_.end());
 }
 
 void ContactTracker::Notify() {
@@ -192,9 +196,15 @@ void ContactTracker::Deliver(const Pair& pair, Event event) {
   if (pair.trigger) {
     auto send = [event](Component& c, Collider& other) {
       switch (event) {
-        case Event::Enter: HandlerCalls::TriggerEnter(c, other); break;
-        case Event::Stay: HandlerCalls::TriggerStay(c, other); break;
-        case Event::Exit: HandlerCalls::TriggerExit(c, other); break;
+        case Event::Enter:
+          HandlerCalls::TriggerEnter(c, other);
+          break;
+        case Event::Stay:
+          HandlerCalls::TriggerStay(c, other);
+          break;
+        case Event::Exit:
+          HandlerCalls::TriggerExit(c, other);
+          break;
       }
     };
     ForEachLive(low.GetSceneObject(), [&](Component& c) { send(c, high); });
@@ -219,9 +229,15 @@ void ContactTracker::Deliver(const Pair& pair, Event event) {
   }
   auto send = [event](Component& c, const Collision& collision) {
     switch (event) {
-      case Event::Enter: HandlerCalls::CollisionEnter(c, collision); break;
-      case Event::Stay: HandlerCalls::CollisionStay(c, collision); break;
-      case Event::Exit: HandlerCalls::CollisionExit(c, collision); break;
+      case Event::Enter:
+        HandlerCalls::CollisionEnter(c, collision);
+        break;
+      case Event::Stay:
+        HandlerCalls::CollisionStay(c, collision);
+        break;
+      case Event::Exit:
+        HandlerCalls::CollisionExit(c, collision);
+        break;
     }
   };
   if (lowListens) ForEachLive(low.GetSceneObject(), [&](Component& c) { send(c, fromLow); });

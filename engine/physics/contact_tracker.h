@@ -40,7 +40,7 @@ class ContactTracker {
     Collider* high = nullptr;
     bool trigger = false;
     std::uint32_t firstPoint = 0, pointCount = 0;  // into points_, seen from `low`
-    glm::vec3 impulse{0.f};                         // on `low`, N·s
+    glm::vec3 impulse{0.f};                        // on `low`, N·s
     bool operator<(const Pair& o) const { return lowId != o.lowId ? lowId < o.lowId : highId < o.highId; }
   };
   // What this step's pairs are sorted by: 24 bytes instead of the whole record, ordered as
@@ -71,10 +71,10 @@ class ContactTracker {
   // can change who listens, so each collider's answer is looked up once per stretch (most pairs,
   // debris on the ground, have no handlers at all).
   std::uint64_t listenerCheck_ = 0;
-  std::vector<Kept> previous_;  // sorted
-  std::vector<Kept> next_;      // scratch while notifying: becomes previous_
-  std::vector<Pair> current_;   // this step's, in manifold order
-  std::vector<Key> order_;      // by collider ids, one per pair of colliders
+  std::vector<Kept> previous_;         // sorted
+  std::vector<Kept> next_;             // scratch while notifying: becomes previous_
+  std::vector<Pair> current_;          // this step's, in manifold order
+  std::vector<Key> order_;             // by collider ids, one per pair of colliders
   std::vector<ContactPoint> points_;   // this step's contact points, seen from each pair's low side
   std::vector<ContactPoint> flipped_;  // scratch: the same points seen from the high side
 };

@@ -29,8 +29,8 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
         "MeshCollider::SetMesh needs three indices per triangle, got {} indices", triangles.size()));
   for (std::uint32_t index : triangles)
     if (index >= vertices.size())
-      throw std::invalid_argument(fmt::format(
-          "MeshCollider::SetMesh got index {} for a mesh of {} vertices", index, vertices.size()));
+      throw std::invalid_argument(fmt::format("MeshCollider::SetMesh got index {} for a mesh of {} vertices",
+                                              index, vertices.size()));
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   ShapeChanged();
@@ -57,6 +57,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(glm::vec3 scale, bool
   return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
 }
 
-glm::vec3 MeshCollider::ClosestPoint(glm::vec3 worldPoint) const { return GetBounds().ClosestPoint(worldPoint); }
+glm::vec3 MeshCollider::ClosestPoint(glm::vec3 worldPoint) const {
+  return GetBounds().ClosestPoint(worldPoint);
+}
 
 }  // namespace engine

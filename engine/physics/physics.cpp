@@ -34,11 +34,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     m_collisionFilterGroup = kQueryGroup;
     m_collisionFilterMask = kBodyGroup | kStaticGroup;
   }
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int /*partA*/, int indexA,
-                           const btCollisionObjectWrapper* b, int /*partB*/, int indexB) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int /*partA*/,
+                           int indexA, const btCollisionObjectWrapper* b, int /*partB*/,
+                           int indexB) override {
     if (point.getDistance() > 0) return 0;
     bool queryIsA = a->getCollisionObject() == query;
-    Collider* c = queryIsA ? ColliderOf(b->getCollisionObject(), indexB) : ColliderOf(a->getCollisionObject(), indexA);
+    Collider* c =
+        queryIsA ? ColliderOf(b->getCollisionObject(), indexB) : ColliderOf(a->getCollisionObject(), indexA);
     if (Accepts(c, layerMask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
       found.push_back(c);
     return 0;
@@ -59,12 +61,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(result.m_collisionObject, child);
     if (!Accepts(c, layerMask, triggers)) return m_closestHitFraction;
-    btVector3 normal = normalInWorldSpace
-                           ? result.m_hitNormalLocal
-                           : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                          : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                result.m_hitNormalLocal;
     auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
-    if (same == hits.end()) hits.push_back({c, result.m_hitFraction, normal});
-    else if (result.m_hitFraction < same->fraction) *same = {c, result.m_hitFraction, normal};
+    if (same == hits.end())
+      hits.push_back({c, result.m_hitFraction, normal});
+    else if (result.m_hitFraction < same->fraction)
+      *same = {c, result.m_hitFraction, normal};
     m_collisionObject = result.m_collisionObject;  // tells Bullet something was hit
     return m_closestHitFraction;                   // keep looking: we want every collider
   }
@@ -81,7 +85,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // Keeps the nearest hit of the colliders a predicate accepts, ordered as RaycastAll orders them:
 // by distance along a ray of `reach` metres, equal distances by the lower id.
 struct FirstRayCallback : btCollisionWorld::RayResultCallback {
-  FirstRayCallback(const std::function<bool(const Collider&)>& accept, float reach) : accept(accept), reach(reach) {
+  FirstRayCallback(const std::function<bool(const Collider&)>& accept, float reach)
+      : accept(accept), reach(reach) {
     m_collisionFilterGroup = kQueryGroup;
     m_collisionFilterMask = kBodyGroup | kStaticGroup;
   }
@@ -95,8 +100,9 @@ struct FirstRayCallback : btCollisionWorld::RayResultCallback {
     if (found == nullptr || d < distance || (d == distance && c->Id() < found->Id())) {
       found = c;
       distance = d;
-      normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                  : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      normal = normalInWorldSpace
+                   ? result.m_hitNormalLocal
+                   : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     }
     m_collisionObject = result.m_collisionObject;
     return m_closestHitFraction;
@@ -222,7 +228,9 @@ std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction
   return hits.front();
 }
 
-glm::vec3 Physics::Gravity() { return PhysicsWorld::Current().Gravity(); }
+glm::vec3 Physics::Gravity() {
+  return PhysicsWorld::Current().Gravity();
+}
 
 void Physics::SetGravity(glm::vec3 metresPerSecondSquared) {
   PhysicsWorld::Current().SetGravity(metresPerSecondSquared);

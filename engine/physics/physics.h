@@ -35,8 +35,8 @@ class Physics {
                                                QueryTriggers triggers = QueryTriggers::Collide);
   // The nearest collider the ray from `origin` along `direction` (any length, not zero) meets
   // within `maxDistance` metres. A ray that starts inside a collider does not hit it.
-  static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                           unsigned layerMask = kAllLayers,
+  static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                           float maxDistance = kInfinity, unsigned layerMask = kAllLayers,
                                            QueryTriggers triggers = QueryTriggers::Collide);
   // The nearest collider the ray meets within `maxDistance` for which `accept` holds (equal
   // distances: the older collider), with the same distance RaycastAll gives it. Allocates nothing:
@@ -44,8 +44,8 @@ class Physics {
   static std::optional<RaycastHit> RaycastFirst(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 const std::function<bool(const Collider&)>& accept);
   // Every collider the ray meets, nearest first (one hit per collider).
-  static std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                            unsigned layerMask = kAllLayers,
+  static std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                            float maxDistance = kInfinity, unsigned layerMask = kAllLayers,
                                             QueryTriggers triggers = QueryTriggers::Collide);
 
   static glm::vec3 Gravity();

@@ -32,12 +32,17 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-
 // Top-level objects (most colliders) read and write their local values directly: the world
 // getters would walk an empty parent chain for each of them every step.
-glm::vec3 WorldPosition(const Transform& t) { return t.Parent() == nullptr ? t.LocalPosition() : t.Position(); }
-glm::quat WorldRotation(const Transform& t) { return t.Parent() == nullptr ? t.LocalRotation() : t.Rotation(); }
-glm::vec3 WorldScale(const Transform& t) { return glm::abs(t.Parent() == nullptr ? t.LocalScale() : t.LossyScale()); }
+glm::vec3 WorldPosition(const Transform& t) {
+  return t.Parent() == nullptr ? t.LocalPosition() : t.Position();
+}
+glm::quat WorldRotation(const Transform& t) {
+  return t.Parent() == nullptr ? t.LocalRotation() : t.Rotation();
+}
+glm::vec3 WorldScale(const Transform& t) {
+  return glm::abs(t.Parent() == nullptr ? t.LocalScale() : t.LossyScale());
+}
 
 }  // namespace
 
@@ -57,9 +62,13 @@ PhysicsWorld::PhysicsWorld()
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
 }
 
-PhysicsWorld::~PhysicsWorld() { Shutdown(); }
+PhysicsWorld::~PhysicsWorld() {
+  Shutdown();
+}
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.Physics(); }
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  return engine.Physics();
+}
 
 void PhysicsWorld::Shutdown() {
   if (shutDown_) return;
@@ -98,7 +107,9 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     }
 }
 
-int PhysicsWorld::SolverIterations() const { return world_->getSolverInfo().m_numIterations; }
+int PhysicsWorld::SolverIterations() const {
+  return world_->getSolverInfo().m_numIterations;
+}
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
   world_->getSolverInfo().m_numIterations = std::max(iterations, 1);
@@ -124,11 +135,11 @@ void PhysicsWorld::PhysicsStep(double dt) {
   // Every engine has a world from the start; one with nothing in it and no pair left to end
   // costs nothing per step.
   if (bodies_.empty() && standalone_.empty() && contacts_.PairCount() == 0) return;
-  SyncTransforms();      // moved static and kinematic colliders, teleported bodies
-  Simulate(dt);          // one Bullet step
-  WriteBackBodies();     // moving bodies put their objects where they went
+  SyncTransforms();            // moved static and kinematic colliders, teleported bodies
+  Simulate(dt);                // one Bullet step
+  WriteBackBodies();           // moving bodies put their objects where they went
   contacts_.Collect(*world_);  // the pairs that touch now
-  contacts_.Notify();    // enter, stay and exit handlers
+  contacts_.Notify();          // enter, stay and exit handlers
 }
 
 void PhysicsWorld::Simulate(double dt) {
@@ -180,7 +191,8 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
   // pose is its local values, cheaper to compare than to ask for the matrix.
   const bool parented = t.Parent() != nullptr;
   const std::uint32_t version = parented ? t.WorldVersion() : 0;
-  if (parented && collider.synced_ && version == collider.syncedVersion_ && t.Parent() == collider.placedParent_)
+  if (parented && collider.synced_ && version == collider.syncedVersion_ &&
+      t.Parent() == collider.placedParent_)
     return;
   collider.synced_ = false;
   if (collider.builtScale_ != WorldScale(t)) {
@@ -286,7 +298,8 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider, RigidBody* attach) {
-  if (collider.object_) world_->removeCollisionObject(collider.object_.get());
+  if (collider.object_)
+    world_->removeCollisionObject(collider.object_.get());
   else {
     collider.slot_ = standalone_.size();
     standalone_.push_back(&collider);
@@ -320,7 +333,8 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, RigidBody* attach) {
   }
   object->setCollisionFlags(flags);
   bool moving = attach != nullptr;
-  world_->addCollisionObject(object.get(), moving ? kBodyGroup : kStaticGroup, moving ? kBodyMask : kStaticMask);
+  world_->addCollisionObject(object.get(), moving ? kBodyGroup : kStaticGroup,
+                             moving ? kBodyMask : kStaticMask);
   collider.object_ = std::move(object);
 }
 
@@ -373,7 +387,8 @@ template <class Visit>
 void ForEachColliderBelow(const SceneObject& object, Visit&& visit) {
   for (const auto& c : object.Components())
     if (auto* collider = detail::ComponentAs<Collider>(*c); collider && !c->IsDestroyed()) visit(*collider);
-  for (const Transform* child : object.GetTransform().Children()) ForEachColliderBelow(child->GetSceneObject(), visit);
+  for (const Transform* child : object.GetTransform().Children())
+    ForEachColliderBelow(child->GetSceneObject(), visit);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ using physics_detail::ToGlm;
 RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
-void RigidBody::OnEnable() { PhysicsWorld::Current().AddBody(*this); }
+void RigidBody::OnEnable() {
+  PhysicsWorld::Current().AddBody(*this);
+}
 
 void RigidBody::OnDisable() {
   if (world_ != nullptr) world_->RemoveBody(*this);
@@ -27,10 +29,10 @@ void RigidBody::OnDisable() {
 
 void RigidBody::SetMass(float kilograms) {
   if (!(kilograms > 0) || !std::isfinite(kilograms))
-    throw std::invalid_argument(
-        fmt::format("RigidBody::SetMass needs a positive mass in kilograms, got {}; use a kinematic body for an "
-                    "immovable one",
-                    kilograms));
+    throw std::invalid_argument(fmt::format(
+        "RigidBody::SetMass needs a positive mass in kilograms, got {}; use a kinematic body for an "
+        "immovable one",
+        kilograms));
   mass_ = kilograms;
   if (world_ != nullptr) world_->RebuildBody(*this);
 }
@@ -83,7 +85,9 @@ void RigidBody::SetConstraints(RigidBodyConstraints constraints) {
   }
 }
 
-glm::vec3 RigidBody::Velocity() const { return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_; }
+glm::vec3 RigidBody::Velocity() const {
+  return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_;
+}
 
 void RigidBody::SetVelocity(glm::vec3 metresPerSecond) {
   if (kinematic_) return;
@@ -115,7 +119,9 @@ glm::quat RigidBody::Rotation() const {
   return body_ ? ToGlm(body_->getWorldTransform().getRotation()) : GetTransform().Rotation();
 }
 
-bool RigidBody::IsSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::IsSleeping() const {
+  return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void RigidBody::Sleep() {
   if (!body_ || kinematic_) return;
@@ -133,10 +139,18 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
   body_->activate(true);
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body_->applyCentralImpulse(f * mass_); break;
+    case ForceMode::Force:
+      body_->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body_->applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      body_->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyCentralImpulse(f * mass_);
+      break;
   }
 }
 
@@ -145,8 +159,12 @@ void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
   body_->activate(true);
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: body_->applyTorque(t); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+    case ForceMode::Force:
+      body_->applyTorque(t);
+      break;
+    case ForceMode::Impulse:
+      body_->applyTorqueImpulse(t);
+      break;
     case ForceMode::Acceleration: {
       // Turning rate regardless of the body's inertia: torque = I * alpha (world inertia).
       btMatrix3x3 inertia = body_->getInvInertiaTensorWorld().inverse();
@@ -165,10 +183,18 @@ void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceM
   btVector3 f = ToBt(force);
   btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: body_->applyForce(f, arm); break;
-    case ForceMode::Acceleration: body_->applyForce(f * mass_, arm); break;
-    case ForceMode::Impulse: body_->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(f * mass_, arm); break;
+    case ForceMode::Force:
+      body_->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      body_->applyForce(f * mass_, arm);
+      break;
+    case ForceMode::Impulse:
+      body_->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyImpulse(f * mass_, arm);
+      break;
   }
 }
 

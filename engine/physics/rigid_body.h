@@ -126,7 +126,7 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
-  glm::vec3 velocity_{0.f};         // kept while out of the world
+  glm::vec3 velocity_{0.f};  // kept while out of the world
   glm::vec3 angularVelocity_{0.f};
 
   PhysicsWorld* world_ = nullptr;

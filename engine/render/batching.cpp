@@ -25,8 +25,8 @@ const Material* MaterialOf(const std::vector<std::shared_ptr<Material>>& materia
 // world units and needs nothing.
 bool PatternInMeshSpace(float patternValue) {
   const auto pattern = static_cast<SurfacePattern>(std::lround(patternValue));
-  return pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Stones || pattern == SurfacePattern::Ripples ||
-         pattern == SurfacePattern::Stripes;
+  return pattern == SurfacePattern::Tiles || pattern == SurfacePattern::Stones ||
+         pattern == SurfacePattern::Ripples || pattern == SurfacePattern::Stripes;
 }
 
 // Kerb stripes change colour in a hard step. A baked corner lands a rounding error away from where
@@ -47,7 +47,9 @@ Batcher::~Batcher() {
     for (auto& [r, submesh] : batch->members) r->batches_.clear();
 }
 
-bool Batcher::Batched(const Renderer& r) { return !r.batches_.empty(); }
+bool Batcher::Batched(const Renderer& r) {
+  return !r.batches_.empty();
+}
 
 void Renderer::LeaveBatches() {
   for (const BatchSeat& seat : batches_) {
@@ -199,7 +201,8 @@ void Batcher::BatchDynamic(std::vector<DrawItem>& opaque) {
   kept_.clear();
   runs_.clear();
   for (const DrawItem& item : opaque) {
-    if (item.mesh->VertexCount() <= kDynamicVertices && item.material != nullptr && !HardEdgedPattern(item.material))
+    if (item.mesh->VertexCount() <= kDynamicVertices && item.material != nullptr &&
+        !HardEdgedPattern(item.material))
       loose_.push_back({MaterialLook::Of(item.material), loose_.size(), item});
     else
       kept_.push_back(item);
@@ -263,7 +266,8 @@ void Batcher::BatchDynamic(std::vector<DrawItem>& opaque) {
     if (run.batch == nullptr)
       kept_.push_back(first);
     else
-      kept_.push_back(DrawItem{run.batch->mesh.get(), 0, first.material, glm::mat4(1.f), 0.f, first.receiveShadows});
+      kept_.push_back(
+          DrawItem{run.batch->mesh.get(), 0, first.material, glm::mat4(1.f), 0.f, first.receiveShadows});
   }
   opaque.swap(kept_);
 }

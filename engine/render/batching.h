@@ -90,8 +90,8 @@ class Batcher {
     std::shared_ptr<Mesh> mesh;
     MaterialLook look;
     bool receiveShadows = true;
-    std::vector<Part> parts;   // what it was baked from
-    std::uint64_t frame = 0;   // the last frame that drew it
+    std::vector<Part> parts;  // what it was baked from
+    std::uint64_t frame = 0;  // the last frame that drew it
   };
   void Join(Renderer& r);
   void Bake(StaticBatch& batch);
@@ -103,7 +103,7 @@ class Batcher {
   std::vector<Renderer*> joining_;
   std::uint64_t frame_ = 0;  // counts Update calls
   std::uint64_t dynamicBakes_ = 0;
-  Mesh::Content content_;    // the lists a bake fills (swapped with the mesh's own)
+  Mesh::Content content_;  // the lists a bake fills (swapped with the mesh's own)
   std::vector<Part> parts_;
   // Dynamic batching's scratch: the items with their looks, the runs of equal looks, and the
   // meshes kept for them.

@@ -74,9 +74,15 @@ Ray Camera::ScreenPointToRay(glm::vec2 pixels) const {
   return {a, glm::normalize(b - a)};
 }
 
-void Camera::Render() { Graphics::RenderCamera(*this); }
+void Camera::Render() {
+  Graphics::RenderCamera(*this);
+}
 
-void Camera::OnEnable() { RenderWorld::Add(this); }
-void Camera::OnDisable() { RenderWorld::Remove(this); }
+void Camera::OnEnable() {
+  RenderWorld::Add(this);
+}
+void Camera::OnDisable() {
+  RenderWorld::Remove(this);
+}
 
 }  // namespace engine

@@ -22,13 +22,13 @@ class Camera : public Component {
  public:
   enum class ClearFlags { Sky, SolidColor, DepthOnly, Nothing };
 
-  float fieldOfView = 60.f;      // vertical, degrees
-  float nearClipPlane = 0.3f;    // units
-  float farClipPlane = 1000.f;   // units
+  float fieldOfView = 60.f;     // vertical, degrees
+  float nearClipPlane = 0.3f;   // units
+  float farClipPlane = 1000.f;  // units
   ClearFlags clearFlags = ClearFlags::Sky;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};  // for SolidColor
-  float depth = 0.f;             // draw order among cameras, lower first
-  int cullingMask = -1;          // layers drawn, one bit per layer
+  float depth = 0.f;                               // draw order among cameras, lower first
+  int cullingMask = -1;                            // layers drawn, one bit per layer
   // Null draws into the screen. A camera with a target draws there every frame it is enabled.
   std::shared_ptr<RenderTexture> targetTexture;
 

@@ -13,8 +13,8 @@ namespace engine {
 
 class DebugConsole : public Component, public ImGuiPanel, public LogSink {
  public:
-  int maxLines = 200;    // older lines are dropped
-  bool visible = true;   // toggled with the back-quote key
+  int maxLines = 200;   // older lines are dropped
+  bool visible = true;  // toggled with the back-quote key
 
   struct Line {
     LogChannel channel;

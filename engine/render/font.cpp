@@ -17,8 +17,8 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 // Pixels per side: the first size that holds every glyph (1024 normally does; 2048 is the
 // fallback should the set grow).
 constexpr int kAtlasSizes[] = {1024, 2048};
-constexpr float kBakedPixels = 40.f;   // glyph height in the atlas; larger text is scaled up
-constexpr int kLatinFirst = 32, kLatinCount = 224;       // ASCII and Latin-1
+constexpr float kBakedPixels = 40.f;                // glyph height in the atlas; larger text is scaled up
+constexpr int kLatinFirst = 32, kLatinCount = 224;  // ASCII and Latin-1
 constexpr int kCyrillicFirst = 0x400, kCyrillicCount = 96;
 // Single signs the game's texts use beyond Latin-1 and Cyrillic, in ascending order (Find
 // searches them by halving).
@@ -54,7 +54,7 @@ struct Font::Data {
   std::vector<stbtt_packedchar> latin = std::vector<stbtt_packedchar>(kLatinCount);
   std::vector<stbtt_packedchar> cyrillic = std::vector<stbtt_packedchar>(kCyrillicCount);
   std::vector<stbtt_packedchar> extra = std::vector<stbtt_packedchar>(kExtraCodePoints.size());
-  int atlasSize = kAtlasSizes[0];  // pixels per side of the atlas that was built
+  int atlasSize = kAtlasSizes[0];              // pixels per side of the atlas that was built
   float ascent = 0, descent = 0, lineGap = 0;  // at the baked size
   bool ok = false;
 
@@ -63,7 +63,8 @@ struct Font::Data {
       index = static_cast<int>(cp) - kLatinFirst;
       return latin.data();
     }
-    if (cp >= static_cast<char32_t>(kCyrillicFirst) && cp < static_cast<char32_t>(kCyrillicFirst + kCyrillicCount)) {
+    if (cp >= static_cast<char32_t>(kCyrillicFirst) &&
+        cp < static_cast<char32_t>(kCyrillicFirst + kCyrillicCount)) {
       index = static_cast<int>(cp) - kCyrillicFirst;
       return cyrillic.data();
     }
@@ -93,8 +94,13 @@ Font::Font() : data_(std::make_unique<Data>()) {
     stbtt_pack_range ranges[3] = {};
     ranges[0] = {kBakedPixels, kLatinFirst, nullptr, kLatinCount, data_->latin.data(), 0, 0};
     ranges[1] = {kBakedPixels, kCyrillicFirst, nullptr, kCyrillicCount, data_->cyrillic.data(), 0, 0};
-    ranges[2] = {kBakedPixels, 0, extraCodePoints.data(), static_cast<int>(extraCodePoints.size()),
-                 data_->extra.data(), 0, 0};
+    ranges[2] = {kBakedPixels,
+                 0,
+                 extraCodePoints.data(),
+                 static_cast<int>(extraCodePoints.size()),
+                 data_->extra.data(),
+                 0,
+                 0};
     // 0 when some glyph did not fit: try the next size rather than draw holes.
     packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 3) != 0;
     stbtt_PackEnd(&pack);

@@ -17,12 +17,15 @@ void FrameRateDisplay::OnEnable() {
   ImGuiLayer::Add(this);
 }
 
-void FrameRateDisplay::OnDisable() { ImGuiLayer::Remove(this); }
+void FrameRateDisplay::OnDisable() {
+  ImGuiLayer::Remove(this);
+}
 
 void FrameRateDisplay::OnUpdate() {
   windowSeconds_ += Time::unscaledDeltaTime();
   if (static_cast<std::size_t>(windowFrames_) < windowMs_.size())
-    windowMs_[static_cast<std::size_t>(windowFrames_)] = static_cast<float>(Time::unscaledDeltaTime() * 1000.0);
+    windowMs_[static_cast<std::size_t>(windowFrames_)] =
+        static_cast<float>(Time::unscaledDeltaTime() * 1000.0);
   ++windowFrames_;
   if (windowSeconds_ < averageSeconds || windowFrames_ == 0) return;
   ms_ = static_cast<float>(windowSeconds_ * 1000.0 / windowFrames_);
@@ -36,8 +39,8 @@ void FrameRateDisplay::OnUpdate() {
   const RenderSystem* render = RenderSystem::Current();
   const DrawStats drawn = render ? render->LastFrameStats() : DrawStats{};
   stats_.clear();
-  fmt::format_to(std::back_inserter(stats_), "p50 {:.1f} ms, p99 {:.1f} ms, {} draw calls, {} triangles", p50, p99,
-                 drawn.drawCalls, drawn.triangles);
+  fmt::format_to(std::back_inserter(stats_), "p50 {:.1f} ms, p99 {:.1f} ms, {} draw calls, {} triangles", p50,
+                 p99, drawn.drawCalls, drawn.triangles);
   windowSeconds_ = 0;
   windowFrames_ = 0;
 }

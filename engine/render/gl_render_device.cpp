@@ -305,7 +305,8 @@ struct Program {
 };
 
 Program Link(bool gles, const char* vertex, const char* fragment, const std::string& defines = {}) {
-  std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  std::string header =
+      gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   header += defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
@@ -334,7 +335,7 @@ Program Link(bool gles, const char* vertex, const char* fragment, const std::str
 struct GlMesh : GpuResource {
   std::weak_ptr<bool> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
-  std::size_t vboBytes = 0, iboBytes = 0;  // the buffers' sizes
+  std::size_t vboBytes = 0, iboBytes = 0;               // the buffers' sizes
   std::vector<std::pair<std::size_t, GLsizei>> ranges;  // per submesh: byte offset, index count
   ~GlMesh() override {
     if (alive.expired()) return;
@@ -379,7 +380,8 @@ void MakeTarget(GlTarget& t, int width, int height, int depthBits) {
   if (depthBits > 0) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                          width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -397,7 +399,9 @@ struct ParticleVertex {
   glm::vec4 color;
 };
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -414,8 +418,8 @@ struct GlRenderDevice::Impl {
     Program program;
     bool linked = false;
     std::uint64_t preparedView = 0;  // the view whose uniforms it holds
-    GLint model = -1, normal = -1, base = -1, emission = -1, unlit = -1, pattern = -1, patternColor = -1, rim = -1,
-          shadow = -1;
+    GLint model = -1, normal = -1, base = -1, emission = -1, unlit = -1, pattern = -1, patternColor = -1,
+          rim = -1, shadow = -1;
   };
   static constexpr int kPatterns = 6;
   std::array<LitProgram, kPatterns * 4> lit;
@@ -444,7 +448,8 @@ struct GlRenderDevice::Impl {
   GlTarget& TargetOf(RenderTexture* rt) {
     if (rt == nullptr) return screen;
     auto* t = dynamic_cast<GlTarget*>(rt->gpu.get());
-    if (t == nullptr || t->width != rt->Width() || t->height != rt->Height() || t->depthBits != rt->DepthBits()) {
+    if (t == nullptr || t->width != rt->Width() || t->height != rt->Height() ||
+        t->depthBits != rt->DepthBits()) {
       auto made = std::make_unique<GlTarget>();
       made->alive = alive;
       MakeTarget(*made, rt->Width(), rt->Height(), rt->DepthBits());
@@ -461,8 +466,8 @@ struct GlRenderDevice::Impl {
 
   static void SetFilter(FilterMode mode, bool mips) {
     GLint mag = mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = mode == FilterMode::Point ? GL_NEAREST
-                : !mips                   ? GL_LINEAR
+    GLint min = mode == FilterMode::Point       ? GL_NEAREST
+                : !mips                         ? GL_LINEAR
                 : mode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                 : GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -474,8 +479,8 @@ struct GlRenderDevice::Impl {
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool rgb = tex.Format() == TextureFormat::RGB24;
-    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, tex.Width(), tex.Height(), 0, rgb ? GL_RGB : GL_RGBA,
-                 GL_UNSIGNED_BYTE, tex.RawData().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, tex.Width(), tex.Height(), 0,
+                 rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, tex.RawData().data());
     if (tex.MipChain()) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -553,7 +558,8 @@ struct GlRenderDevice::Impl {
     }
     glBindVertexArray(m->vao);
     Fill(GL_ARRAY_BUFFER, m->vbo, m->vboBytes, data.data(), data.size() * sizeof(float));
-    Fill(GL_ELEMENT_ARRAY_BUFFER, m->ibo, m->iboBytes, indices.data(), indices.size() * sizeof(std::uint32_t));
+    Fill(GL_ELEMENT_ARRAY_BUFFER, m->ibo, m->iboBytes, indices.data(),
+         indices.size() * sizeof(std::uint32_t));
     const auto stride = static_cast<GLsizei>(floats * sizeof(float));
     const auto at = [](std::size_t floatsIn) { return reinterpret_cast<void*>(floatsIn * sizeof(float)); };
     for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
@@ -576,8 +582,8 @@ struct GlRenderDevice::Impl {
       idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
   }
 
   static GLuint StreamVao(GLuint& vbo, GLuint& ibo, bool threeD) {
@@ -596,7 +602,8 @@ struct GlRenderDevice::Impl {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt + 2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(uvAt + 2 * sizeof(float)));
     glBindVertexArray(0);
     return vao;
   }
@@ -616,8 +623,8 @@ struct GlRenderDevice::Impl {
     LitProgram& l = lit[static_cast<std::size_t>(pattern * 4 + (shadowed ? 2 : 0) + (rim ? 1 : 0))];
     if (l.linked) return l;
     l.program = Link(gles, kLitVertex, kLitFragment,
-                     fmt::format("#define PATTERN {}\n#define SHADOWED {}\n#define RIM {}\n", pattern, shadowed ? 1 : 0,
-                                 rim ? 1 : 0));
+                     fmt::format("#define PATTERN {}\n#define SHADOWED {}\n#define RIM {}\n", pattern,
+                                 shadowed ? 1 : 0, rim ? 1 : 0));
     Program& p = l.program;
     l.model = p.U("uModel");
     l.normal = p.U("uNormalMatrix");
@@ -637,7 +644,8 @@ struct GlRenderDevice::Impl {
     if (size == shadowSize) return;
     if (shadowTexture == 0) glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -776,7 +784,9 @@ GlRenderDevice::~GlRenderDevice() {
   d.alive.reset();  // meshes and targets still holding device objects only forget them now
 }
 
-glm::ivec2 GlRenderDevice::ScreenSize() const { return {impl_->screen.width, impl_->screen.height}; }
+glm::ivec2 GlRenderDevice::ScreenSize() const {
+  return {impl_->screen.width, impl_->screen.height};
+}
 
 void GlRenderDevice::BeginFrame() {
   Impl& d = *impl_;
@@ -831,8 +841,11 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
       glDrawArrays(GL_TRIANGLES, 0, 3);
       CountDraw(1);
       break;
-    case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case Camera::ClearFlags::Nothing: break;
+    case Camera::ClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Nothing:
+      break;
   }
 
   glm::mat4 viewProjection = view.projection * view.view;
@@ -895,8 +908,8 @@ void GlRenderDevice::DrawView(const CameraView& view, const DrawLists& lists, co
       second = look.patternColor;
       rimStrength = look.rim;
     }
-    Impl::LitProgram& l = d.Lit(static_cast<int>(std::lround(pattern.x)), shadowed && item.receiveShadows && !unlit,
-                                rimStrength > 0.f);
+    Impl::LitProgram& l = d.Lit(static_cast<int>(std::lround(pattern.x)),
+                                shadowed && item.receiveShadows && !unlit, rimStrength > 0.f);
     bool programChanged = false;
     if (&l != current) {
       glUseProgram(l.program.id);
@@ -1005,7 +1018,8 @@ void GlRenderDevice::DrawOverlay(std::span<const OverlayQuad> quads) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)),
                  d.overlayVertices.data(), GL_STREAM_DRAW);
     glUseProgram(d.overlay.id);
-    glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(d.screen.width), 0.f, static_cast<float>(d.screen.height));
+    glm::mat4 ortho =
+        glm::ortho(0.f, static_cast<float>(d.screen.width), 0.f, static_cast<float>(d.screen.height));
     glUniformMatrix4fv(d.overlay.U("uProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(d.overlay.U("uTexture"), 0);
     glEnable(GL_BLEND);
@@ -1050,7 +1064,8 @@ void GlRenderDevice::Present() {
     glm::ivec2 size = window_.DrawableSize();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, d.screen.width, d.screen.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.Swap();
   }
@@ -1126,9 +1141,11 @@ void GlRenderDevice::ReadPixels(RenderTexture* source, RectInt rect, Texture2D& 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::uint8_t* src = &d.readBuffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                               static_cast<std::size_t>(x)) * 4];
-      std::size_t px = static_cast<std::size_t>(y0 - rect.y + dy + y) * static_cast<std::size_t>(dest.Width()) +
-                       static_cast<std::size_t>(x0 - rect.x + dx + x);
+                                               static_cast<std::size_t>(x)) *
+                                              4];
+      std::size_t px =
+          static_cast<std::size_t>(y0 - rect.y + dy + y) * static_cast<std::size_t>(dest.Width()) +
+          static_cast<std::size_t>(x0 - rect.x + dx + x);
       std::memcpy(&raw[px * static_cast<std::size_t>(bpp)], src, static_cast<std::size_t>(bpp));
     }
   }
@@ -1149,6 +1166,8 @@ void GlRenderDevice::Release(const Texture2D& texture) {
   d.textures.erase(it);
 }
 
-void GlRenderDevice::Finish() { glFinish(); }
+void GlRenderDevice::Finish() {
+  glFinish();
+}
 
 }  // namespace engine

@@ -31,17 +31,18 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string* er
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string_view driverName = driver != nullptr ? driver : "";
   if (!options.offscreen && (driverName == "offscreen" || driverName == "dummy"))
-    Log::Warningf("no display was found (video driver '{}'): the game runs, but no window shows; "
-                  "use --headless for runs without a display",
-                  driver);
+    Log::Warningf(
+        "no display was found (video driver '{}'): the game runs, but no window shows; "
+        "use --headless for runs without a display",
+        driver);
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->offscreen_ = options.offscreen;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
   if (w->window_ == nullptr) return fail("the window could not be opened");
   w->context_ = TryContext(w->window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
   if (w->context_ == nullptr) {
@@ -80,6 +81,8 @@ float GlWindow::Dpi() const {
   return ddpi;  // per physical pixel, which is what the drawable has
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

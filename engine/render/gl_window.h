@@ -16,7 +16,7 @@ class GlWindow {
  public:
   struct Options {
     std::string title = "Vorrin Dash";
-    int width = 720;    // window size in screen coordinates: portrait, phone-shaped
+    int width = 720;  // window size in screen coordinates: portrait, phone-shaped
     int height = 1280;
     bool offscreen = false;  // use SDL's offscreen video driver (no display needed)
     bool vsync = true;

@@ -29,7 +29,9 @@ RectInt& Clip() {
   return F().clip;
 }
 // The null device draws no overlay, so nothing is queued for it.
-bool Drawing() { return !Graphics::IsNull(); }
+bool Drawing() {
+  return !Graphics::IsNull();
+}
 }  // namespace
 
 RenderDevice& Graphics::Device() {
@@ -37,8 +39,12 @@ RenderDevice& Graphics::Device() {
   return F().device;
 }
 
-RenderTexture* Graphics::Active() { return g_active; }
-void Graphics::SetActive(RenderTexture* target) { g_active = target; }
+RenderTexture* Graphics::Active() {
+  return g_active;
+}
+void Graphics::SetActive(RenderTexture* target) {
+  g_active = target;
+}
 
 void Graphics::ReadPixels(Texture2D& dest, RectInt rect, int dx, int dy) {
   Device().ReadPixels(g_active, rect, dest, dx, dy);
@@ -73,8 +79,8 @@ void Graphics::DrawRect(glm::vec2 min, glm::vec2 max, const Color& color) {
   Queue().push_back(q);
 }
 
-void Graphics::DrawTexture(glm::vec2 min, glm::vec2 max, std::shared_ptr<Texture2D> texture, const Color& tint,
-                           glm::vec2 uvMin, glm::vec2 uvMax) {
+void Graphics::DrawTexture(glm::vec2 min, glm::vec2 max, std::shared_ptr<Texture2D> texture,
+                           const Color& tint, glm::vec2 uvMin, glm::vec2 uvMax) {
   if (!Drawing()) return;
   OverlayQuad q;
   q.min = min;
@@ -112,6 +118,8 @@ glm::vec2 Graphics::MeasureText(std::string_view text, float pixelSize) {
   return font ? font->Measure(text, pixelSize) : glm::vec2(0.f);
 }
 
-void Graphics::SetOverlayClip(RectInt rect) { Clip() = rect; }
+void Graphics::SetOverlayClip(RectInt rect) {
+  Clip() = rect;
+}
 
 }  // namespace engine

@@ -48,7 +48,8 @@ class Graphics {
   static Event<>& OverlayPass();
   static void DrawRect(glm::vec2 min, glm::vec2 max, const Color& color);
   static void DrawTexture(glm::vec2 min, glm::vec2 max, std::shared_ptr<Texture2D> texture,
-                          const Color& tint = {1, 1, 1, 1}, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
+                          const Color& tint = {1, 1, 1, 1}, glm::vec2 uvMin = {0, 0},
+                          glm::vec2 uvMax = {1, 1});
   // Text with its baseline starting at `origin`, letters `pixelSize` tall.
   static void DrawText(std::string_view text, glm::vec2 origin, float pixelSize, const Color& color);
   // Width and line height of `text` in pixels.

@@ -16,8 +16,12 @@ void ImGuiLayer::Add(ImGuiPanel* panel) {
   if (std::find(l.begin(), l.end(), panel) == l.end()) l.push_back(panel);
 }
 
-void ImGuiLayer::Remove(ImGuiPanel* panel) { std::erase(List(), panel); }
+void ImGuiLayer::Remove(ImGuiPanel* panel) {
+  std::erase(List(), panel);
+}
 
-const std::vector<ImGuiPanel*>& ImGuiLayer::Panels() { return List(); }
+const std::vector<ImGuiPanel*>& ImGuiLayer::Panels() {
+  return List();
+}
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 namespace engine {
 
-void Light::OnEnable() { RenderWorld::Add(this); }
-void Light::OnDisable() { RenderWorld::Remove(this); }
+void Light::OnEnable() {
+  RenderWorld::Add(this);
+}
+void Light::OnDisable() {
+  RenderWorld::Remove(this);
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-auto Tie(const Color& c) { return std::tie(c.r, c.g, c.b, c.a); }
+auto Tie(const Color& c) {
+  return std::tie(c.r, c.g, c.b, c.a);
+}
 }  // namespace
 
 const MaterialLook& MaterialLook::Of(const Material* m) {
@@ -37,8 +39,8 @@ const MaterialLook& Material::Look() const {
 }
 
 bool MaterialLook::operator==(const MaterialLook& o) const {
-  return Tie(base) == Tie(o.base) && Tie(emission) == Tie(o.emission) && texture == o.texture && unlit == o.unlit &&
-         transparent == o.transparent &&
+  return Tie(base) == Tie(o.base) && Tie(emission) == Tie(o.emission) && texture == o.texture &&
+         unlit == o.unlit && transparent == o.transparent &&
          std::tie(pattern, patternScale, patternStrength, rim) ==
              std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim) &&
          Tie(patternColor) == Tie(o.patternColor);
@@ -50,14 +52,16 @@ bool MaterialLook::operator<(const MaterialLook& o) const {
   if (texture != o.texture) return std::less<const Texture2D*>()(texture, o.texture);
   if (std::tie(unlit, transparent) != std::tie(o.unlit, o.transparent))
     return std::tie(unlit, transparent) < std::tie(o.unlit, o.transparent);
-  if (std::tie(pattern, patternScale, patternStrength, rim) != std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim))
+  if (std::tie(pattern, patternScale, patternStrength, rim) !=
+      std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim))
     return std::tie(pattern, patternScale, patternStrength, rim) <
            std::tie(o.pattern, o.patternScale, o.patternStrength, o.rim);
   return Tie(patternColor) < Tie(o.patternColor);
 }
 
-
-Material::Material(std::string name) : Asset(std::move(name)) { colors_.emplace(kBaseColor, Color{1, 1, 1, 1}); }
+Material::Material(std::string name) : Asset(std::move(name)) {
+  colors_.emplace(kBaseColor, Color{1, 1, 1, 1});
+}
 
 std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(Name() + " (Instance)");
@@ -69,7 +73,9 @@ std::shared_ptr<Material> Material::Clone() const {
   return copy;
 }
 
-bool Material::HasColor(std::string_view name) const { return colors_.find(Canonical(name)) != colors_.end(); }
+bool Material::HasColor(std::string_view name) const {
+  return colors_.find(Canonical(name)) != colors_.end();
+}
 
 Color Material::GetColor(std::string_view name) const {
   auto it = colors_.find(Canonical(name));

@@ -1,5 +1,5 @@
-#include <atomic>
 #include "engine/render/mesh.h"
+#include <atomic>
 
 #include <stdexcept>
 
@@ -44,8 +44,8 @@ void Mesh::SetUv(std::vector<glm::vec2> uv) {
 void Mesh::SwapContent(Content& content) {
   for (std::uint32_t i : content.indices)
     if (i >= content.vertices.size())
-      throw std::out_of_range(fmt::format("mesh '{}': index {} is past its {} vertices", Name(), i,
-                                          content.vertices.size()));
+      throw std::out_of_range(
+          fmt::format("mesh '{}': index {} is past its {} vertices", Name(), i, content.vertices.size()));
   const std::size_t n = content.vertices.size();
   if (content.patternPositions.size() != n || content.patternNormals.size() != n) {
     content.patternPositions.clear();
@@ -73,19 +73,23 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh) {
-  if (submesh < 0) throw std::out_of_range(fmt::format("mesh '{}': submesh {} does not exist", Name(), submesh));
+  if (submesh < 0)
+    throw std::out_of_range(fmt::format("mesh '{}': submesh {} does not exist", Name(), submesh));
   for (std::uint32_t i : indices)
     if (i >= vertices_.size())
       throw std::out_of_range(
-          fmt::format("mesh '{}': index {} is past its {} vertices; set the vertices first", Name(), i, vertices_.size()));
-  if (static_cast<std::size_t>(submesh) >= submeshes_.size()) submeshes_.resize(static_cast<std::size_t>(submesh) + 1);
+          fmt::format("mesh '{}': index {} is past its {} vertices; set the vertices first", Name(), i,
+                      vertices_.size()));
+  if (static_cast<std::size_t>(submesh) >= submeshes_.size())
+    submeshes_.resize(static_cast<std::size_t>(submesh) + 1);
   submeshes_[static_cast<std::size_t>(submesh)] = std::move(indices);
   Changed();
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int submesh) const {
   if (submesh < 0 || submesh >= SubMeshCount())
-    throw std::out_of_range(fmt::format("mesh '{}' has {} submeshes, not {}", Name(), SubMeshCount(), submesh + 1));
+    throw std::out_of_range(
+        fmt::format("mesh '{}' has {} submeshes, not {}", Name(), SubMeshCount(), submesh + 1));
   return submeshes_[static_cast<std::size_t>(submesh)];
 }
 

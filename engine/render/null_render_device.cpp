@@ -16,12 +16,15 @@ std::vector<Color>& Pixels(RenderTexture& rt) {
 }
 }  // namespace
 
-glm::ivec2 NullRenderDevice::ScreenSize() const { return Input::ScreenSize(); }
+glm::ivec2 NullRenderDevice::ScreenSize() const {
+  return Input::ScreenSize();
+}
 
 void NullRenderDevice::DrawView(const CameraView& view, const DrawLists&, const FrameLights&) {
   Color c = view.background;
   if (view.clear == Camera::ClearFlags::Sky) c = RenderSettings::Current().skyHorizon;
-  if (view.clear == Camera::ClearFlags::Sky || view.clear == Camera::ClearFlags::SolidColor) Clear(view.target, c);
+  if (view.clear == Camera::ClearFlags::Sky || view.clear == Camera::ClearFlags::SolidColor)
+    Clear(view.target, c);
 }
 
 void NullRenderDevice::Clear(RenderTexture* target, const Color& color) {
@@ -46,16 +49,20 @@ void NullRenderDevice::Blit(const Texture2D& source, RenderTexture* target) {
       float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * static_cast<float>(sh);
       Color c;
       if (point) {
-        c = source.GetPixel(std::clamp(static_cast<int>(u), 0, sw - 1), std::clamp(static_cast<int>(v), 0, sh - 1));
+        c = source.GetPixel(std::clamp(static_cast<int>(u), 0, sw - 1),
+                            std::clamp(static_cast<int>(v), 0, sh - 1));
       } else {
         float fu = u - 0.5f, fv = v - 0.5f;
         int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
         float tx = fu - static_cast<float>(x0), ty = fv - static_cast<float>(y0);
-        auto at = [&](int sx, int sy) { return source.GetPixel(std::clamp(sx, 0, sw - 1), std::clamp(sy, 0, sh - 1)); };
+        auto at = [&](int sx, int sy) {
+          return source.GetPixel(std::clamp(sx, 0, sw - 1), std::clamp(sy, 0, sh - 1));
+        };
         Color a = at(x0, y0), b = at(x0 + 1, y0), cc = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
         auto mix = [](float p, float q, float t) { return p + (q - p) * t; };
         auto mix2 = [&](float p, float q, float r, float s) { return mix(mix(p, q, tx), mix(r, s, tx), ty); };
-        c = {mix2(a.r, b.r, cc.r, d.r), mix2(a.g, b.g, cc.g, d.g), mix2(a.b, b.b, cc.b, d.b), mix2(a.a, b.a, cc.a, d.a)};
+        c = {mix2(a.r, b.r, cc.r, d.r), mix2(a.g, b.g, cc.g, d.g), mix2(a.b, b.b, cc.b, d.b),
+             mix2(a.a, b.a, cc.a, d.a)};
       }
       px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = c;
     }
@@ -70,7 +77,8 @@ void NullRenderDevice::ReadPixels(RenderTexture* source, RectInt rect, Texture2D
       int sx = rect.x + x, sy = rect.y + y, tx = dx + x, ty = dy + y;
       if (sx < 0 || sy < 0 || sx >= size.x || sy >= size.y) continue;
       if (tx < 0 || ty < 0 || tx >= dest.Width() || ty >= dest.Height()) continue;
-      Color c = px ? (*px)[static_cast<std::size_t>(sy) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(sx)]
+      Color c = px ? (*px)[static_cast<std::size_t>(sy) * static_cast<std::size_t>(size.x) +
+                           static_cast<std::size_t>(sx)]
                    : screen_;
       dest.SetPixel(tx, ty, c);
     }

@@ -34,7 +34,7 @@ class OverlayOrder {
  private:
   struct Batch {
     std::uint32_t head = 0, tail = 0, count = 0;  // a list through next_
-    glm::vec2 lo{0.f}, hi{0.f};                  // the box round its quads' pixels
+    glm::vec2 lo{0.f}, hi{0.f};                   // the box round its quads' pixels
   };
   std::vector<Batch> batches_;
   std::vector<std::uint32_t> next_;

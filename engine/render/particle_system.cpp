@@ -101,8 +101,12 @@ void ParticleSystem::OnEnable() {
   }
 }
 
-void ParticleSystem::OnDisable() { RenderWorld::Remove(this); }
+void ParticleSystem::OnDisable() {
+  RenderWorld::Remove(this);
+}
 
-void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime() * std::max(0.f, simulationSpeed)); }
+void ParticleSystem::OnUpdate() {
+  Simulate(Time::deltaTime() * std::max(0.f, simulationSpeed));
+}
 
 }  // namespace engine

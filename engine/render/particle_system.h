@@ -25,19 +25,19 @@ class ParticleSystem : public Component {
   };
 
   // Main settings.
-  float duration = 5.f;        // seconds of one emission cycle
-  bool loop = true;            // start a new cycle at the end of each
-  bool playOnAwake = true;     // play when first enabled
-  float startLifetime = 1.f;   // seconds
-  float startSpeed = 3.f;      // units per second
-  float startSize = 0.3f;      // units across
+  float duration = 5.f;       // seconds of one emission cycle
+  bool loop = true;           // start a new cycle at the end of each
+  bool playOnAwake = true;    // play when first enabled
+  float startLifetime = 1.f;  // seconds
+  float startSpeed = 3.f;     // units per second
+  float startSize = 0.3f;     // units across
   Color startColor{1.f, 1.f, 1.f, 1.f};
-  float gravity = 0.f;         // units per second squared, pulling down
-  float coneAngle = 20.f;      // degrees either side of the forward axis
-  int maxParticles = 500;      // alive at once
-  float simulationSpeed = 1.f; // 2 runs twice as fast
+  float gravity = 0.f;          // units per second squared, pulling down
+  float coneAngle = 20.f;       // degrees either side of the forward axis
+  int maxParticles = 500;       // alive at once
+  float simulationSpeed = 1.f;  // 2 runs twice as fast
   // Emission.
-  float rateOverTime = 10.f;   // particles per second
+  float rateOverTime = 10.f;  // particles per second
   // Over the lifetime the colour goes from startColor to endColor and the size from startSize to
   // startSize * endSize.
   Color endColor{1.f, 1.f, 1.f, 0.f};
@@ -73,8 +73,8 @@ class ParticleSystem : public Component {
   int count_ = 0;
   bool playing_ = false;
   bool awoken_ = false;
-  float cycleTime_ = 0.f;   // seconds into the current cycle
-  float emitDebt_ = 0.f;    // particles owed by the rate, fractional
+  float cycleTime_ = 0.f;  // seconds into the current cycle
+  float emitDebt_ = 0.f;   // particles owed by the rate, fractional
   std::uint32_t rng_ = 0;
 };
 

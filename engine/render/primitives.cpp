@@ -10,16 +10,16 @@ namespace engine {
 
 namespace {
 // Adds a flat quad a, b, c, d (in winding order) to the lists.
-void AddQuad(std::vector<glm::vec3>& v, std::vector<glm::vec2>& uv, std::vector<std::uint32_t>& idx, glm::vec3 a,
-             glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+void AddQuad(std::vector<glm::vec3>& v, std::vector<glm::vec2>& uv, std::vector<std::uint32_t>& idx,
+             glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
   auto base = static_cast<std::uint32_t>(v.size());
   v.insert(v.end(), {a, b, c, d});
   uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void AddTriangle(std::vector<glm::vec3>& v, std::vector<glm::vec2>& uv, std::vector<std::uint32_t>& idx, glm::vec3 a,
-                 glm::vec3 b, glm::vec3 c) {
+void AddTriangle(std::vector<glm::vec3>& v, std::vector<glm::vec2>& uv, std::vector<std::uint32_t>& idx,
+                 glm::vec3 a, glm::vec3 b, glm::vec3 c) {
   auto base = static_cast<std::uint32_t>(v.size());
   v.insert(v.end(), {a, b, c});
   uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}});
@@ -44,12 +44,12 @@ std::shared_ptr<Mesh> Primitives::Box(glm::vec3 size) {
   std::vector<glm::vec2> uv;
   std::vector<std::uint32_t> idx;
   // Each face: corners such that cross(b - a, c - a) points along the outward normal.
-  AddQuad(v, uv, idx, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z});        // +x
-  AddQuad(v, uv, idx, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z});    // -x
-  AddQuad(v, uv, idx, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z});        // +y
-  AddQuad(v, uv, idx, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z});    // -y
-  AddQuad(v, uv, idx, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z});        // +z
-  AddQuad(v, uv, idx, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z});    // -z
+  AddQuad(v, uv, idx, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z});      // +x
+  AddQuad(v, uv, idx, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z});  // -x
+  AddQuad(v, uv, idx, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z});      // +y
+  AddQuad(v, uv, idx, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z});  // -y
+  AddQuad(v, uv, idx, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z});      // +z
+  AddQuad(v, uv, idx, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z});  // -z
   return Finish("Box", std::move(v), std::move(uv), std::move(idx));
 }
 
@@ -68,7 +68,8 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int rings, int segments) 
   auto point = [&](int ring, int seg) {
     float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);  // from the top
     float phi = glm::two_pi<float>() * static_cast<float>(seg) / static_cast<float>(segments);
-    return radius * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    return radius *
+           glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
   };
   std::vector<glm::vec3> v;
   std::vector<glm::vec2> uv;

@@ -30,7 +30,7 @@ struct DrawItem {
   int submesh = 0;
   const Material* material = nullptr;
   glm::mat4 model{1.f};
-  float distance = 0.f;  // from the camera, for sorting transparent items
+  float distance = 0.f;        // from the camera, for sorting transparent items
   bool receiveShadows = true;  // the sun's shadow map darkens it
 };
 
@@ -73,8 +73,8 @@ struct DrawLists {
   std::vector<DrawItem> opaque;       // in any order
   std::vector<DrawItem> transparent;  // far to near
   std::vector<const ParticleSystem*> particles;
-  ShadowMapPass shadow;                // drawn first when enabled
-  std::vector<BlobShadowItem> blobs;   // drawn over the opaque items
+  ShadowMapPass shadow;               // drawn first when enabled
+  std::vector<BlobShadowItem> blobs;  // drawn over the opaque items
   void Clear() {
     opaque.clear();
     transparent.clear();
@@ -87,11 +87,11 @@ struct DrawLists {
 
 // One textured, tinted rectangle of the overlay (the UI), in screen pixels.
 struct OverlayQuad {
-  glm::vec2 min{0.f}, max{0.f};         // pixels, bottom-left origin
+  glm::vec2 min{0.f}, max{0.f};  // pixels, bottom-left origin
   glm::vec2 uvMin{0.f}, uvMax{1.f};
   Color color{1, 1, 1, 1};
-  std::shared_ptr<Texture2D> texture;   // null: plain colour
-  RectInt clip{0, 0, 0, 0};             // scissor rectangle; width 0 means none
+  std::shared_ptr<Texture2D> texture;  // null: plain colour
+  RectInt clip{0, 0, 0, 0};            // scissor rectangle; width 0 means none
 };
 
 // What the device was asked to draw since the last reset (the render system resets it every frame):

@@ -22,9 +22,12 @@ bool ParseShadowQuality(const char* text, ShadowQuality& out) {
 
 const char* ShadowQualityName(ShadowQuality quality) {
   switch (quality) {
-    case ShadowQuality::Off: return "off";
-    case ShadowQuality::Blob: return "blob";
-    case ShadowQuality::Map: return "map";
+    case ShadowQuality::Off:
+      return "off";
+    case ShadowQuality::Blob:
+      return "blob";
+    case ShadowQuality::Map:
+      return "map";
   }
   return "map";
 }

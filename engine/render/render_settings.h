@@ -17,7 +17,7 @@ enum class ShadowQuality {
 struct RenderSettings {
   // Ambient light from above (the sky) and from below (light bounced off the ground); a surface
   // gets a blend by how far its normal points up, so tops read lighter than undersides.
-  Color ambient{0.55f, 0.6f, 0.7f, 1.f};        // a face looking straight up
+  Color ambient{0.55f, 0.6f, 0.7f, 1.f};          // a face looking straight up
   Color ambientGround{0.42f, 0.38f, 0.34f, 1.f};  // a face looking straight down
   // Light from behind a character's outline (materials with "_RimLight" above 0 only), so the
   // hero and the enemies stand out from the track in any palette.
@@ -25,16 +25,16 @@ struct RenderSettings {
   float rimPower = 3.f;  // higher: a thinner rim (2 broad .. 5 thin)
 
   ShadowQuality shadows = ShadowQuality::Map;
-  float shadowDistance = 32.f;   // units from the camera the map covers; shadows fade out before it
-  int shadowMapSize = 1024;      // texels on a side (2048 on a strong device)
-  float shadowStrength = 0.7f;   // share of the sunlight a shadow takes away (0 none, 1 all)
+  float shadowDistance = 32.f;  // units from the camera the map covers; shadows fade out before it
+  int shadowMapSize = 1024;     // texels on a side (2048 on a strong device)
+  float shadowStrength = 0.7f;  // share of the sunlight a shadow takes away (0 none, 1 all)
 
   Color skyTop{0.47f, 0.69f, 0.92f, 1.f};      // at the top of the screen
   Color skyHorizon{0.86f, 0.92f, 0.97f, 1.f};  // at the bottom of the screen
   bool fog = true;
   Color fogColor{0.86f, 0.92f, 0.97f, 1.f};
-  float fogStart = 60.f;   // units from the camera where fog begins
-  float fogEnd = 220.f;    // units where only fog is left
+  float fogStart = 60.f;  // units from the camera where fog begins
+  float fogEnd = 220.f;   // units where only fog is left
 
   static RenderSettings& Current();
   static void Reset() { Current() = RenderSettings{}; }

@@ -17,8 +17,12 @@ namespace engine {
 namespace {
 RenderSystem* g_current = nullptr;
 
-bool Drawable(const Renderer& r) { return r.IsActiveAndEnabled(); }
-bool InMask(const Camera& c, const Component& r) { return (c.cullingMask >> r.GetSceneObject().Layer()) & 1; }
+bool Drawable(const Renderer& r) {
+  return r.IsActiveAndEnabled();
+}
+bool InMask(const Camera& c, const Component& r) {
+  return (c.cullingMask >> r.GetSceneObject().Layer()) & 1;
+}
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {
@@ -36,9 +40,13 @@ RenderSystem::~RenderSystem() {
   if (g_current == this) g_current = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+  return g_current;
+}
 
-void RenderSystem::Shutdown() { overlay_.clear(); }
+void RenderSystem::Shutdown() {
+  overlay_.clear();
+}
 
 CameraView RenderSystem::ViewOf(const Camera& camera) const {
   CameraView v;
@@ -126,8 +134,9 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
     const auto& materials = r->SharedMaterials();
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
       if (mesh->GetTriangles(s).empty()) continue;
-      const Material* m = materials.empty() ? nullptr
-                          : materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)].get();
+      const Material* m = materials.empty()
+                              ? nullptr
+                              : materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)].get();
       DrawItem item{mesh, s, m, model, distance, r->receiveShadows};
       if (m != nullptr && m->IsTransparent())
         lists_.transparent.push_back(item);
@@ -139,7 +148,8 @@ void RenderSystem::BuildLists(const Camera& camera, const CameraView& view) {
   // What stands still is drawn by its static batches.
   for (const auto& batch : batcher_.Batches()) {
     if (!batching_) break;
-    if (!((camera.cullingMask >> batch->layer) & 1) || !Camera::BoxInView(vp, batch->mesh->GetBounds())) continue;
+    if (!((camera.cullingMask >> batch->layer) & 1) || !Camera::BoxInView(vp, batch->mesh->GetBounds()))
+      continue;
     lists_.opaque.push_back(DrawItem{batch->mesh.get(), 0, batch->material.get(), glm::mat4(1.f),
                                      glm::length(batch->mesh->GetBounds().center - view.position),
                                      batch->receiveShadows});
@@ -178,7 +188,8 @@ void RenderSystem::Render() {
     return at != bt ? at : a->depth < b->depth;
   };
   for (std::size_t i = 1; i < cameras_.size(); ++i)
-    for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+    for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   viewProj_.clear();
   for (Camera* c : cameras_) viewProj_.push_back(c->ViewProjection());
   UpdateVisibility();

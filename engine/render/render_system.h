@@ -50,10 +50,10 @@ class RenderSystem : public EngineSystem {
   CameraView ViewOf(const Camera& camera) const;
 
   std::unique_ptr<RenderDevice> device_;
-  std::vector<Camera*> cameras_;        // this frame's, in draw order
-  std::vector<glm::mat4> viewProj_;     // per camera in cameras_
-  std::vector<Renderer*> renderers_;    // snapshot of the world's
-  std::vector<Renderer*> heard_;        // the renderers whose objects listen for visibility
+  std::vector<Camera*> cameras_;                     // this frame's, in draw order
+  std::vector<glm::mat4> viewProj_;                  // per camera in cameras_
+  std::vector<Renderer*> renderers_;                 // snapshot of the world's
+  std::vector<Renderer*> heard_;                     // the renderers whose objects listen for visibility
   std::pair<std::uint64_t, std::uint64_t> heardOf_;  // the world's and the listeners' versions it is of
   bool heardKnown_ = false;
   DrawLists lists_;

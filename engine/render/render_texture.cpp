@@ -18,7 +18,8 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 RenderTexture::RenderTexture(int width, int height, int depthBits)
     : width_(width), height_(height), depthBits_(depthBits) {
   if (width < 1 || height < 1)
-    throw std::invalid_argument(fmt::format("a render texture needs at least 1 x 1 pixels, not {} x {}", width, height));
+    throw std::invalid_argument(
+        fmt::format("a render texture needs at least 1 x 1 pixels, not {} x {}", width, height));
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {

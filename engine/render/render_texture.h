@@ -28,7 +28,10 @@ class RenderTexture {
   void SetFilterMode(FilterMode mode) { filter_ = mode; }
 
   // Frees the device surface now (it is made again on next use).
-  void Release() { gpu.reset(); cpuPixels.clear(); }
+  void Release() {
+    gpu.reset();
+    cpuPixels.clear();
+  }
 
   // A surface of that size from a small pool; give it back with ReleaseTemporary.
   static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);

@@ -26,7 +26,9 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-const std::vector<Camera*>& RenderWorld::Cameras() { return L().cameras; }
+const std::vector<Camera*>& RenderWorld::Cameras() {
+  return L().cameras;
+}
 const std::vector<Renderer*>& RenderWorld::Renderers() {
   Lists& l = L();
   if (l.renderersHaveGaps) {
@@ -42,11 +44,19 @@ const std::vector<Renderer*>& RenderWorld::Renderers() {
   }
   return l.renderers;
 }
-const std::vector<Light*>& RenderWorld::Lights() { return L().lights; }
-const std::vector<ParticleSystem*>& RenderWorld::ParticleSystems() { return L().particles; }
+const std::vector<Light*>& RenderWorld::Lights() {
+  return L().lights;
+}
+const std::vector<ParticleSystem*>& RenderWorld::ParticleSystems() {
+  return L().particles;
+}
 
-void RenderWorld::Add(Camera* c) { AddOnce(L().cameras, c); }
-void RenderWorld::Remove(Camera* c) { std::erase(L().cameras, c); }
+void RenderWorld::Add(Camera* c) {
+  AddOnce(L().cameras, c);
+}
+void RenderWorld::Remove(Camera* c) {
+  std::erase(L().cameras, c);
+}
 // A renderer knows its place in the list, so that adding and removing one (a burst of debris
 // appears and goes) does not search the list.
 void RenderWorld::Add(Renderer* r) {
@@ -65,10 +75,20 @@ void RenderWorld::Remove(Renderer* r) {
   r->worldIndex_ = SIZE_MAX;
   ++l.renderersVersion;
 }
-std::uint64_t RenderWorld::RenderersVersion() { return L().renderersVersion; }
-void RenderWorld::Add(Light* l) { AddOnce(L().lights, l); }
-void RenderWorld::Remove(Light* l) { std::erase(L().lights, l); }
-void RenderWorld::Add(ParticleSystem* p) { AddOnce(L().particles, p); }
-void RenderWorld::Remove(ParticleSystem* p) { std::erase(L().particles, p); }
+std::uint64_t RenderWorld::RenderersVersion() {
+  return L().renderersVersion;
+}
+void RenderWorld::Add(Light* l) {
+  AddOnce(L().lights, l);
+}
+void RenderWorld::Remove(Light* l) {
+  std::erase(L().lights, l);
+}
+void RenderWorld::Add(ParticleSystem* p) {
+  AddOnce(L().particles, p);
+}
+void RenderWorld::Remove(ParticleSystem* p) {
+  std::erase(L().particles, p);
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Renderer::~Renderer() { LeaveBatches(); }
+Renderer::~Renderer() {
+  LeaveBatches();
+}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   ++materialsVersion_;
@@ -42,14 +44,17 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
   return GetMaterials()[0];
 }
 
-glm::mat4 Renderer::DrawMatrix() const { return GetTransform().LocalToWorldMatrix(); }
+glm::mat4 Renderer::DrawMatrix() const {
+  return GetTransform().LocalToWorldMatrix();
+}
 
 Bounds Renderer::WorldBounds() const {
   const Mesh* mesh = DrawMesh();
   const Transform& transform = GetTransform();
   const std::uint32_t world = transform.WorldVersion();
   const std::uint64_t meshVersion = mesh != nullptr ? mesh->Version() : 0;
-  if (boundsKept_ && world == boundsWorld_ && mesh == boundsMesh_ && meshVersion == boundsMeshVersion_) return bounds_;
+  if (boundsKept_ && world == boundsWorld_ && mesh == boundsMesh_ && meshVersion == boundsMeshVersion_)
+    return bounds_;
   bounds_ = mesh == nullptr ? Bounds{transform.Position(), glm::vec3(0.f)}
                             : mesh->GetBounds().Transformed(transform.LocalToWorldMatrix());
   boundsWorld_ = world;
@@ -73,7 +78,9 @@ void Renderer::UpdateVisibility(bool seen) {
   }
 }
 
-void Renderer::OnEnable() { RenderWorld::Add(this); }
+void Renderer::OnEnable() {
+  RenderWorld::Add(this);
+}
 
 void Renderer::OnDisable() {
   LeaveBatches();

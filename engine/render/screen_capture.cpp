@@ -16,7 +16,8 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureScreen(TextureFormat format) {
   return tex;
 }
 
-std::shared_ptr<Texture2D> ScreenCapture::CaptureCamera(Camera& camera, int width, int height, TextureFormat format) {
+std::shared_ptr<Texture2D> ScreenCapture::CaptureCamera(Camera& camera, int width, int height,
+                                                        TextureFormat format) {
   auto target = std::make_shared<RenderTexture>(width, height, 24);
   auto tex = Texture2D::Create(width, height, format, false);
   auto previousTarget = camera.targetTexture;
@@ -31,7 +32,8 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureCamera(Camera& camera, int widt
   return tex;
 }
 
-std::shared_ptr<Texture2D> ScreenCapture::Resize(const Texture2D& source, int width, int height, TextureFormat format) {
+std::shared_ptr<Texture2D> ScreenCapture::Resize(const Texture2D& source, int width, int height,
+                                                 TextureFormat format) {
   auto rt = RenderTexture::GetTemporary(width, height, 0);
   rt->SetFilterMode(source.GetFilterMode());
   RenderTexture* previous = Graphics::Active();

@@ -36,7 +36,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
       positions[v] = glm::vec3(m * glm::vec4(positions[v], 1.f));
       glm::mat3 n = glm::mat3(m);
       if (v < normals.size()) normals[v] = glm::normalize(n * normals[v]);
-      if (v < tangents.size()) tangents[v] = glm::vec4(glm::normalize(n * glm::vec3(tangents[v])), tangents[v].w);
+      if (v < tangents.size())
+        tangents[v] = glm::vec4(glm::normalize(n * glm::vec3(tangents[v])), tangents[v].w);
     }
   }
   out.SetVertices(std::move(positions));

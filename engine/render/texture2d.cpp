@@ -9,12 +9,10 @@
 
 #include <fmt/format.h>
 
-
 namespace engine {
 namespace {
 
 TextureDevice* g_device = nullptr;
-
 
 void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);

@@ -1,5 +1,5 @@
-#include "engine/platform/application/whole_file.h"
 #include "engine/resources/resources.h"
+#include "engine/platform/application/whole_file.h"
 
 #include <fstream>
 #include <sstream>
@@ -117,7 +117,8 @@ ResourceRequest DefaultResourceAccess::LoadAsync(const std::string& path, const 
   return request;
 }
 
-std::vector<std::shared_ptr<Asset>> DefaultResourceAccess::LoadAll(const std::string& path, const AssetType& type) {
+std::vector<std::shared_ptr<Asset>> DefaultResourceAccess::LoadAll(const std::string& path,
+                                                                   const AssetType& type) {
   std::vector<std::shared_ptr<Asset>> out;
   std::string prefix = path.empty() ? "" : path + "/";
   for (const auto& name : Resources::TemplateNames()) {
@@ -171,7 +172,9 @@ void DefaultResourceAccess::UnloadAsset(Asset* asset) {
 
 // ---------------------------------------------------------------- facade
 
-ResourceAccess& Resources::Access() { return Engine::Current().GetResources(); }
+ResourceAccess& Resources::Access() {
+  return Engine::Current().GetResources();
+}
 
 std::unique_ptr<ResourceAccess> Resources::ReplaceAccess(std::unique_ptr<ResourceAccess> next) {
   return Engine::Current().ReplaceResources(std::move(next));
@@ -182,7 +185,9 @@ void Resources::RegisterTemplate(std::string name, Template::Builder builder) {
   Reg().templates[std::move(name)] = std::move(t);
 }
 
-void Resources::RegisterShader(std::shared_ptr<Asset> shader) { Reg().shaders[shader->Name()] = std::move(shader); }
+void Resources::RegisterShader(std::shared_ptr<Asset> shader) {
+  Reg().shaders[shader->Name()] = std::move(shader);
+}
 
 void Resources::RegisterFileLoader(std::string extension, AssetType type, FileLoader loader) {
   Reg().loaders.push_back({std::move(extension), std::move(type), std::move(loader)});
@@ -200,7 +205,11 @@ std::vector<std::string> Resources::TemplateNames() {
   return names;
 }
 
-const std::filesystem::path& Resources::ContentRoot() { return Reg().contentRoot; }
-void Resources::SetContentRoot(std::filesystem::path root) { Reg().contentRoot = std::move(root); }
+const std::filesystem::path& Resources::ContentRoot() {
+  return Reg().contentRoot;
+}
+void Resources::SetContentRoot(std::filesystem::path root) {
+  Reg().contentRoot = std::move(root);
+}
 
 }  // namespace engine

@@ -91,7 +91,9 @@ class Resources {
       if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
     return out;
   }
-  static std::shared_ptr<Asset> FindShaderByName(const std::string& name) { return Access().FindShaderByName(name); }
+  static std::shared_ptr<Asset> FindShaderByName(const std::string& name) {
+    return Access().FindShaderByName(name);
+  }
   static void UnloadAsset(Asset* asset) { Access().UnloadAsset(asset); }
 
   // Puts `next` in front of resource access and returns the one it replaces (a wrapper keeps it
@@ -103,7 +105,8 @@ class Resources {
   static void RegisterTemplate(std::string name, Template::Builder builder);
   static void RegisterShader(std::shared_ptr<Asset> shader);
   // A loader for files of one extension (".png"), making an asset of `type`.
-  using FileLoader = std::function<std::shared_ptr<Asset>(const std::string& name, const std::filesystem::path& file)>;
+  using FileLoader =
+      std::function<std::shared_ptr<Asset>(const std::string& name, const std::filesystem::path& file)>;
   static void RegisterFileLoader(std::string extension, AssetType type, FileLoader loader);
   static std::shared_ptr<Template> FindTemplate(const std::string& name);
   static std::vector<std::string> TemplateNames();

@@ -48,7 +48,9 @@ void ReportRoutineFailure(std::exception_ptr error) {
   }
 }
 
-void BuryRoutine(std::shared_ptr<RoutineControl> control) { Graveyard().push_back(std::move(control)); }
+void BuryRoutine(std::shared_ptr<RoutineControl> control) {
+  Graveyard().push_back(std::move(control));
+}
 
 std::shared_ptr<RoutineControl> PrepareRoutine(Routine routine, Component* host) {
   auto handle = routine.Release();

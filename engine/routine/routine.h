@@ -121,7 +121,9 @@ struct Routine::NestedAwaiter {
   }
 };
 
-inline Routine::NestedAwaiter Routine::operator co_await() && noexcept { return NestedAwaiter{std::move(*this)}; }
+inline Routine::NestedAwaiter Routine::operator co_await() && noexcept {
+  return NestedAwaiter{std::move(*this)};
+}
 
 // Names a started routine, for stopping it. Empty when the routine could not start.
 class RoutineHandle {

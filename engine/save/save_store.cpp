@@ -1,8 +1,8 @@
 #include "engine/save/save_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
@@ -66,7 +66,6 @@ bool IsDamage(int rc) {
 Problem SqliteProblem(sqlite3* db, int rc) {
   return Problem{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsDamage(rc), rc};
 }
-
 
 // Runs a query and collects the first column of each row as text.
 std::optional<Problem> Query(sqlite3* db, std::string_view sql, std::vector<std::string>& rows) {
@@ -228,8 +227,8 @@ void SaveStore::Open() {
   }
   // Never written through a symbolic link: a link at the file's name (or a companion's) is moved
   // aside and a fresh file made; SQLite is also asked not to follow one (SQLITE_OPEN_NOFOLLOW).
-  for (const std::filesystem::path& path : {file_, WithSuffix(file_, "-wal"), WithSuffix(file_, "-shm"),
-                                            WithSuffix(file_, "-journal")}) {
+  for (const std::filesystem::path& path :
+       {file_, WithSuffix(file_, "-wal"), WithSuffix(file_, "-shm"), WithSuffix(file_, "-journal")}) {
     if (!MoveLinkAside(path, "save store")) {
       closedReason_ = fmt::format("'{}' is a symbolic link that cannot be moved aside", path.string());
       Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
@@ -240,8 +239,9 @@ void SaveStore::Open() {
     const bool existed = Exists(file_);
     std::error_code ec;
     const bool folderMissing = !std::filesystem::is_directory(FolderOf(file_), ec);
-    if (!folderMissing && (!SqliteFaults::CanWrite(FolderOf(file_)) ||
-                           (existed && std::filesystem::is_regular_file(file_, ec) && !SqliteFaults::CanWrite(file_)))) {
+    if (!folderMissing &&
+        (!SqliteFaults::CanWrite(FolderOf(file_)) ||
+         (existed && std::filesystem::is_regular_file(file_, ec) && !SqliteFaults::CanWrite(file_)))) {
       OpenReadOnly(existed);
       return;
     }
@@ -251,8 +251,8 @@ void SaveStore::Open() {
   for (int round = 0; round < 2; ++round) {
     const bool existed = Exists(file_);
     std::optional<Problem> problem;
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(
+        file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       problem = SqliteProblem(db_, rc);
       // Something that is not a file (a folder, say) stands where the store should be. A file
@@ -268,9 +268,10 @@ void SaveStore::Open() {
       // grow), but the progress in it can still be read: read-only, writes held back.
       const std::string reason = problem->reason;
       Close();
-      readOnlyFault_ = fmt::format("the disk is full or failing ({}), so the save file '{}' cannot be opened for "
-                                   "writing",
-                                   reason, file_.string());
+      readOnlyFault_ = fmt::format(
+          "the disk is full or failing ({}), so the save file '{}' cannot be opened for "
+          "writing",
+          reason, file_.string());
       OpenReadOnly(Exists(file_) && std::filesystem::file_size(file_, ec_) > 0);
       return;
     }
@@ -300,15 +301,17 @@ bool SaveStore::KeepForeignLogAside() {
   const std::filesystem::path aside = WithSuffix(log, ".foreign-" + stamp);
   std::filesystem::rename(log, aside, ec);
   if (ec) {
-    closedReason_ = fmt::format("the log '{}' is older than the save file beside it and could not be moved aside: {}",
-                                log.string(), ec.message());
+    closedReason_ =
+        fmt::format("the log '{}' is older than the save file beside it and could not be moved aside: {}",
+                    log.string(), ec.message());
     Log::Errorf("save store: {}; progress will not be kept this run", closedReason_);
     return false;
   }
   std::filesystem::rename(WithSuffix(file_, "-shm"), WithSuffix(file_, "-shm.foreign-" + stamp), ec);
-  Log::Errorf("save store: the log '{}' is older than the save file beside it (a copy put back over the file?); it "
-              "was kept aside as '{}' and not replayed into the file",
-              log.string(), aside.string());
+  Log::Errorf(
+      "save store: the log '{}' is older than the save file beside it (a copy put back over the file?); it "
+      "was kept aside as '{}' and not replayed into the file",
+      log.string(), aside.string());
   return true;
 }
 
@@ -323,9 +326,10 @@ void SaveStore::OpenReadOnly(bool existed) {
   lastReadOnlyLine_ = readOnlyReason_;
   if (!existed) {
     if (repeat) return;
-    Log::Errorf("save store: {}; there is no save file in it yet, so the game starts afresh and saves "
-                "nothing until the folder can be written",
-                readOnlyReason_);
+    Log::Errorf(
+        "save store: {}; there is no save file in it yet, so the game starts afresh and saves "
+        "nothing until the folder can be written",
+        readOnlyReason_);
     return;
   }
   // With no log holding writes the main file lacks, the file is read as immutable: SQLite then
@@ -342,8 +346,9 @@ void SaveStore::OpenReadOnly(bool existed) {
     problem = rc != SQLITE_OK ? std::optional<Problem>(SqliteProblem(db_, rc)) : Check();
     if (!problem) {
       if (!repeat)
-        Log::Errorf("save store: {}; the progress in it is read, and each write is refused until it can be written",
-                    readOnlyReason_);
+        Log::Errorf(
+            "save store: {}; the progress in it is read, and each write is refused until it can be written",
+            readOnlyReason_);
       return;
     }
     Close();
@@ -421,16 +426,17 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
         return Problem{fmt::format("its table \"{}\" is missing or has other columns", table), true};
       // The names alone are not the shape: each column's type and the key (upserts need it).
       rows.clear();
-      if (auto problem = Query(db_,
-                               fmt::format("SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('{}') "
-                                           "ORDER BY cid",
-                                           table),
-                               rows))
+      if (auto problem =
+              Query(db_,
+                    fmt::format("SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('{}') "
+                                "ORDER BY cid",
+                                table),
+                    rows))
         return problem;
       static const std::vector<std::string> kShape = {"key TEXT 1", "kind TEXT 0", "value TEXT 0"};
       if (rows != kShape)
-        return Problem{fmt::format("its table \"{}\" has the store's column names but another shape ({})", table,
-                                   fmt::format("{}", fmt::join(rows, ", "))),
+        return Problem{fmt::format("its table \"{}\" has the store's column names but another shape ({})",
+                                   table, fmt::format("{}", fmt::join(rows, ", "))),
                        true};
     }
   }
@@ -448,7 +454,8 @@ std::optional<SaveOpenProblem> SaveStore::Check() {
 
   // Writes go to the log and reach the main file at checkpoints; readers never block the writer.
   // On a new file the switch to the log is itself a write; see SkipFlushesOfTheSwitch.
-  if (fresh && tables.empty() && !SkipFlushesOfTheSwitch()) return Problem{"the new file could not be set up", false};
+  if (fresh && tables.empty() && !SkipFlushesOfTheSwitch())
+    return Problem{"the new file could not be set up", false};
   rows.clear();
   if (auto problem = Query(db_, kSaveJournalPragma, rows)) return problem;
   if (rows.empty() || rows.front() != kSaveJournalMode)
@@ -512,9 +519,11 @@ void SaveStore::PutAside(const std::string& reason) {
     if (!Exists(from)) continue;
     std::filesystem::rename(from, WithSuffix(aside, companion), ec);
     if (ec) {
-      closedReason_ = fmt::format("the save file '{}' is damaged ({}) and its '{}' could not be moved aside: {}",
-                                  file_.string(), reason, from.string(), ec.message());
-      Log::Errorf("save store: {}; it is left as it is and progress will not be kept this run", closedReason_);
+      closedReason_ =
+          fmt::format("the save file '{}' is damaged ({}) and its '{}' could not be moved aside: {}",
+                      file_.string(), reason, from.string(), ec.message());
+      Log::Errorf("save store: {}; it is left as it is and progress will not be kept this run",
+                  closedReason_);
       return;
     }
   }
@@ -563,7 +572,8 @@ bool SaveStore::Exec(std::string_view sql, std::string_view what) {
 }
 
 std::optional<StoredValue> SaveStore::Lookup(std::string_view key, std::string& error) {
-  const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+  const auto queued =
+      std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
   if (queued != grouped_.end()) return queued->second;  // written in the open group
   if (auto held = heldBack_.find(key); held != heldBack_.end()) return held->second;  // newer than the file
   if (!values_) return std::nullopt;
@@ -589,7 +599,8 @@ bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_v
                       const nlohmann::json& traced) {
   if (groupDepth_ > 0) {
     StoredValue row{std::string(kind), std::string(text)};
-    const auto queued = std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
+    const auto queued =
+        std::find_if(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; });
     if (queued != grouped_.end())
       queued->second = std::move(row);
     else
@@ -600,7 +611,9 @@ bool SaveStore::Write(std::string_view key, std::string_view kind, std::string_v
   return WriteRows(rows, {traced});
 }
 
-void SaveStore::BeginGroup() { ++groupDepth_; }
+void SaveStore::BeginGroup() {
+  ++groupDepth_;
+}
 
 bool SaveStore::EndGroup() {
   if (groupDepth_ == 0) throw std::logic_error("SaveStore::EndGroup() without a BeginGroup()");
@@ -620,11 +633,13 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
   ReopenIfWritable();
   if (readOnly_) return holdAll(readOnlyReason_);
   if (!values_) {
-    for (const auto& [key, row] : rows) Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
+    for (const auto& [key, row] : rows)
+      Log::Errorf("save store: \"{}\" was not saved: {}", key, closedReason_);
     return false;
   }
   std::string error;
-  if (std::chrono::steady_clock::now() < busyUntil_) return holdAll("the save file is locked by another connection");
+  if (std::chrono::steady_clock::now() < busyUntil_)
+    return holdAll("the save file is locked by another connection");
   // Held-back values first. One that still does not fit (a large list on a full disk) does not
   // keep a smaller write from being tried; but values held back together (a group) go with these
   // rows in one transaction or not at all: writing only the new rows could put half of an
@@ -646,7 +661,8 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
   if (written.size() != rows.size()) {
     for (const auto& held : heldBack_) {
       const std::string& key = held.first;  // a plain name: clang 14 cannot capture a structured binding
-      if (Trace::Enabled() && std::none_of(rows.begin(), rows.end(), [&key](const auto& r) { return r.first == key; }))
+      if (Trace::Enabled() &&
+          std::none_of(rows.begin(), rows.end(), [&key](const auto& r) { return r.first == key; }))
         TraceWrite(key, held.second.kind, TracedValue(held.second.kind, held.second.value));
     }
     Log::Infof("save store: {} value(s) held back by a storage fault are saved now", heldBack_.size());
@@ -657,7 +673,8 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
     const auto& [key, row] = rows[i];
     heldBack_.erase(key);
     if (Trace::Enabled())
-      TraceWrite(key, row.kind, i < traced.size() && !traced[i].is_null() ? traced[i] : TracedValue(row.kind, row.value));
+      TraceWrite(key, row.kind,
+                 i < traced.size() && !traced[i].is_null() ? traced[i] : TracedValue(row.kind, row.value));
   }
   return true;
 }
@@ -665,8 +682,9 @@ bool SaveStore::WriteRows(const Rows& rows, const std::vector<nlohmann::json>& t
 void SaveStore::HoldBack(std::string_view key, std::string_view kind, std::string_view text,
                          const std::string& reason) {
   heldBack_.insert_or_assign(std::string(key), StoredValue{std::string(kind), std::string(text)});
-  Log::Errorf("save store: \"{}\" was not saved: {}; the value is kept and saved once the file can be written",
-              key, reason);
+  Log::Errorf(
+      "save store: \"{}\" was not saved: {}; the value is kept and saved once the file can be written", key,
+      reason);
 }
 
 bool SaveStore::SaveHeldBack(std::string& reason) {
@@ -770,7 +788,8 @@ bool SaveStore::SetList(std::string_view key, const nlohmann::json& array) {
 
 bool SaveStore::HasKey(std::string_view key) {
   if (heldBack_.find(key) != heldBack_.end()) return true;
-  if (std::any_of(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; })) return true;
+  if (std::any_of(grouped_.begin(), grouped_.end(), [key](const auto& e) { return e.first == key; }))
+    return true;
   if (!values_) return false;
   std::string error;
   const bool has = values_->Has(key, error);
@@ -804,7 +823,8 @@ SaveStore::AsideResult SaveStore::KeepAside(std::string_view key, std::string_vi
   std::string error;
   const std::optional<StoredValue> row = Lookup(key, error);
   if (!error.empty()) {
-    Log::Errorf("save store: \"{}\" was not kept aside under \"{}\": it could not be read: {}", key, sideKey, error);
+    Log::Errorf("save store: \"{}\" was not kept aside under \"{}\": it could not be read: {}", key, sideKey,
+                error);
     return AsideResult::Failed;
   }
   if (!row && !values_) {
@@ -832,7 +852,8 @@ SaveStore::AsideResult SaveStore::KeepAside(std::string_view key, std::string_vi
     if (kind != record.end() && *kind == row->kind && stored != record.end() && *stored == value)
       return AsideResult::AlreadyKept;
   }
-  kept.push_back(nlohmann::json{{"kind", row->kind}, {field, value}, {"keptAt", FormatSaveDateTime(DateTime::Now())}});
+  kept.push_back(
+      nlohmann::json{{"kind", row->kind}, {field, value}, {"keptAt", FormatSaveDateTime(DateTime::Now())}});
   return SetList(sideKey, kept) ? AsideResult::Kept : AsideResult::Failed;  // SetList says why it failed
 }
 

@@ -109,9 +109,9 @@ class SaveStore {
   AsideResult KeepAside(std::string_view key, std::string_view sideKey);
 
   // The connection, for engine services that keep a table of their own in the save file (the
-  // notification schedule, say); they include <sqlite3.h> themselves. Null when the store is closed. Valid until this store goes away:
-  // ask SaveStore::Current() again rather than keeping it across frames. Keep each write a
-  // transaction of its own; never leave a transaction open (the store's own writes then fail).
+  // notification schedule, say); they include <sqlite3.h> themselves. Null when the store is closed. Valid
+  // until this store goes away: ask SaveStore::Current() again rather than keeping it across frames. Keep
+  // each write a transaction of its own; never leave a transaction open (the store's own writes then fail).
   sqlite3* Database() const { return db_; }
   // Runs SQL (one or more statements, no results) as one transaction, e.g. "CREATE TABLE IF NOT
   // EXISTS ...". False, with an error line naming `what` and SQLite's reason, when it fails.
@@ -131,7 +131,8 @@ class SaveStore {
   // Saves the held-back writes; false (with the reason) when the fault is still there.
   bool SaveHeldBack(std::string& reason);
   // Keeps a refused write for later, with its error line.
-  void HoldBack(std::string_view key, std::string_view kind, std::string_view text, const std::string& reason);
+  void HoldBack(std::string_view key, std::string_view kind, std::string_view text,
+                const std::string& reason);
   // Checks the opened file, sets the pragmas, makes the tables of a new file and prepares the
   // statements; nothing when the store is ready.
   std::optional<SaveOpenProblem> Check();
@@ -158,8 +159,8 @@ class SaveStore {
   std::string closedReason_;  // why the store is closed, for the error lines of failed writes
   bool readOnly_ = false;     // opened for reading only; readOnlyReason_ says why
   std::string readOnlyReason_;
-  std::string readOnlyFault_;      // set when a full or failing disk, not permissions, made it read-only
-  std::string lastReadOnlyLine_;   // the reason last reported, so a retry that fails says nothing new
+  std::string readOnlyFault_;     // set when a full or failing disk, not permissions, made it read-only
+  std::string lastReadOnlyLine_;  // the reason last reported, so a retry that fails says nothing new
   std::error_code ec_;
   // Key -> (kind, text) of writes a storage fault refused, newest value per key.
   std::map<std::string, StoredValue, std::less<>> heldBack_;

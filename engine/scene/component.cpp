@@ -6,17 +6,22 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
 
-const std::string& Component::Tag() const { return owner_->Tag(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+const std::string& Component::Tag() const {
+  return owner_->Tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+  return owner_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;
   Engine::Current().Lifecycle().EnabledChanged({}, *this);
 }
-
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (IsDestroyed() || !owner_->ActiveInHierarchy()) {

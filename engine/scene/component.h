@@ -102,14 +102,14 @@ class Component : public Object {
   std::shared_ptr<SceneObject> ownerStrong_;
   const std::string* typeName_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;        // OnCreate ran
-  bool live_ = false;           // OnEnable ran and OnDisable has not run since
-  bool started_ = false;        // OnStart ran
-  bool startQueued_ = false;    // waiting for OnStart
-  bool destroyQueued_ = false;  // Destroy was called on it
-  unsigned missing_ = 0;        // per-frame handlers the type does not have
+  bool created_ = false;          // OnCreate ran
+  bool live_ = false;             // OnEnable ran and OnDisable has not run since
+  bool started_ = false;          // OnStart ran
+  bool startQueued_ = false;      // waiting for OnStart
+  bool destroyQueued_ = false;    // Destroy was called on it
+  unsigned missing_ = 0;          // per-frame handlers the type does not have
   bool hearsVisibility_ = false;  // the type has OnBecameVisible or OnBecameInvisible of its own
-  int slots_[3] = {-1, -1, -1}; // positions in the engine's fixed, update and late lists
+  int slots_[3] = {-1, -1, -1};   // positions in the engine's fixed, update and late lists
   std::vector<std::shared_ptr<detail::RoutineControl>> routines_;
 };
 

@@ -9,15 +9,33 @@ namespace engine {
 
 class HandlerCalls {
  public:
-  static void Create(Component& c) { Guard(c, "OnCreate", [&] { c.OnCreate(); }); }
-  static void Enable(Component& c) { Guard(c, "OnEnable", [&] { c.OnEnable(); }); }
-  static void Start(Component& c) { Guard(c, "OnStart", [&] { c.OnStart(); }); }
-  static void FixedUpdate(Component& c) { Guard(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(); }); }
-  static void Update(Component& c) { Guard(c, "OnUpdate", [&] { c.OnUpdate(); }); }
-  static void LateUpdate(Component& c) { Guard(c, "OnLateUpdate", [&] { c.OnLateUpdate(); }); }
-  static void Disable(Component& c) { Guard(c, "OnDisable", [&] { c.OnDisable(); }); }
-  static void Destroy(Component& c) { Guard(c, "OnDestroy", [&] { c.OnDestroy(); }); }
-  static void Quit(Component& c) { Guard(c, "OnQuit", [&] { c.OnQuit(); }); }
+  static void Create(Component& c) {
+    Guard(c, "OnCreate", [&] { c.OnCreate(); });
+  }
+  static void Enable(Component& c) {
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+  static void Start(Component& c) {
+    Guard(c, "OnStart", [&] { c.OnStart(); });
+  }
+  static void FixedUpdate(Component& c) {
+    Guard(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(); });
+  }
+  static void Update(Component& c) {
+    Guard(c, "OnUpdate", [&] { c.OnUpdate(); });
+  }
+  static void LateUpdate(Component& c) {
+    Guard(c, "OnLateUpdate", [&] { c.OnLateUpdate(); });
+  }
+  static void Disable(Component& c) {
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  static void Destroy(Component& c) {
+    Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+  static void Quit(Component& c) {
+    Guard(c, "OnQuit", [&] { c.OnQuit(); });
+  }
   static void ApplicationPause(Component& c, bool paused) {
     Guard(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
   }
@@ -33,11 +51,21 @@ class HandlerCalls {
   static void CollisionExit(Component& c, const Collision& k) {
     Guard(c, "OnCollisionExit", [&] { c.OnCollisionExit(k); });
   }
-  static void TriggerEnter(Component& c, Collider& o) { Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(o); }); }
-  static void TriggerStay(Component& c, Collider& o) { Guard(c, "OnTriggerStay", [&] { c.OnTriggerStay(o); }); }
-  static void TriggerExit(Component& c, Collider& o) { Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(o); }); }
-  static void BecameVisible(Component& c) { Guard(c, "OnBecameVisible", [&] { c.OnBecameVisible(); }); }
-  static void BecameInvisible(Component& c) { Guard(c, "OnBecameInvisible", [&] { c.OnBecameInvisible(); }); }
+  static void TriggerEnter(Component& c, Collider& o) {
+    Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(o); });
+  }
+  static void TriggerStay(Component& c, Collider& o) {
+    Guard(c, "OnTriggerStay", [&] { c.OnTriggerStay(o); });
+  }
+  static void TriggerExit(Component& c, Collider& o) {
+    Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(o); });
+  }
+  static void BecameVisible(Component& c) {
+    Guard(c, "OnBecameVisible", [&] { c.OnBecameVisible(); });
+  }
+  static void BecameInvisible(Component& c) {
+    Guard(c, "OnBecameInvisible", [&] { c.OnBecameInvisible(); });
+  }
 
   // True when the type has no handler of that kind (learnt on the first call).
   static bool LacksFixedUpdate(const Component& c) { return c.missing_ & Component::kFixedBit; }

@@ -21,7 +21,8 @@ constexpr HideFlags operator|(HideFlags a, HideFlags b) {
   return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 constexpr bool HasFlag(HideFlags set, HideFlags flag) {
-  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
+  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) ==
+         static_cast<std::uint32_t>(flag);
 }
 
 }  // namespace engine

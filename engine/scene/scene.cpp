@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 const std::string kNoName;
-SceneData* Data(int handle) { return Engine::HasCurrent() ? Engine::Current().FindSceneData(handle) : nullptr; }
+SceneData* Data(int handle) {
+  return Engine::HasCurrent() ? Engine::Current().FindSceneData(handle) : nullptr;
+}
 }  // namespace
 
 bool Scene::IsValid() const {

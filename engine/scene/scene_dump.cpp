@@ -10,7 +10,8 @@ nlohmann::json DumpObject(const SceneObject& object) {
   nlohmann::json components = nlohmann::json::array();
   for (const auto& c : object.Components()) components.push_back(c->TypeName());
   nlohmann::json children = nlohmann::json::array();
-  for (const Transform* child : object.GetTransform().Children()) children.push_back(DumpObject(child->GetSceneObject()));
+  for (const Transform* child : object.GetTransform().Children())
+    children.push_back(DumpObject(child->GetSceneObject()));
   return {{"name", object.Name()},
           {"active", object.ActiveSelf()},
           {"activeInHierarchy", object.ActiveInHierarchy()},

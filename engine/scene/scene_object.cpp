@@ -7,7 +7,9 @@
 
 namespace engine {
 
-SceneObject* SceneObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name), {}); }
+SceneObject* SceneObject::Create(std::string name) {
+  return Engine::Current().CreateObject(std::move(name), {});
+}
 
 SceneObject* SceneObject::Create(std::string name, Scene scene) {
   return Engine::Current().CreateObject(std::move(name), scene);
@@ -46,7 +48,8 @@ void SceneObject::SetActive(bool active) {
   Engine::Current().Lifecycle().ActiveChanged({}, *this);
 }
 
-void SceneObject::Attach(std::shared_ptr<Component> component, const std::string* typeName, bool hearsVisibility) {
+void SceneObject::Attach(std::shared_ptr<Component> component, const std::string* typeName,
+                         bool hearsVisibility) {
   if (IsDestroyed()) throw std::logic_error("AddComponent on a destroyed object '" + Name() + "'");
   component->owner_ = this;
   component->ownerStrong_ = std::static_pointer_cast<SceneObject>(shared_from_this());

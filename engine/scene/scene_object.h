@@ -134,7 +134,8 @@ class SceneObject : public Object {
   template <class T>
   static constexpr bool HearsVisibility() {
     using Plain = void (Component::*)();
-    if constexpr (!requires { &T::OnBecameVisible; } || !requires { &T::OnBecameInvisible; })
+    if constexpr (
+        !requires { &T::OnBecameVisible; } || !requires { &T::OnBecameInvisible; })
       return true;
     else
       return !std::is_same_v<decltype(&T::OnBecameVisible), Plain> ||
@@ -151,10 +152,10 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   HideFlags hideFlags_ = HideFlags::None;
-  Scene scene_;                 // for top-level objects; children take their root's
+  Scene scene_;  // for top-level objects; children take their root's
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool suspended_ = false;      // under construction (instantiation, scene build): not yet active
+  bool suspended_ = false;  // under construction (instantiation, scene build): not yet active
   bool destroyQueued_ = false;
   std::size_t registryIndex_ = 0;  // position in the engine's list of live objects
   std::size_t rootIndex_ = 0;      // position among its scene's top-level objects, when top-level

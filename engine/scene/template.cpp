@@ -29,7 +29,8 @@ SceneObject* Instantiate(const Template& original, Transform* parent, bool keepW
   return root;
 }
 
-SceneObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+SceneObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation,
+                         Transform* parent) {
   Engine& engine = Engine::Current();
   engine.BeginConstruction();
   SceneObject* root = BuildCopy(original);

@@ -87,7 +87,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.f);
-    for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.f ? worldScale[i] / parentScale[i] : worldScale[i];
+    for (int i = 0; i < 3; ++i)
+      localScale_[i] = parentScale[i] != 0.f ? worldScale[i] / parentScale[i] : worldScale[i];
     InvalidateWorld();
   }
   engine.Lifecycle().Reparented({}, owner);
@@ -169,7 +170,8 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
   if (glm::length(forward) < 1e-6f) return;
   forward = glm::normalize(forward);
   glm::vec3 right = glm::cross(up, forward);
-  if (glm::length(right) < 1e-6f) right = glm::cross(glm::vec3(0, 0, 1), forward);  // looking straight up or down
+  if (glm::length(right) < 1e-6f)
+    right = glm::cross(glm::vec3(0, 0, 1), forward);  // looking straight up or down
   right = glm::normalize(right);
   glm::vec3 trueUp = glm::cross(forward, right);
   SetRotation(glm::quat_cast(glm::mat3(right, trueUp, forward)));

@@ -43,16 +43,13 @@ class CompletionSource {
   bool IsCompleted() const { return state_->done; }
 
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool TrySetResult(U value) {
+  requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     if (state_->done) return false;
     state_->value.emplace(std::move(value));
     Finish();
     return true;
   }
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
+  bool TrySetResult() requires std::is_void_v<T> {
     if (state_->done) return false;
     Finish();
     return true;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Scheduler::Scheduler() { ready_.reserve(64); }
+Scheduler::Scheduler() {
+  ready_.reserve(64);
+}
 
 Scheduler::~Scheduler() {
   // Coroutines still waiting when the scheduler goes are unwound by the engine's shutdown

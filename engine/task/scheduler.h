@@ -94,7 +94,9 @@ struct WaitNodeAllocator {
   }
 };
 
-inline WaitNodePtr MakeWaitNode() { return std::allocate_shared<WaitNode>(WaitNodeAllocator<WaitNode>{}); }
+inline WaitNodePtr MakeWaitNode() {
+  return std::allocate_shared<WaitNode>(WaitNodeAllocator<WaitNode>{});
+}
 
 class Scheduler {
  public:
@@ -160,7 +162,9 @@ class Scheduler {
     std::vector<WaitNodePtr> yields;
   };
 
-  Queues& QueuesFor(Phase phase, Lane lane) { return queues_[static_cast<int>(phase)][static_cast<int>(lane)]; }
+  Queues& QueuesFor(Phase phase, Lane lane) {
+    return queues_[static_cast<int>(phase)][static_cast<int>(lane)];
+  }
   void WireCancellation(const WaitNodePtr& node);
   void ResumeReady();
 

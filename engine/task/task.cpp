@@ -11,7 +11,9 @@ UnobservedFailureHandler& Handler() {
 }
 }  // namespace
 
-void SetUnobservedFailureHandler(UnobservedFailureHandler handler) { Handler() = std::move(handler); }
+void SetUnobservedFailureHandler(UnobservedFailureHandler handler) {
+  Handler() = std::move(handler);
+}
 
 void ReportUnobservedFailure(std::exception_ptr error) {
   if (auto& handler = Handler()) {

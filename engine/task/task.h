@@ -41,7 +41,7 @@ struct TaskPromiseBase {
   TaskPromiseBase() = default;
   // Member coroutines of engine objects: keep the object's memory while the task runs.
   template <class Self, class... Args>
-    requires EngineObjectType<std::remove_cvref_t<Self>>
+  requires EngineObjectType<std::remove_cvref_t<Self>>
   explicit TaskPromiseBase(Self& self, Args&...) : keepAlive(self.weak_from_this().lock()) {}
 
   std::suspend_never initial_suspend() noexcept { return {}; }
@@ -183,8 +183,8 @@ class [[nodiscard]] Task {
     // False (go on at once) when the task finished meanwhile, on another thread.
     bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
       void* expected = nullptr;
-      if (h.promise().continuation.compare_exchange_strong(expected, awaiting.address(),
-                                                           std::memory_order_acq_rel, std::memory_order_acquire))
+      if (h.promise().continuation.compare_exchange_strong(
+              expected, awaiting.address(), std::memory_order_acq_rel, std::memory_order_acquire))
         return true;
       assert(expected == promise_type::Finished() && "a task can be awaited by one awaiter only");
       return false;
@@ -225,7 +225,9 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 }  // namespace detail
 
 // A task that has already finished.
-inline Task<void> CompletedTask() { co_return; }
+inline Task<void> CompletedTask() {
+  co_return;
+}
 template <class T>
 Task<T> FromResult(T value) {
   co_return value;

@@ -24,7 +24,9 @@ namespace detail {
 
 // Routines resume in their own lane; their promise says so and tracks the wait for Stop.
 template <class P>
-concept RoutinePromiseLike = requires(P& p) { p.TrackWait(std::declval<WaitNodePtr>()); };
+concept RoutinePromiseLike = requires(P& p) {
+  p.TrackWait(std::declval<WaitNodePtr>());
+};
 
 template <class P>
 Lane LaneOf(std::coroutine_handle<P> h, const WaitNodePtr& node) {
@@ -152,7 +154,9 @@ class Yield : public detail::WaitBase {
 
 // The end of the current frame (after rendering); registered in the end-of-frame phase itself, the
 // next frame's end.
-inline Yield EndOfFrame(CancellationToken token = {}) { return Yield(Phase::EndOfFrame, std::move(token)); }
+inline Yield EndOfFrame(CancellationToken token = {}) {
+  return Yield(Phase::EndOfFrame, std::move(token));
+}
 
 class NextFixedStep : public detail::WaitBase {
  public:
@@ -163,6 +167,8 @@ class NextFixedStep : public detail::WaitBase {
     detail::CurrentScheduler().AddAfterPhysics(lane, node);
   }
 };
-inline NextFixedStep WaitForFixedUpdate(CancellationToken token = {}) { return NextFixedStep(std::move(token)); }
+inline NextFixedStep WaitForFixedUpdate(CancellationToken token = {}) {
+  return NextFixedStep(std::move(token));
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TweenRunner& TweenRunner::Get() { return Engine::Current().Tweens(); }
+TweenRunner& TweenRunner::Get() {
+  return Engine::Current().Tweens();
+}
 
 void TweenRunner::Enlist(std::shared_ptr<detail::TweenState> state) {
   if (state->enlisted) return;

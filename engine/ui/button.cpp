@@ -34,7 +34,9 @@ std::string& ClickSound() {
 }
 }  // namespace
 
-void Button::SetClickSound(std::string clipName) { ClickSound() = std::move(clipName); }
+void Button::SetClickSound(std::string clipName) {
+  ClickSound() = std::move(clipName);
+}
 
 void Button::Click() {
   if (Trace::Enabled()) Trace::Write("ui-click", {{"object", GetSceneObject().Name()}});

@@ -73,7 +73,10 @@ void Image::AppendTo(UiDrawList& list, const UiDrawItem& base, const UiRect& rec
     const glm::vec2 offset = shadowOffset * scale;
     UiRect shadow{rect.min + offset - glm::vec2(soft), rect.max + offset + glm::vec2(soft)};
     const float shadowRadius = radius + soft;
-    const int step = shadowRadius > 0.f ? std::clamp(static_cast<int>(std::lround(16.f * soft * 2.f / (shadowRadius * 2.f))), 0, 16) : 0;
+    const int step =
+        shadowRadius > 0.f
+            ? std::clamp(static_cast<int>(std::lround(16.f * soft * 2.f / (shadowRadius * 2.f))), 0, 16)
+            : 0;
     glm::vec4 c = shadowColor;
     c.a *= tint.a;
     AppendRoundedBox(list, base, shadow, shadowRadius, c, step);

@@ -46,7 +46,8 @@ void RectTransform::Stretch(float margin) {
 UiRect RectTransform::RectIn(const UiRect& parent) const {
   glm::vec2 size = parent.Size();
   if (wide && size.x > size.y)
-    return {parent.min + size * wide->anchorMin + wide->offsetMin, parent.min + size * wide->anchorMax + wide->offsetMax};
+    return {parent.min + size * wide->anchorMin + wide->offsetMin,
+            parent.min + size * wide->anchorMax + wide->offsetMax};
   return {parent.min + size * anchorMin + offsetMin, parent.min + size * anchorMax + offsetMax};
 }
 

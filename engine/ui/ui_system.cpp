@@ -73,7 +73,9 @@ Component* PointerTargetOf(SceneObject* object) {
   return nullptr;
 }
 
-UiSystem& UiSystem::Get() { return Engine::Current().Ui(); }
+UiSystem& UiSystem::Get() {
+  return Engine::Current().Ui();
+}
 
 UiSystem* UiSystem::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;

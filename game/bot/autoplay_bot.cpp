@@ -31,7 +31,9 @@ namespace {
 using State = GameControllerState;
 using KO::Scripts::KoInventoryAndStatsManager;
 
-double HostNow() { return engine::Engine::Current().GetTime().unscaledTime; }
+double HostNow() {
+  return engine::Engine::Current().GetTime().unscaledTime;
+}
 
 engine::SceneObject* ActiveObject(const std::string& name) {
   engine::SceneObject* object = engine::FindObjectByName(name);
@@ -113,16 +115,19 @@ bool AutoplayBot::PressWhenReady(const std::string& name) {
 }
 
 std::string AutoplayBot::Line(const char* outcome, const std::string& extra) const {
-  const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  const auto* inventory =
+      KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
   const KoGameController* game = KoGameController::Existing();
   const int strikes = inventory ? inventory->numberOfSkeletonsKilled - run_->killsAtStart : 0;
-  return fmt::format("autoplay: {} {}{} gold={} strikes={} best-combo={} seconds={:.1f}", run_->scene, outcome, extra,
-                     game ? game->LevelRewards().Gold : 0, strikes, run_->bestCombo, run_->seconds);
+  return fmt::format("autoplay: {} {}{} gold={} strikes={} best-combo={} seconds={:.1f}", run_->scene,
+                     outcome, extra, game ? game->LevelRewards().Gold : 0, strikes, run_->bestCombo,
+                     run_->seconds);
 }
 
 void AutoplayBot::Observe(State state) {
   KoGameController* game = KoGameController::Existing();
-  auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  auto* inventory =
+      KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
   const bool changed = !lastState_ || *lastState_ != state;
   if (changed && state == State::PlayLevel && !run_) {
     LevelRun fresh;
@@ -242,7 +247,8 @@ void AutoplayBot::Steer() {
 
 void AutoplayBot::Lobby() {
   constexpr int kChestPrice = 150;  // the normal chest of content/data/shop.json
-  const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  const auto* inventory =
+      KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
   const bool wantsChest = !shopped_ && inventory != nullptr && inventory->PlayerGold.Value() >= kChestPrice;
   // Whatever the shopping left open is dealt with first.
   if (PressWhenReady("ChestRewardCloseButton")) return;
@@ -275,9 +281,11 @@ void AutoplayBot::FindLevelObjects() {
 }
 
 void AutoplayBot::Lost() {
-  const auto* inventory = KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
+  const auto* inventory =
+      KoInventoryAndStatsManager::HasInstance() ? KoInventoryAndStatsManager::Instance() : nullptr;
   // The continue's price (content/data/balance.json).
-  const bool hasGems = inventory && inventory->PlayerGems.Value() >= KO::Scripts::KoBalance::InUse().continueGems;
+  const bool hasGems =
+      inventory && inventory->PlayerGems.Value() >= KO::Scripts::KoBalance::InUse().continueGems;
   if (crashed_) {
     // The second loss on purpose of a level (and every other one after it) is paid with gems.
     if (continuePressed_) {

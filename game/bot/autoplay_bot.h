@@ -5,7 +5,8 @@
 // hint's Continue, steers toward the enemies and boosts ahead and away from barriers (it reads the
 // level's tagged objects): it strikes a whole row before it moves over for the wall behind it, so
 // its combo and its speed hold, and while a boost's shield lasts it runs through walls. It
-// continues with gems or an advertisement after a loss, and presses Next after a win. After each level it prints one line on standard output:
+// continues with gems or an advertisement after a loss, and presses Next after a win. After each level it
+// prints one line on standard output:
 //
 //   autoplay: Level03 won gold=41 strikes=9 best-combo=6 seconds=22.4
 //   autoplay: Level04 lost cause=barrier gold=12 strikes=3 best-combo=3 seconds=8.1
@@ -80,13 +81,13 @@ class AutoplayBot {
   int continuesPerLevel_;
   int levelsWon_ = 0;
   int levelsLost_ = 0;
-  int crashesThisLevel_ = 0;  // losses on purpose since the level was loaded
-  bool crashed_ = false;      // the loss on the lose panel was on purpose
+  int crashesThisLevel_ = 0;      // losses on purpose since the level was loaded
+  bool crashed_ = false;          // the loss on the lose panel was on purpose
   bool continuePressed_ = false;  // and its continue was pressed
   std::optional<GameControllerState> lastState_;
   std::optional<LevelRun> run_;
-  std::string waitingFor_;      // the control being waited for
-  double waitingSince_ = 0;     // host seconds it was first seen
+  std::string waitingFor_;       // the control being waited for
+  double waitingSince_ = 0;      // host seconds it was first seen
   bool releasePending_ = false;  // a press this frame is released in the next
   bool fingerDown_ = false;      // the steering finger is on the screen
   glm::vec2 finger_{0.f};

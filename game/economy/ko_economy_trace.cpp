@@ -16,7 +16,8 @@ nlohmann::json EconomyState() {
                         {"weapons", inventory->PlayerWeapons.Value().size()}};
 }
 
-void TraceEconomy(std::string_view what, int price, std::string_view currency, int balance, nlohmann::json extra) {
+void TraceEconomy(std::string_view what, int price, std::string_view currency, int balance,
+                  nlohmann::json extra) {
   if (!engine::Trace::Enabled()) return;
   nlohmann::json fields = std::move(extra);
   fields["what"] = what;

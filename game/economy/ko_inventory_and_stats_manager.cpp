@@ -9,20 +9,20 @@
 
 #include "core/boot/static_state.h"
 #include "core/boot/vexa_log.h"
+#include "engine/anim/animator.h"
+#include "engine/core/trace.h"
+#include "engine/engine.h"
+#include "engine/platform/application/random.h"
 #include "engine/render/texture2d.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/save_store.h"
-#include "engine/scene/template.h"
-#include "engine/ui/slider.h"
-#include "engine/anim/animator.h"
-#include "engine/core/trace.h"
-#include "engine/engine.h"
-#include "engine/platform/application/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_balance.h"
 #include "game/economy/ko_economy_trace.h"
@@ -41,7 +41,9 @@ using PlayerItem = KoInventoryAndStatsManager::PlayerItem;
 constexpr std::string_view kTag = "KoInventoryAndStatsManager";
 constexpr const char* kItemsResource = "items";  // content/data/items.json
 
-void Error(const std::string& message) { VexaLog::LogError(kTag, message); }
+void Error(const std::string& message) {
+  VexaLog::LogError(kTag, message);
+}
 
 constexpr std::array<std::pair<KoItemType, std::string_view>, 5> kTypeNames{{
     {KoItemType::Gold, "Gold"},
@@ -57,7 +59,8 @@ struct TableProblem {
   std::string reason;
 };
 
-std::shared_ptr<KoItemAsset> MakeAsset(KoItemType type, std::string name, std::string prefab, std::string sprite) {
+std::shared_ptr<KoItemAsset> MakeAsset(KoItemType type, std::string name, std::string prefab,
+                                       std::string sprite) {
   auto asset = std::make_shared<KoItemAsset>();
   asset->koItemType = type;
   asset->name = std::move(name);
@@ -66,7 +69,8 @@ std::shared_ptr<KoItemAsset> MakeAsset(KoItemType type, std::string name, std::s
   return asset;
 }
 
-std::optional<std::string> OptionalString(const nlohmann::json& entry, const char* name, const std::string& field) {
+std::optional<std::string> OptionalString(const nlohmann::json& entry, const char* name,
+                                          const std::string& field) {
   if (!entry.contains(name)) return std::nullopt;
   const nlohmann::json& value = entry.at(name);
   if (!value.is_string())
@@ -78,18 +82,21 @@ ItemsPrefabs ParseTable(const nlohmann::json& data, const char* name) {
   const std::string table = name;
   if (!data.contains(name)) throw TableProblem{table, "is missing"};
   const nlohmann::json& list = data.at(name);
-  if (!list.is_array()) throw TableProblem{table, fmt::format("is a JSON {}, not an array", list.type_name())};
+  if (!list.is_array())
+    throw TableProblem{table, fmt::format("is a JSON {}, not an array", list.type_name())};
   ItemsPrefabs items;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string field = fmt::format("{}[{}]", table, i);
     const nlohmann::json& entry = list[i];
-    if (!entry.is_object()) throw TableProblem{field, fmt::format("is a JSON {}, not an object", entry.type_name())};
+    if (!entry.is_object())
+      throw TableProblem{field, fmt::format("is a JSON {}, not an object", entry.type_name())};
     if (!entry.contains("key")) throw TableProblem{field + ".key", "is missing"};
     const nlohmann::json& key = entry.at("key");
     if (!key.is_number_integer())
       throw TableProblem{field + ".key", fmt::format("is a JSON {}, not an integer", key.type_name())};
     const auto keyValue = key.get<std::int64_t>();
-    if (keyValue < std::numeric_limits<std::int32_t>::min() || keyValue > std::numeric_limits<std::int32_t>::max())
+    if (keyValue < std::numeric_limits<std::int32_t>::min() ||
+        keyValue > std::numeric_limits<std::int32_t>::max())
       throw TableProblem{field + ".key", fmt::format("{} does not fit 32 bits", keyValue)};
     if (!entry.contains("type")) throw TableProblem{field + ".type", "is missing"};
     const nlohmann::json& typeName = entry.at("type");
@@ -113,7 +120,8 @@ ItemsPrefabs ParseTable(const nlohmann::json& data, const char* name) {
 // as key 0 of the currencies.
 void CheckTables(const ItemTables& tables) {
   if (!tables.amounts.ContainsKey(0)) throw TableProblem{"amounts", "has no entry with key 0 (gold)"};
-  for (const auto& [name, table] : {std::pair{"heroes", &tables.heroes}, std::pair{"weapons", &tables.weapons}}) {
+  for (const auto& [name, table] :
+       {std::pair{"heroes", &tables.heroes}, std::pair{"weapons", &tables.weapons}}) {
     if (table->Count() == 0) throw TableProblem{name, "is empty"};
     if (const int first = table->begin()->first; first != 0)
       throw TableProblem{fmt::format("{}[0].key", name),
@@ -122,8 +130,9 @@ void CheckTables(const ItemTables& tables) {
 }
 
 void ReportBadTables(std::string_view file, const TableProblem& problem) {
-  Error(fmt::format("item tables '{}': {}: {}; the built-in tables (one hero, one weapon, gold and gems) are used",
-                    file, problem.field, problem.reason));
+  Error(fmt::format(
+      "item tables '{}': {}: {}; the built-in tables (one hero, one weapon, gold and gems) are used", file,
+      problem.field, problem.reason));
 }
 
 std::optional<ItemTables>& TablesInUse() {
@@ -131,7 +140,9 @@ std::optional<ItemTables>& TablesInUse() {
   return tables;
 }
 
-void ResetTablesInUse() { TablesInUse().reset(); }
+void ResetTablesInUse() {
+  TablesInUse().reset();
+}
 
 void SortByKey(std::vector<PlayerItem>& items) {
   std::stable_sort(items.begin(), items.end(),
@@ -141,11 +152,12 @@ void SortByKey(std::vector<PlayerItem>& items) {
 std::int32_t IntField(const nlohmann::json& json, const char* name) {
   const nlohmann::json& value = json.at(name);  // out_of_range (a json exception) when missing
   if (!value.is_number_integer())
-    throw nlohmann::json::type_error::create(302, fmt::format("{} is a {}, not an integer", name, value.type_name()),
-                                             &json);
+    throw nlohmann::json::type_error::create(
+        302, fmt::format("{} is a {}, not an integer", name, value.type_name()), &json);
   const auto number = value.get<std::int64_t>();
   if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-    throw nlohmann::json::out_of_range::create(406, fmt::format("{} {} does not fit 32 bits", name, number), &json);
+    throw nlohmann::json::out_of_range::create(406, fmt::format("{} {} does not fit 32 bits", name, number),
+                                               &json);
   return static_cast<std::int32_t>(number);
 }
 
@@ -181,7 +193,9 @@ std::shared_ptr<engine::Texture2D> KoItemAsset::LoadSprite() const {
   return engine::Resources::Load<engine::Texture2D>(sprite);
 }
 
-std::string KoItemAsset::ToString() const { return name + " (KoItemAsset)"; }
+std::string KoItemAsset::ToString() const {
+  return name + " (KoItemAsset)";
+}
 
 KoInventoryAndStatsManager::PlayerItem::PlayerItem(int key, std::shared_ptr<KoItemAsset> asset, int count)
     : itemType(asset ? asset->koItemType : static_cast<KoItemType>(0)),
@@ -212,7 +226,8 @@ ItemTables KoInventoryAndStatsManager::LoadItemTables() {
   auto asset = engine::Resources::Load<engine::DataAsset>(kItemsResource);
   if (!asset) {
     // The resource loader has said so already when the file exists but is not JSON.
-    const std::string file = (engine::Resources::ContentRoot() / (std::string(kItemsResource) + ".json")).string();
+    const std::string file =
+        (engine::Resources::ContentRoot() / (std::string(kItemsResource) + ".json")).string();
     ReportBadTables(file, {"the file", "is missing or is not valid JSON"});
     return BuiltInItemTables();
   }
@@ -318,10 +333,11 @@ void KoInventoryAndStatsManager::OnCreate() {
     LobbySelectedCurrentHero.Set(key);
     engine::SaveStore::Current().SetInt("PlayerCurrentHero", key);
   });
-  PlayerCurrentHero.Set(OwnedOrFallback("PlayerCurrentHero", store.GetInt("PlayerCurrentHero", 0), PlayerHeroes.Value()));
+  PlayerCurrentHero.Set(
+      OwnedOrFallback("PlayerCurrentHero", store.GetInt("PlayerCurrentHero", 0), PlayerHeroes.Value()));
   PlayerCurrentHeroWeapon.SubscribeFuture(IntSaver("PlayerCurrentHeroWeapon"));
-  PlayerCurrentHeroWeapon.Set(
-      OwnedOrFallback("PlayerCurrentHeroWeapon", store.GetInt("PlayerCurrentHeroWeapon", 0), PlayerWeapons.Value()));
+  PlayerCurrentHeroWeapon.Set(OwnedOrFallback(
+      "PlayerCurrentHeroWeapon", store.GetInt("PlayerCurrentHeroWeapon", 0), PlayerWeapons.Value()));
 
   // First start: kept from the very first run, so the shop's first-days offer ends.
   if (store.HasKey("GameInfo_FirstStart")) {
@@ -338,7 +354,8 @@ void KoInventoryAndStatsManager::OnCreate() {
 }
 
 std::vector<PlayerItem> KoInventoryAndStatsManager::LoadOwned(std::string_view key, const ItemsPrefabs& table,
-                                                              std::string_view tableName, DamagedList& damaged) {
+                                                              std::string_view tableName,
+                                                              DamagedList& damaged) {
   engine::SaveStore& store = engine::SaveStore::Current();
   const ItemPair& first = *table.begin();
   std::vector<PlayerItem> items;
@@ -365,10 +382,12 @@ std::vector<PlayerItem> KoInventoryAndStatsManager::LoadOwned(std::string_view k
 
   AttachAssets(items, table, key);
   // Something must be playable: when no owned item is in the table, the first entry is owned too.
-  const bool playable = std::any_of(items.begin(), items.end(), [](const PlayerItem& item) { return item.Asset; });
+  const bool playable =
+      std::any_of(items.begin(), items.end(), [](const PlayerItem& item) { return item.Asset; });
   if (!playable) {
-    Error(fmt::format("\"{}\" holds no item of the {} table; the player owns its first entry (key {}) as well", key,
-                      tableName, first.first));
+    Error(
+        fmt::format("\"{}\" holds no item of the {} table; the player owns its first entry (key {}) as well",
+                    key, tableName, first.first));
     items.emplace_back(first, 1);
   }
   SortByKey(items);
@@ -380,8 +399,8 @@ void KoInventoryAndStatsManager::AttachAssets(std::vector<PlayerItem>& items, co
   for (PlayerItem& item : items) {
     if (!table.TryGetValue(item.itemKey, item.Asset)) {
       item.Asset.reset();
-      Error(fmt::format("\"{}\" holds item key {}, which no item table has; it stays owned, without an asset", key,
-                        item.itemKey));
+      Error(fmt::format("\"{}\" holds item key {}, which no item table has; it stays owned, without an asset",
+                        key, item.itemKey));
     }
   }
 }
@@ -400,7 +419,8 @@ int KoInventoryAndStatsManager::OwnedOrFallback(std::string_view key, int stored
                                   [stored](const PlayerItem& item) { return item.itemKey == stored; });
   if (match != owned.end() && match->Asset) return stored;
   // An owned item the tables no longer know has no model to show or hold, so it cannot be in use.
-  const auto usable = std::find_if(owned.begin(), owned.end(), [](const PlayerItem& item) { return item.Asset; });
+  const auto usable =
+      std::find_if(owned.begin(), owned.end(), [](const PlayerItem& item) { return item.Asset; });
   const int fallback = usable != owned.end() ? usable->itemKey : owned.front().itemKey;
   Error(fmt::format("\"{}\" is {}, which the player {}; it becomes {}", key, stored,
                     match == owned.end() ? "does not own" : "owns but no item table has", fallback));
@@ -416,7 +436,7 @@ bool KoInventoryAndStatsManager::KeepDamagedAside(std::string_view key) {
     case engine::SaveStore::AsideResult::Kept:
       Error(fmt::format("the damaged \"{}\" was kept, as it was stored, under \"{}\"", key, sideKey));
       return true;
-    case engine::SaveStore::AsideResult::AlreadyKept:  // by an earlier start
+    case engine::SaveStore::AsideResult::AlreadyKept:    // by an earlier start
     case engine::SaveStore::AsideResult::NothingStored:  // nothing there any more, so nothing to protect
       return true;
     case engine::SaveStore::AsideResult::Failed:  // the store wrote why
@@ -443,20 +463,23 @@ void KoInventoryAndStatsManager::SaveList(std::string_view key, const std::vecto
 const PlayerItem* KoInventoryAndStatsManager::GetPlayerCurrentHero() const {
   const auto& owned = PlayerHeroes.Value();
   const int key = PlayerCurrentHero.Value();
-  const auto found = std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+  const auto found =
+      std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
   return found != owned.end() ? &*found : nullptr;
 }
 
 const PlayerItem* KoInventoryAndStatsManager::GetPlayerCurrentHeroWeapon() const {
   const auto& owned = PlayerWeapons.Value();
   const int key = PlayerCurrentHeroWeapon.Value();
-  const auto found = std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+  const auto found =
+      std::find_if(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
   return found != owned.end() ? &*found : nullptr;
 }
 
 bool KoInventoryAndStatsManager::PlayerHasHero(int key) const {
   const auto& owned = PlayerHeroes.Value();
-  return std::any_of(owned.begin(), owned.end(), [key](const PlayerItem& item) { return item.itemKey == key; });
+  return std::any_of(owned.begin(), owned.end(),
+                     [key](const PlayerItem& item) { return item.itemKey == key; });
 }
 
 int KoInventoryAndStatsManager::LobbyKey() {
@@ -464,8 +487,8 @@ int KoInventoryAndStatsManager::LobbyKey() {
   if (heroes.ContainsKey(lobby)) return lobby;
   const int current = PlayerCurrentHero.Value();
   const int shown = heroes.ContainsKey(current) ? current : heroes.begin()->first;
-  Error(fmt::format("\"LobbySelectedCurrentHero\" is {}, which is not a hero of the table; hero {} is used", lobby,
-                    shown));
+  Error(fmt::format("\"LobbySelectedCurrentHero\" is {}, which is not a hero of the table; hero {} is used",
+                    lobby, shown));
   return shown;
 }
 
@@ -475,7 +498,9 @@ PlayerItem KoInventoryAndStatsManager::HeroItem(int key) const {
   return PlayerItem(key, std::move(asset), 1);
 }
 
-PlayerItem KoInventoryAndStatsManager::GetLobbyHero() { return HeroItem(LobbyKey()); }
+PlayerItem KoInventoryAndStatsManager::GetLobbyHero() {
+  return HeroItem(LobbyKey());
+}
 
 PlayerItem KoInventoryAndStatsManager::GetLobbyHeroRight() {
   const int key = LobbyKey();
@@ -493,7 +518,8 @@ PlayerItem KoInventoryAndStatsManager::GetLobbyHeroLeft() {
 }
 
 void KoInventoryAndStatsManager::PlayerHeroesAdd(const ItemPair& pair) {
-  VexaLog::Log(kTag, fmt::format("PlayerHeroes add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
+  VexaLog::Log(
+      kTag, fmt::format("PlayerHeroes add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
   std::vector<PlayerItem> owned = PlayerHeroes.Value();
   owned.emplace_back(pair, 1);
   SortByKey(owned);
@@ -502,7 +528,8 @@ void KoInventoryAndStatsManager::PlayerHeroesAdd(const ItemPair& pair) {
 }
 
 void KoInventoryAndStatsManager::PlayerWeaponsAdd(const ItemPair& pair) {
-  VexaLog::Log(kTag, fmt::format("PlayerWeapons add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
+  VexaLog::Log(
+      kTag, fmt::format("PlayerWeapons add[{}, {}]", pair.first, pair.second ? pair.second->ToString() : ""));
   std::vector<PlayerItem> owned = PlayerWeapons.Value();
   owned.emplace_back(pair, 1);
   SortByKey(owned);
@@ -521,7 +548,8 @@ void KoInventoryAndStatsManager::SaveItems() {
 namespace {
 
 // The entries of `table`, in table order, whose key no item of `owned` has.
-std::vector<ItemsPrefabs::value_type> NotOwned(const ItemsPrefabs& table, const std::vector<PlayerItem>& owned) {
+std::vector<ItemsPrefabs::value_type> NotOwned(const ItemsPrefabs& table,
+                                               const std::vector<PlayerItem>& owned) {
   std::vector<ItemsPrefabs::value_type> missing;
   for (const auto& entry : table) {
     const bool has = std::any_of(owned.begin(), owned.end(),
@@ -532,12 +560,15 @@ std::vector<ItemsPrefabs::value_type> NotOwned(const ItemsPrefabs& table, const 
 }
 
 // A uniform draw from `min` to `max`, both included.
-int Draw(int min, int max) { return engine::Random::Range(min, max + 1); }
+int Draw(int min, int max) {
+  return engine::Random::Range(min, max + 1);
+}
 
 }  // namespace
 
 bool KoInventoryAndStatsManager::ListsCanBeSaved() {
-  for (auto [key, damaged] : {std::pair{"PlayerHeroes", &_heroesDamaged}, std::pair{"PlayerWeapons", &_weaponsDamaged}})
+  for (auto [key, damaged] :
+       {std::pair{"PlayerHeroes", &_heroesDamaged}, std::pair{"PlayerWeapons", &_weaponsDamaged}})
     if (damaged->pending) damaged->pending = !KeepDamagedAside(key);
   return !_heroesDamaged.pending && !_weaponsDamaged.pending;
 }
@@ -547,9 +578,12 @@ void KoInventoryAndStatsManager::OpenChestGold() {
   // A grant that could not be saved would cost the chest for nothing: with a damaged list that
   // still cannot be kept aside, the chest stays shut.
   if (!ListsCanBeSaved()) {
-    Error("a gold chest was not opened: a damaged item list could not be kept aside, so a grant could not be saved; "
-          "the chest stays");
-    TraceEconomy("open gold chest", 0, "ChestGold", ChestGold.Value(), {{"refused", "the item lists cannot be saved"}});
+    Error(
+        "a gold chest was not opened: a damaged item list could not be kept aside, so a grant could not be "
+        "saved; "
+        "the chest stays");
+    TraceEconomy("open gold chest", 0, "ChestGold", ChestGold.Value(),
+                 {{"refused", "the item lists cannot be saved"}});
     return;
   }
   // The chest, the lists and the current hero or weapon reach the file together or not at all.
@@ -566,13 +600,15 @@ void KoInventoryAndStatsManager::OpenChestGold() {
 
   const bool hero = Draw(0, 1) == 0;
   const ItemsPrefabs& table = hero ? heroes : weapons;
-  const std::vector<ItemsPrefabs::value_type> missing = NotOwned(table, hero ? PlayerHeroes.Value() : PlayerWeapons.Value());
+  const std::vector<ItemsPrefabs::value_type> missing =
+      NotOwned(table, hero ? PlayerHeroes.Value() : PlayerWeapons.Value());
   if (missing.empty()) {
     TraceEconomy(hero ? "grant nothing: every hero is owned" : "grant nothing: every weapon is owned", 0,
                  hero ? "heroes" : "weapons",
                  static_cast<int>(hero ? PlayerHeroes.Value().size() : PlayerWeapons.Value().size()));
   } else {
-    const ItemsPrefabs::value_type pair = missing[static_cast<std::size_t>(Draw(0, static_cast<int>(missing.size()) - 1))];
+    const ItemsPrefabs::value_type pair =
+        missing[static_cast<std::size_t>(Draw(0, static_cast<int>(missing.size()) - 1))];
     if (hero) {
       PlayerHeroesAdd(pair);
       ShowGrantedHero(pair);
@@ -597,7 +633,8 @@ void KoInventoryAndStatsManager::ShowGrantedHero(const ItemPair& pair) {
   if (model == nullptr) return;
   model->GetTransform().SetPosition(stage->playerModelPosition->GetTransform().Position());
   model->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-  if (auto* animator = model->GetComponentInChildren<engine::Animator>()) animator->SetInteger("Animation_int", Draw(1, 4));
+  if (auto* animator = model->GetComponentInChildren<engine::Animator>())
+    animator->SetInteger("Animation_int", Draw(1, 4));
   engine::Destroy(model, 5.0);
 }
 

@@ -30,8 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/utilities/qo_serialized_dictionary.h"
 #include "core/singletons/vexa_singleton.h"
+#include "core/utilities/qo_serialized_dictionary.h"
 #include "engine/core/ref.h"
 #include "engine/platform/application/date_time.h"
 #include "engine/routine/routine.h"
@@ -75,7 +75,8 @@ struct KoItemAsset {
 // Item key -> asset, in the order the designer listed them: first entry, last entry, next and
 // previous all follow that order.
 class ItemsPrefabs
-    : public Vexa::VexaCore::Scripts::Collections::QoSerializedDictionary<int, std::shared_ptr<KoItemAsset>> {};
+    : public Vexa::VexaCore::Scripts::Collections::QoSerializedDictionary<int, std::shared_ptr<KoItemAsset>> {
+};
 
 // The three tables the manager works with.
 struct ItemTables {
@@ -203,8 +204,8 @@ class KoInventoryAndStatsManager : public VexaSingleton<KoInventoryAndStatsManag
   };
 
   void LoadTables();
-  std::vector<PlayerItem> LoadOwned(std::string_view key, const ItemsPrefabs& table, std::string_view tableName,
-                                    DamagedList& damaged);
+  std::vector<PlayerItem> LoadOwned(std::string_view key, const ItemsPrefabs& table,
+                                    std::string_view tableName, DamagedList& damaged);
   void AttachAssets(std::vector<PlayerItem>& items, const ItemsPrefabs& table, std::string_view key);
   // The granted hero's model at the reward spot for 5 s, in one of its idle motions.
   void ShowGrantedHero(const ItemPair& pair);

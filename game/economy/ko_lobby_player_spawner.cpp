@@ -35,8 +35,10 @@ void KoLobbyPlayerSpawner::OnStart() {
                                               : engine::FindFirstObjectOfType<KoInventoryAndStatsManager>();
   if (inventory == nullptr) return;
   engine::Ref<engine::Component> self(this);
-  inventory->LobbySelectedCurrentHero.Subscribe(self, [this, inventory](const std::int32_t&) { Redraw(*inventory); });
-  inventory->PlayerCurrentHeroWeapon.Subscribe(self, [this, inventory](const std::int32_t&) { Reequip(*inventory); });
+  inventory->LobbySelectedCurrentHero.Subscribe(
+      self, [this, inventory](const std::int32_t&) { Redraw(*inventory); });
+  inventory->PlayerCurrentHeroWeapon.Subscribe(
+      self, [this, inventory](const std::int32_t&) { Reequip(*inventory); });
 }
 
 void KoLobbyPlayerSpawner::Redraw(KoInventoryAndStatsManager& inventory) {
@@ -63,10 +65,9 @@ void KoLobbyPlayerSpawner::Redraw(KoInventoryAndStatsManager& inventory) {
   characterRight = ReplaceNeighbour(characterRight, inventory.GetLobbyHeroRight(), kRightName, inventory);
 }
 
-engine::Ref<KoCharacter> KoLobbyPlayerSpawner::ReplaceNeighbour(const engine::Ref<KoCharacter>& old,
-                                                                const KoInventoryAndStatsManager::PlayerItem& hero,
-                                                                const char* name,
-                                                                const KoInventoryAndStatsManager& inventory) {
+engine::Ref<KoCharacter> KoLobbyPlayerSpawner::ReplaceNeighbour(
+    const engine::Ref<KoCharacter>& old, const KoInventoryAndStatsManager::PlayerItem& hero, const char* name,
+    const KoInventoryAndStatsManager& inventory) {
   if (!old) return old;  // no spot to stand in
   const int idle = old->customAnimationInt;
   const glm::vec3 position = old->GetTransform().Position();

@@ -40,8 +40,8 @@ class KoLobbyPlayerSpawner : public engine::Component {
   // The model of `hero` in place of `old` (its world place, scale and idle motion), tinted by
   // whether the player owns it.
   engine::Ref<KoCharacter> ReplaceNeighbour(const engine::Ref<KoCharacter>& old,
-                                            const KoInventoryAndStatsManager::PlayerItem& hero, const char* name,
-                                            const KoInventoryAndStatsManager& inventory);
+                                            const KoInventoryAndStatsManager::PlayerItem& hero,
+                                            const char* name, const KoInventoryAndStatsManager& inventory);
 };
 
 }  // namespace KO::Scripts

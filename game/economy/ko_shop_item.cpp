@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/save/save_store.h"
 #include "core/settings/vexa_strings.h"
+#include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/ko_economy_trace.h"
@@ -27,7 +27,9 @@ void OpenShowNewChest(bool gold, int count) {
   if (KoUi::HasInstance()) KoUi::Instance()->OpenShowNewChest(gold, count);
 }
 
-std::string_view CurrencyName(SaleType type) { return type == SaleType::GOLD ? "gold" : "gems"; }
+std::string_view CurrencyName(SaleType type) {
+  return type == SaleType::GOLD ? "gold" : "gems";
+}
 
 }  // namespace
 
@@ -68,11 +70,17 @@ void KoShopItem::OnStart() {
   }
 }
 
-void KoShopItem::OnEnable() { ShowMessage(""); }
+void KoShopItem::OnEnable() {
+  ShowMessage("");
+}
 
-void KoShopItem::BuyChestNormal() { BuyNormal(1); }
+void KoShopItem::BuyChestNormal() {
+  BuyNormal(1);
+}
 
-void KoShopItem::BuyChestX3Normal() { BuyNormal(3); }
+void KoShopItem::BuyChestX3Normal() {
+  BuyNormal(3);
+}
 
 void KoShopItem::BuyNormal(int count) {
   KoInventoryAndStatsManager* inventory = Inventory();

@@ -38,7 +38,7 @@ std::optional<SaleType> ParseSaleType(std::string_view name);
 
 class KoShopItem : public engine::Component {
  public:
-  std::int32_t itemPrice = 0;              // in the currency of saleType; 150 for a normal chest
+  std::int32_t itemPrice = 0;               // in the currency of saleType; 150 for a normal chest
   engine::Ref<engine::Text> itemPriceText;  // the price label
   ChestType chestType = ChestType::STANDARDX1;
   SaleType saleType = SaleType::GOLD;

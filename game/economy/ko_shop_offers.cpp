@@ -28,7 +28,8 @@ const nlohmann::json& Field(const nlohmann::json& object, const char* name, cons
 
 std::string StringField(const nlohmann::json& object, const char* name, const std::string& where) {
   const nlohmann::json& value = Field(object, name, where);
-  if (!value.is_string()) throw Problem{where + "." + name, fmt::format("is a JSON {}, not a string", value.type_name())};
+  if (!value.is_string())
+    throw Problem{where + "." + name, fmt::format("is a JSON {}, not a string", value.type_name())};
   return value.get<std::string>();
 }
 
@@ -49,9 +50,10 @@ void Price(KoShopOffers& shop, const KO::Scripts::KoBalance& balance, std::strin
     KoShopOffer& offer = shop.offers[i];
     const std::optional<std::int32_t> price = balance.Price(offer.button);
     if (!price) {
-      VexaLog::LogError(kTag, fmt::format("shop offers '{}': offers[{}]: the balance file's prices give no price for "
-                                          "\"{}\"; the offer is shown and sells nothing",
-                                          file, i, offer.button));
+      VexaLog::LogError(
+          kTag, fmt::format("shop offers '{}': offers[{}]: the balance file's prices give no price for "
+                            "\"{}\"; the offer is shown and sells nothing",
+                            file, i, offer.button));
       offer.known = false;
     }
     offer.itemPrice = price.value_or(0);
@@ -74,9 +76,10 @@ KoShopOffers KoShopOffers::BuiltIn(const KO::Scripts::KoBalance& balance) {
 KoShopOffers KoShopOffers::Load() {
   auto asset = engine::Resources::Load<engine::DataAsset>(kShopResource);
   if (!asset) {
-    VexaLog::LogError(kTag, fmt::format("shop offers '{}': the file is missing or is not valid JSON; the built-in "
-                                        "offers are used",
-                                        (engine::Resources::ContentRoot() / "shop.json").string()));
+    VexaLog::LogError(kTag,
+                      fmt::format("shop offers '{}': the file is missing or is not valid JSON; the built-in "
+                                  "offers are used",
+                                  (engine::Resources::ContentRoot() / "shop.json").string()));
     return BuiltIn();
   }
   return Parse(asset->Data(), asset->Path());
@@ -85,35 +88,41 @@ KoShopOffers KoShopOffers::Load() {
 KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view file,
                                  const KO::Scripts::KoBalance& balance) {
   try {
-    if (!data.is_object()) throw Problem{"the file", fmt::format("is a JSON {}, not an object", data.type_name())};
+    if (!data.is_object())
+      throw Problem{"the file", fmt::format("is a JSON {}, not an object", data.type_name())};
     KoShopOffers shop;
     const nlohmann::json& offers = Field(data, "offers", "shop");
-    if (!offers.is_array()) throw Problem{"offers", fmt::format("is a JSON {}, not an array", offers.type_name())};
+    if (!offers.is_array())
+      throw Problem{"offers", fmt::format("is a JSON {}, not an array", offers.type_name())};
     for (std::size_t i = 0; i < offers.size(); ++i) {
       const std::string where = fmt::format("offers[{}]", i);
       const nlohmann::json& entry = offers[i];
-      if (!entry.is_object()) throw Problem{where, fmt::format("is a JSON {}, not an object", entry.type_name())};
+      if (!entry.is_object())
+        throw Problem{where, fmt::format("is a JSON {}, not an object", entry.type_name())};
       KoShopOffer offer;
       offer.button = StringField(entry, "button", where);
       offer.label = StringField(entry, "label", where);
       // A file from before the prices moved: the balance's price is the one that counts.
       if (entry.contains("itemPrice"))
-        VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}.itemPrice: is not read; the price is the balance "
-                                            "file's (prices.\"{}\")",
-                                            file, where, offer.button));
+        VexaLog::LogError(kTag,
+                          fmt::format("shop offers '{}': {}.itemPrice: is not read; the price is the balance "
+                                      "file's (prices.\"{}\")",
+                                      file, where, offer.button));
       const std::string chest = StringField(entry, "chestType", where);
       const std::string sale = StringField(entry, "saleType", where);
       const auto chestType = ParseChestType(chest);
       const auto saleType = ParseSaleType(sale);
       // One offer the game cannot sell does not take the others with it.
       if (!chestType)
-        VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}.chestType: \"{}\" is not one of STANDARDX1, "
-                                            "STANDARDX3, GOLD; the offer is shown and sells nothing",
-                                            file, where, chest));
+        VexaLog::LogError(kTag,
+                          fmt::format("shop offers '{}': {}.chestType: \"{}\" is not one of STANDARDX1, "
+                                      "STANDARDX3, GOLD; the offer is shown and sells nothing",
+                                      file, where, chest));
       else if (!saleType)
-        VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}.saleType: \"{}\" is not one of GOLD, CRYSTALS; "
-                                            "the offer is shown and sells nothing",
-                                            file, where, sale));
+        VexaLog::LogError(kTag,
+                          fmt::format("shop offers '{}': {}.saleType: \"{}\" is not one of GOLD, CRYSTALS; "
+                                      "the offer is shown and sells nothing",
+                                      file, where, sale));
       offer.known = chestType && saleType;
       offer.chestType = chestType.value_or(ChestType::STANDARDX1);
       offer.saleType = saleType.value_or(SaleType::GOLD);
@@ -128,8 +137,8 @@ KoShopOffers KoShopOffers::Parse(const nlohmann::json& data, std::string_view fi
     Price(shop, balance, file);
     return shop;
   } catch (const Problem& problem) {
-    VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}: {}; the built-in offers are used", file, problem.field,
-                                        problem.reason));
+    VexaLog::LogError(kTag, fmt::format("shop offers '{}': {}: {}; the built-in offers are used", file,
+                                        problem.field, problem.reason));
     return BuiltIn(balance);
   }
 }

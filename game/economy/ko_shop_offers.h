@@ -31,7 +31,7 @@ struct KoShopOffer {
   ChestType chestType = ChestType::STANDARDX1;
   SaleType saleType = SaleType::GOLD;
   std::int32_t itemPrice = 0;  // from the balance's prices
-  bool known = true;  // false: the chest kind or the currency is not one the game sells, or no price
+  bool known = true;           // false: the chest kind or the currency is not one the game sells, or no price
 };
 
 struct KoShopOffers {

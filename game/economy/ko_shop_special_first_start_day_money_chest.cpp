@@ -8,14 +8,17 @@
 
 namespace KO::Scripts::Shop {
 
-void KoShopSpecialFirstStartDayMoneyChest::Setup() { Setup(engine::DateTime::Now()); }
+void KoShopSpecialFirstStartDayMoneyChest::Setup() {
+  Setup(engine::DateTime::Now());
+}
 
 void KoShopSpecialFirstStartDayMoneyChest::Setup(engine::DateTime now) {
   if (KoInventoryAndStatsManager::HasInstance()) {
     const engine::DateTime firstStart = KoInventoryAndStatsManager::Instance()->GameInfoFirstStart();
     bool inside = true;  // a first start so late that the window passes the calendar's end
     try {
-      inside = firstStart.AddTicks(specialFirstStartDays * engine::DateTime::kTicksPerDay).Ticks() >= now.Ticks();
+      inside =
+          firstStart.AddTicks(specialFirstStartDays * engine::DateTime::kTicksPerDay).Ticks() >= now.Ticks();
     } catch (const std::out_of_range&) {
       inside = specialFirstStartDays >= 0;
     }

@@ -141,9 +141,10 @@ class ObservableValue {
       engine::Log::Errorf("observable value \"{}\": subscriber {} failed: {}; it stays subscribed", name_,
                           entry.id, e.what());
     } catch (...) {
-      engine::Log::Errorf("observable value \"{}\": subscriber {} failed with an unknown exception; it "
-                          "stays subscribed",
-                          name_, entry.id);
+      engine::Log::Errorf(
+          "observable value \"{}\": subscriber {} failed with an unknown exception; it "
+          "stays subscribed",
+          name_, entry.id);
     }
   }
 

@@ -25,21 +25,36 @@ inline constexpr int kGameControllerStateCount = 15;
 
 constexpr std::string_view ToString(GameControllerState state) {
   switch (state) {
-    case GameControllerState::None: return "None";
-    case GameControllerState::LobbyLoading: return "LobbyLoading";
-    case GameControllerState::Lobby: return "Lobby";
-    case GameControllerState::UnLoadingLevel: return "UnLoadingLevel";
-    case GameControllerState::LoadingLevel: return "LoadingLevel";
-    case GameControllerState::PlayLevelWaitUserStart: return "PlayLevelWaitUserStart";
-    case GameControllerState::PlayLevelWaitUserStartAfterRespawn: return "PlayLevelWaitUserStartAfterRespawn";
-    case GameControllerState::PlayLevelWaitStartingAfterUserStart: return "PlayLevelWaitStartingAfterUserStart";
-    case GameControllerState::PlayLevel: return "PlayLevel";
-    case GameControllerState::PlayLevelPause: return "PlayLevelPause";
-    case GameControllerState::PlayLevelLose: return "PlayLevelLose";
-    case GameControllerState::PlayLevelWinStarting: return "PlayLevelWinStarting";
-    case GameControllerState::PlayLevelWin: return "PlayLevelWin";
-    case GameControllerState::PlayerLevelOnBoard: return "PlayerLevelOnBoard";
-    case GameControllerState::PlayerOffBoard: return "PlayerOffBoard";
+    case GameControllerState::None:
+      return "None";
+    case GameControllerState::LobbyLoading:
+      return "LobbyLoading";
+    case GameControllerState::Lobby:
+      return "Lobby";
+    case GameControllerState::UnLoadingLevel:
+      return "UnLoadingLevel";
+    case GameControllerState::LoadingLevel:
+      return "LoadingLevel";
+    case GameControllerState::PlayLevelWaitUserStart:
+      return "PlayLevelWaitUserStart";
+    case GameControllerState::PlayLevelWaitUserStartAfterRespawn:
+      return "PlayLevelWaitUserStartAfterRespawn";
+    case GameControllerState::PlayLevelWaitStartingAfterUserStart:
+      return "PlayLevelWaitStartingAfterUserStart";
+    case GameControllerState::PlayLevel:
+      return "PlayLevel";
+    case GameControllerState::PlayLevelPause:
+      return "PlayLevelPause";
+    case GameControllerState::PlayLevelLose:
+      return "PlayLevelLose";
+    case GameControllerState::PlayLevelWinStarting:
+      return "PlayLevelWinStarting";
+    case GameControllerState::PlayLevelWin:
+      return "PlayLevelWin";
+    case GameControllerState::PlayerLevelOnBoard:
+      return "PlayerLevelOnBoard";
+    case GameControllerState::PlayerOffBoard:
+      return "PlayerOffBoard";
   }
   return "?";
 }

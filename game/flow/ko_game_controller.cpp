@@ -18,10 +18,10 @@
 #include "engine/platform/application/application.h"
 #include "engine/platform/application/haptics.h"
 #include "engine/platform/application/random.h"
+#include "engine/save/save_store.h"
 #include "engine/scene/transform.h"
 #include "engine/task/waits.h"
 #include "engine/time/time.h"
-#include "engine/save/save_store.h"
 #include "game/economy/ko_balance.h"
 #include "game/economy/ko_economy_trace.h"
 #include "game/economy/ko_inventory_and_stats_manager.h"
@@ -44,9 +44,13 @@ using State = GameControllerState;
 namespace {
 
 // The screen root lives in the same scene as the controller; the flow assumes it is there.
-KoUi* Ui() { return KoUi::Instance(); }
+KoUi* Ui() {
+  return KoUi::Instance();
+}
 
-KoInventoryAndStatsManager* Inventory() { return KoInventoryAndStatsManager::Instance(); }
+KoInventoryAndStatsManager* Inventory() {
+  return KoInventoryAndStatsManager::Instance();
+}
 
 }  // namespace
 
@@ -58,7 +62,8 @@ void KoGameController::SetCurrentState(GameControllerState value) {
   if (raw < 0 || raw >= kGameControllerStateCount)
     throw std::out_of_range(fmt::format("CurrentState: {} is not a GameControllerState", raw));
   if (engine::Trace::Enabled())
-    engine::Trace::Write("state", {{"from", std::string(ToString(_currentState))}, {"to", std::string(ToString(value))}});
+    engine::Trace::Write(
+        "state", {{"from", std::string(ToString(_currentState))}, {"to", std::string(ToString(value))}});
   if (value == _currentState) return;
   Exit(_currentState);
   _currentState = value;
@@ -201,9 +206,13 @@ void KoGameController::Enter(GameControllerState state) {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle and start-up
 
-void KoGameController::OnCreate() { Log("Awake"); }
+void KoGameController::OnCreate() {
+  Log("Awake");
+}
 
-void KoGameController::OnStart() { StartUp().Forget(); }
+void KoGameController::OnStart() {
+  StartUp().Forget();
+}
 
 void KoGameController::OnDestroy() {
   _destroyed = true;
@@ -264,7 +273,9 @@ engine::Task<void> KoGameController::LobbyReady(engine::Scene lobby) {
 // Levels and the hero
 
 engine::Task<void> KoGameController::LevelLoaded(engine::Scene level) {
-  auto levelOpen = [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); };
+  auto levelOpen = [this] {
+    return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value();
+  };
   co_await engine::WaitUntil(std::move(levelOpen));
   if (_destroyed) co_return;
   Log("SceneLoaded");
@@ -323,7 +334,9 @@ engine::Task<void> KoGameController::RespawnEntry() {
 }
 
 engine::Task<void> KoGameController::WaitStartingEntry() {
-  auto levelOpen = [this] { return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value(); };
+  auto levelOpen = [this] {
+    return VexaSceneManager::GetSceneIfOpen(Levels.GetCurrentSceneName()).has_value();
+  };
   co_await engine::WaitUntil(std::move(levelOpen));
   co_await engine::NextFrame();
   if (_destroyed) co_return;
@@ -368,14 +381,21 @@ KoPlayerController* KoGameController::InGamePlayerController() const {
 // ---------------------------------------------------------------------------------------------
 // Operations
 
-void KoGameController::OpenLobby() { SetCurrentState(State::LobbyLoading); }
+void KoGameController::OpenLobby() {
+  SetCurrentState(State::LobbyLoading);
+}
 
-void KoGameController::LoadCurrentLevel() { SetCurrentState(State::LoadingLevel); }
+void KoGameController::LoadCurrentLevel() {
+  SetCurrentState(State::LoadingLevel);
+}
 
-void KoGameController::Restart() { SetCurrentState(State::LoadingLevel); }
+void KoGameController::Restart() {
+  SetCurrentState(State::LoadingLevel);
+}
 
 void KoGameController::StartGameByUser() {
-  if (_currentState == State::PlayLevelWaitUserStart || _currentState == State::PlayLevelWaitUserStartAfterRespawn)
+  if (_currentState == State::PlayLevelWaitUserStart ||
+      _currentState == State::PlayLevelWaitUserStartAfterRespawn)
     SetCurrentState(State::PlayLevelWaitStartingAfterUserStart);
 }
 
@@ -387,9 +407,13 @@ void KoGameController::PauseGameByUser() {
   if (_currentState == State::PlayLevel) SetCurrentState(State::PlayLevelPause);
 }
 
-void KoGameController::ResumeGameByUser() { SetCurrentState(State::PlayLevel); }
+void KoGameController::ResumeGameByUser() {
+  SetCurrentState(State::PlayLevel);
+}
 
-void KoGameController::OnBoardByUser() { SetCurrentState(State::PlayerLevelOnBoard); }
+void KoGameController::OnBoardByUser() {
+  SetCurrentState(State::PlayerLevelOnBoard);
+}
 
 void KoGameController::OffBoardByUser() {
   SetCurrentState(State::PlayerOffBoard);
@@ -438,7 +462,8 @@ void KoGameController::LoadNextLevelOnWin() {
   engine::Ref<KoGameController> self(this);
   VexaAdController::Instance()
       ->ShowInterstitialAd([self](bool ok) {
-        engine::Log::Info(std::string("Current Level has finished ShowInterstitialAd ") + (ok ? "True" : "False"));
+        engine::Log::Info(std::string("Current Level has finished ShowInterstitialAd ") +
+                          (ok ? "True" : "False"));
         if (!self) return;
         self->_waitingForAd = false;
         const int bonus = engine::Random::Range(3, 8);  // 3 to 7 gems
@@ -537,15 +562,23 @@ void KoGameController::CloseSelectHero() {
   if (_currentState == State::Lobby) Ui()->OpenLobbyUi();
 }
 
-void KoGameController::SelectHeroLeft() { StepHero(-1); }
+void KoGameController::SelectHeroLeft() {
+  StepHero(-1);
+}
 
-void KoGameController::SelectHeroRight() { StepHero(+1); }
+void KoGameController::SelectHeroRight() {
+  StepHero(+1);
+}
 
 // ---------------------------------------------------------------------------------------------
 
-void KoGameController::Log(const std::string& message) { VexaLog::Log(kColor, kSystem, message); }
+void KoGameController::Log(const std::string& message) {
+  VexaLog::Log(kColor, kSystem, message);
+}
 
-void KoGameController::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+void KoGameController::SetTimeScale(float scale) {
+  engine::Time::SetTimeScale(scale);
+}
 
 void KoGameController::StepHero(int direction) {
   KoInventoryAndStatsManager* inventory = Inventory();
@@ -571,7 +604,8 @@ void KoGameController::StepHero(int direction) {
   const auto& owned = inventory->PlayerHeroes.Value();
   if (owned.empty()) return;
   const int current = inventory->PlayerCurrentHero.Value();
-  auto at = std::find_if(owned.begin(), owned.end(), [current](const auto& item) { return item.itemKey == current; });
+  auto at = std::find_if(owned.begin(), owned.end(),
+                         [current](const auto& item) { return item.itemKey == current; });
   if (direction < 0) {
     if (at == owned.end()) return;
     inventory->PlayerCurrentHero.Set(at == owned.begin() ? owned.back().itemKey : (at - 1)->itemKey);

@@ -9,15 +9,19 @@
 #include "engine/engine.h"
 #include "engine/save/save_store.h"
 
-int KoGameLevels::CurrentLevel() const { return engine::SaveStore::Current().GetInt(kCurrentLevelKey, 0); }
+int KoGameLevels::CurrentLevel() const {
+  return engine::SaveStore::Current().GetInt(kCurrentLevelKey, 0);
+}
 
-void KoGameLevels::SetCurrentLevel(int level) const { engine::SaveStore::Current().SetInt(kCurrentLevelKey, level); }
+void KoGameLevels::SetCurrentLevel(int level) const {
+  engine::SaveStore::Current().SetInt(kCurrentLevelKey, level);
+}
 
 std::string KoGameLevels::GetCurrentSceneName() const {
   const int current = CurrentLevel();
   if (current < 0 || current >= static_cast<int>(levels.size()))
-    throw std::out_of_range(fmt::format("the current level {} is not in the catalogue of {} levels", current,
-                                        levels.size()));
+    throw std::out_of_range(
+        fmt::format("the current level {} is not in the catalogue of {} levels", current, levels.size()));
   return levels[static_cast<std::size_t>(current)].sceneName;
 }
 
@@ -37,8 +41,9 @@ bool KoGameLevels::MendCurrentLevel() const {
   const int count = static_cast<int>(levels.size());
   if (stored >= 0 && stored < count) return true;
   const int mended = stored < 0 ? 0 : count - 1;
-  engine::Log::Errorf("the stored current level {} is not in the catalogue of {} levels; playing level {} instead",
-                      stored, count, mended + 1);
+  engine::Log::Errorf(
+      "the stored current level {} is not in the catalogue of {} levels; playing level {} instead", stored,
+      count, mended + 1);
   SetCurrentLevel(mended);
   return true;
 }

@@ -6,7 +6,9 @@
 #include "engine/audio/audio_system.h"
 
 namespace {
-void Play(const char* clip, float volume = 1.f, float pitch = 1.f) { engine::AudioSystem::PlayEffect(clip, volume, pitch); }
+void Play(const char* clip, float volume = 1.f, float pitch = 1.f) {
+  engine::AudioSystem::PlayEffect(clip, volume, pitch);
+}
 }  // namespace
 
 float KoGameSounds::CoinPitch(int combo) {
@@ -23,7 +25,15 @@ void KoGameSounds::ComboLost(int combo) {
   if (combo >= 2) Play(kComboLost, 0.7f);
 }
 
-void KoGameSounds::Continue() { Play(kContinue); }
-void KoGameSounds::LoseStinger() { Play(kLoseStinger); }
-void KoGameSounds::WinStinger() { Play(kWinStinger); }
-void KoGameSounds::ChestOpen() { Play(kChestOpen); }
+void KoGameSounds::Continue() {
+  Play(kContinue);
+}
+void KoGameSounds::LoseStinger() {
+  Play(kLoseStinger);
+}
+void KoGameSounds::WinStinger() {
+  Play(kWinStinger);
+}
+void KoGameSounds::ChestOpen() {
+  Play(kChestOpen);
+}

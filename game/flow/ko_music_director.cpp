@@ -6,7 +6,9 @@
 #include "game/flow/ko_game_sounds.h"
 #include "game/ui/ko_settings.h"
 
-void KoMusicDirector::OnCreate() { KO::Scripts::Ui::KoSettings::Apply(); }
+void KoMusicDirector::OnCreate() {
+  KO::Scripts::Ui::KoSettings::Apply();
+}
 
 void KoMusicDirector::OnUpdate() {
   engine::AudioSystem* audio = engine::AudioSystem::Current();
@@ -17,8 +19,11 @@ void KoMusicDirector::OnUpdate() {
   switch (state) {
     case GameControllerState::None:
     case GameControllerState::LobbyLoading:
-    case GameControllerState::Lobby: lobby = true; break;
-    default: break;
+    case GameControllerState::Lobby:
+      lobby = true;
+      break;
+    default:
+      break;
   }
   const char* track = lobby ? KoGameSounds::kLobbyMusic : KoGameSounds::kRunMusic;
   engine::MusicPlayer& music = audio->Music();

@@ -17,9 +17,13 @@ void KOSplashScreenShowHide::OnCreate() {
   _VexaShowHideCanvasGroup = GetComponent<VexaShowHideCanvasGroup>();
 }
 
-void KOSplashScreenShowHide::Show(bool force) { ShowTask(force).Forget(); }
+void KOSplashScreenShowHide::Show(bool force) {
+  ShowTask(force).Forget();
+}
 
-void KOSplashScreenShowHide::Hide(bool force) { HideTask(force).Forget(); }
+void KOSplashScreenShowHide::Hide(bool force) {
+  HideTask(force).Forget();
+}
 
 engine::Task<void> KOSplashScreenShowHide::ShowTask(bool force) {
   // The settings are read, never created from here: without them (a scene run on its own) the

@@ -53,18 +53,20 @@ void KoStatTimer::SendWinRecords() {
   using Record = VexaAnalytics::ProgressEvent;
   // The level has already been advanced by the win.
   const std::string level = "Level  " + std::to_string(KoGameController::Instance()->Levels.CurrentLevel());
-  const std::int32_t missed = KO::Scripts::KoInventoryAndStatsManager::HasInstance()
-                                  ? KO::Scripts::KoInventoryAndStatsManager::Instance()->numberOfSkeletonsMissed
-                                  : 0;
+  const std::int32_t missed =
+      KO::Scripts::KoInventoryAndStatsManager::HasInstance()
+          ? KO::Scripts::KoInventoryAndStatsManager::Instance()->numberOfSkeletonsMissed
+          : 0;
   VexaAnalytics::OnProgress(Record{Record::Status::Complete, level, std::string("Time took to complete"),
                                    std::nullopt, static_cast<std::int32_t>(onTheLevelTimer)});
-  VexaAnalytics::OnProgress(Record{Record::Status::Complete, level, std::string("Number of times character died"),
-                                   std::nullopt, timesDied});
-  VexaAnalytics::OnProgress(Record{
-      Record::Status::Complete, level,
-      fmt::format("Number of skeletons total {} Number of skeletons Missed{}", numberOfSkeletonsOnLevel, missed),
-      std::string("Skeletons Missed Percent"),
-      numberOfSkeletonsOnLevel == 0 ? 0 : missed * 100 / numberOfSkeletonsOnLevel});
+  VexaAnalytics::OnProgress(Record{Record::Status::Complete, level,
+                                   std::string("Number of times character died"), std::nullopt, timesDied});
+  VexaAnalytics::OnProgress(
+      Record{Record::Status::Complete, level,
+             fmt::format("Number of skeletons total {} Number of skeletons Missed{}",
+                         numberOfSkeletonsOnLevel, missed),
+             std::string("Skeletons Missed Percent"),
+             numberOfSkeletonsOnLevel == 0 ? 0 : missed * 100 / numberOfSkeletonsOnLevel});
 }
 
 }  // namespace VX

@@ -10,12 +10,12 @@ namespace VX {
 
 class KoStatTimer : public engine::Component {
  public:
-  float onTheLevelTimer = 0;          // seconds of game time in the play state of this level
-  bool resultHasBeenSent = false;     // the win report of this level went out
-  std::int32_t timesDied = 0;         // runs lost in this level
-  bool diedRegistered = false;        // the current lose state has been counted
-  std::int32_t numberOfSkeletonsOnLevel = 0;    // enemies present when play began
-  bool numberOfSkeletonsHasBeenNoted = false;   // that count has been taken
+  float onTheLevelTimer = 0;                   // seconds of game time in the play state of this level
+  bool resultHasBeenSent = false;              // the win report of this level went out
+  std::int32_t timesDied = 0;                  // runs lost in this level
+  bool diedRegistered = false;                 // the current lose state has been counted
+  std::int32_t numberOfSkeletonsOnLevel = 0;   // enemies present when play began
+  bool numberOfSkeletonsHasBeenNoted = false;  // that count has been taken
 
  protected:
   void OnUpdate() override;

@@ -10,7 +10,9 @@ namespace QO::Scripts {
 void QoRemoteConfig::OnApplicationPaused() {
   auto* service = engine::FindFirstObjectOfType<engine::AnalyticsService>();
   if (service == nullptr) {
-    engine::Log::Error("QoRemoteConfig: no analytics service in the loaded scenes; \"Number of skeletons Killed\" is not sent");
+    engine::Log::Error(
+        "QoRemoteConfig: no analytics service in the loaded scenes; \"Number of skeletons Killed\" is not "
+        "sent");
     return;
   }
   const int killed = KO::Scripts::KoInventoryAndStatsManager::HasInstance()

@@ -11,7 +11,7 @@ class SceneObject;
 
 class KoBarrier : public engine::Component {
  public:
-  engine::Ref<engine::SceneObject> mainObject;     // the intact model, shown until shattered
+  engine::Ref<engine::SceneObject> mainObject;  // the intact model, shown until shattered
   // The broken version, hidden until used; its direct children are loose pieces with rigid bodies.
   engine::Ref<engine::SceneObject> shatterObject;
 };

@@ -23,7 +23,8 @@ int KoCharacter::AnimationINT() {
 
 void KoCharacter::EquipRightHand(const engine::Template& weapon) {
   if (!rightHandEquipAnchor) {
-    engine::Log::Errorf("KoCharacter on '{}' has no right hand to equip '{}' in", GetSceneObject().Name(), weapon.Name());
+    engine::Log::Errorf("KoCharacter on '{}' has no right hand to equip '{}' in", GetSceneObject().Name(),
+                        weapon.Name());
     return;
   }
   if (currentPlayerWeapon) {
@@ -43,7 +44,8 @@ void KoCharacter::UpdateColor() {
   const engine::Color& color = heroAvailable ? kAvailableColor : kUnavailableColor;
   for (const engine::Ref<engine::Renderer>& renderer : renderers) {
     if (!renderer) continue;
-    for (const auto& material : renderer->GetMaterials()) material->SetColor(engine::Material::kBaseColor, color);
+    for (const auto& material : renderer->GetMaterials())
+      material->SetColor(engine::Material::kBaseColor, color);
   }
 }
 
@@ -52,5 +54,6 @@ void KoCharacter::OnStart() {
   for (engine::Renderer* r : GetComponentsInChildren<engine::Renderer>(false)) renderers.emplace_back(r);
   UpdateColor();
   if (customAnimationOnStart)
-    if (auto* animator = GetComponent<engine::Animator>()) animator->SetInteger(AnimationINT(), customAnimationInt);
+    if (auto* animator = GetComponent<engine::Animator>())
+      animator->SetInteger(AnimationINT(), customAnimationInt);
 }

@@ -16,9 +16,9 @@ class Transform;
 class KoCharacter : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> currentPlayerWeapon;  // the equipped weapon model, or none
-  int customAnimationInt = 5;           // written to the animator's "Animation_int" at start
-  bool customAnimationOnStart = false;  // whether customAnimationInt is written
-  bool heroAvailable = true;            // the player owns this hero; false shows it darkened
+  int customAnimationInt = 5;                            // written to the animator's "Animation_int" at start
+  bool customAnimationOnStart = false;                   // whether customAnimationInt is written
+  bool heroAvailable = true;                             // the player owns this hero; false shows it darkened
   std::vector<engine::Ref<engine::Renderer>> renderers;  // every renderer under the hero, from start-up
   engine::Ref<engine::Transform> rightHandEquipAnchor;   // weapons are put here
 

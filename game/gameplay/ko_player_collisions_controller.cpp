@@ -17,7 +17,9 @@
 #include "game/gameplay/ko_player_controller.h"
 #include "game/ui/ko_on_boarding.h"
 
-void KoPlayerCollisionsController::OnTriggerEnter(engine::Collider& other) { HandleContact(other.GetSceneObject()); }
+void KoPlayerCollisionsController::OnTriggerEnter(engine::Collider& other) {
+  HandleContact(other.GetSceneObject());
+}
 
 void KoPlayerCollisionsController::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.collider) HandleContact(collision.collider->GetSceneObject());

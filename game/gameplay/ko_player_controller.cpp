@@ -79,7 +79,8 @@ void KoPlayerController::SpawnHeroModel() {
   engine::Transform* body = &collisionsController->GetTransform();
   KoInventoryAndStatsManager* inventory = KoInventoryAndStatsManager::Instance();
   std::shared_ptr<const engine::Template> prefab;
-  if (const auto* hero = inventory->GetPlayerCurrentHero(); hero && hero->Asset) prefab = hero->Asset->LoadPrefab();
+  if (const auto* hero = inventory->GetPlayerCurrentHero(); hero && hero->Asset)
+    prefab = hero->Asset->LoadPrefab();
   if (!prefab) prefab = fallbackHeroPrefab;
   if (!prefab) return;
   engine::SceneObject* model = engine::Instantiate(*prefab, body, false);
@@ -235,7 +236,8 @@ engine::Routine KoPlayerController::Shake() {
 void KoPlayerController::CollideWithBoost() {
   const float before = remainingTime;
   remainingTime += boostRiseTime;
-  if (engine::Trace::Enabled()) engine::Trace::Write("boost", {{"remaining", remainingTime}, {"started", before == 0.f}});
+  if (engine::Trace::Enabled())
+    engine::Trace::Write("boost", {{"remaining", remainingTime}, {"started", before == 0.f}});
   if (before == 0.f) StartRoutine(Boost());
 }
 
@@ -304,7 +306,8 @@ void KoPlayerController::CollideWithEnemy(QoExplosiveItem* enemy) {
   enemy->DestroyEnemyForce(row.force, row.torque);
   if (engine::Text* alert = AlertText()) alert->text = row.alert ? "Combo X" + std::to_string(n - 1) : "";
   if (row.bonusSeconds > 0.f && KOTimer::HasInstance()) KOTimer::Instance()->timer += row.bonusSeconds;
-  if (engine::ParticleSystem* trail = psMoveParticle.Get(); trail && row.trail != KO::Scripts::KoComboTrail::Keep) {
+  if (engine::ParticleSystem* trail = psMoveParticle.Get();
+      trail && row.trail != KO::Scripts::KoComboTrail::Keep) {
     const bool thin = row.trail == KO::Scripts::KoComboTrail::Thin;
     trail->rateOverTime = thin ? 10.f : 20.f;
     trail->simulationSpeed = thin ? 1.f : 2.f;

@@ -36,15 +36,15 @@ class KoPlayerController : public engine::Component {
   engine::Ref<KoPlayerMove> playerMove;  // forward mover; its speed and state are written here
   // The rig's collision component; the hero model is created under its object.
   engine::Ref<KoPlayerCollisionsController> collisionsController;
-  float playerSpeed = 20.f;    // base running speed, units per second
-  float boostRiseTime = 2.f;   // seconds of boost added per pickup
-  float boostSpeed = 100.f;    // units per second while a boost runs
-  float remainingTime = 0.f;   // seconds of boost left; 0 when no boost routine runs
+  float playerSpeed = 20.f;   // base running speed, units per second
+  float boostRiseTime = 2.f;  // seconds of boost added per pickup
+  float boostSpeed = 100.f;   // units per second while a boost runs
+  float remainingTime = 0.f;  // seconds of boost left; 0 when no boost routine runs
   // Combo effects by combo row, 0-6 (a flash of sparks at the strike); seven are expected.
   std::vector<engine::Ref<engine::ParticleSystem>> psSystem;
-  engine::Ref<engine::AudioSource> heroAudioSource;     // the hit sound, played on every strike
-  engine::Ref<engine::SceneObject> currentHeroOnScene;  // the hero model made at start
-  engine::Ref<engine::Animator> anim;                   // the hero model's animator
+  engine::Ref<engine::AudioSource> heroAudioSource;         // the hit sound, played on every strike
+  engine::Ref<engine::SceneObject> currentHeroOnScene;      // the hero model made at start
+  engine::Ref<engine::Animator> anim;                       // the hero model's animator
   engine::Ref<engine::VirtualCamera> vmPlayerFollowCamera;  // behind and above the running hero
   engine::Ref<engine::VirtualCamera> vmPlayerIdleCamera;    // in front, facing the standing hero
   engine::Ref<engine::Light> vmPlayerIdleCameraLight;       // lights the hero in the idle view
@@ -52,11 +52,11 @@ class KoPlayerController : public engine::Component {
   // in front of the fallen hero, so neither what it ran into nor anything beside the track stands
   // between the lens and the hero. Optional: without it the idle view shows the loss.
   engine::Ref<engine::VirtualCamera> vmPlayerDeathCamera;
-  engine::Ref<engine::ParticleSystem> psMoveParticle;      // the trail while the hero runs
-  engine::Ref<KoPlayerTouchMove> playerTouch;               // steering; isMoveAllowed written here
+  engine::Ref<engine::ParticleSystem> psMoveParticle;                  // the trail while the hero runs
+  engine::Ref<KoPlayerTouchMove> playerTouch;                          // steering; isMoveAllowed written here
   engine::Ref<KoPlayerRespawnCleanerCollider> respawnCleanerCollider;  // inactive but right after spawning
-  engine::Ref<engine::CameraNoise> _followCameraNoise;      // the follow camera's noise, taken at start
-  int currentHeroHitTime = 0;  // milliseconds left in the hit pose
+  engine::Ref<engine::CameraNoise> _followCameraNoise;  // the follow camera's noise, taken at start
+  int currentHeroHitTime = 0;                           // milliseconds left in the hit pose
 
   // Built when the inventory's current hero has no model template (a plain box figure).
   std::shared_ptr<const engine::Template> fallbackHeroPrefab;
@@ -64,13 +64,13 @@ class KoPlayerController : public engine::Component {
   std::string loseCause = "timer";
 
   // Animator parameter ids, computed once.
-  static int CurrentHeroWeaponTypeAnimation();              // "WeaponType_int": 0 runs, 12 swings
-  static int CurrentHeroMeleeOneHandedSpeedFAnimationVar(); // "Melee_OneHanded_Speed_f": 4
-  static int CurrentHeroRunSpeedAnimationVar();             // "Speed_f": mirrors the speed
+  static int CurrentHeroWeaponTypeAnimation();               // "WeaponType_int": 0 runs, 12 swings
+  static int CurrentHeroMeleeOneHandedSpeedFAnimationVar();  // "Melee_OneHanded_Speed_f": 4
+  static int CurrentHeroRunSpeedAnimationVar();              // "Speed_f": mirrors the speed
 
-  static constexpr int kHitPoseMs = 250;      // the pose lasts this long after the last call
+  static constexpr int kHitPoseMs = 250;  // the pose lasts this long after the last call
   static constexpr int kHitPoseStepMs = 50;
-  static constexpr float kShakeGain = 0.5f;   // noise gains during a shake
+  static constexpr float kShakeGain = 0.5f;  // noise gains during a shake
   static constexpr double kShakeSeconds = 0.5;
   static constexpr int kComboEffects = 7;
 

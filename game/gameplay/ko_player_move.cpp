@@ -53,7 +53,8 @@ void KoPlayerMove::TurnStep(float arc) {
   // The last step stops on the new heading, so the hero leaves the arc on the new centre line
   // (at boost speed one frame is over 30 degrees of arc).
   if (degrees > 0.f && _turned + degrees > 90.f) degrees = 90.f - _turned;
-  if (engine::Transform* centre = rotateAround.Get()) t.RotateAround(centre->Position(), rotateAroundAxis, degrees);
+  if (engine::Transform* centre = rotateAround.Get())
+    t.RotateAround(centre->Position(), rotateAroundAxis, degrees);
   _turned += degrees;
   // The turn ends once it has covered its 90 degrees. Counting the angle turned (rather than
   // comparing headings) also ends a turn that starts at 270 or more, whose end heading is 360 or
@@ -66,7 +67,8 @@ void KoPlayerMove::TurnStep(float arc) {
 void KoPlayerMove::FinishTurn() {
   engine::Transform& t = GetTransform();
   if (_turned < 90.f) {
-    if (engine::Transform* centre = rotateAround.Get()) t.RotateAround(centre->Position(), rotateAroundAxis, 90.f - _turned);
+    if (engine::Transform* centre = rotateAround.Get())
+      t.RotateAround(centre->Position(), rotateAroundAxis, 90.f - _turned);
     _turned = 90.f;
   }
   glm::vec3 euler = t.EulerAngles();
@@ -105,6 +107,7 @@ void KoPlayerMove::BeginTurn(engine::Collider& other) {
   endRotateAngle = startRotateAngle + 90.f;
   _turned = 0.f;
   if (engine::Trace::Enabled())
-    engine::Trace::Write("corner", {{"corner", other.GetSceneObject().Name()}, {"from", startRotateAngle},
+    engine::Trace::Write("corner", {{"corner", other.GetSceneObject().Name()},
+                                    {"from", startRotateAngle},
                                     {"to", std::fmod(endRotateAngle, 360.f)}});
 }

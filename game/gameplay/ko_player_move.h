@@ -28,12 +28,12 @@ class KoPlayerMove : public engine::Component {
   // A turn covers speed x frame time of arc on a circle of radius 2.5: degrees = arc x 180 / this.
   static constexpr float kTurnArcPerHalfTurn = 7.853982f;  // 2.5 x pi, units
 
-  float speed = 0.f;                        // units per second; 20 while running at base speed
-  glm::vec3 rotateAroundAxis{0.f, 1.f, 0.f};  // world axis of corner turns; up turns right
+  float speed = 0.f;                            // units per second; 20 while running at base speed
+  glm::vec3 rotateAroundAxis{0.f, 1.f, 0.f};    // world axis of corner turns; up turns right
   engine::Ref<engine::Transform> rotateAround;  // the corner trigger of the current or last turn
-  State state = State::Idle;                // Idle when created
-  float startRotateAngle = 0.f;             // degrees: heading at the start of the current turn
-  float endRotateAngle = 0.f;               // degrees: start + 90 (may reach 360 or more)
+  State state = State::Idle;                    // Idle when created
+  float startRotateAngle = 0.f;                 // degrees: heading at the start of the current turn
+  float endRotateAngle = 0.f;                   // degrees: start + 90 (may reach 360 or more)
   // Height above the mover's origin at which its path is tested against corner triggers: the
   // rig's corner sensor sits there. Corner triggers span 0 to 3 above the track.
   float cornerSweepHeight = 1.f;  // units

@@ -9,9 +9,13 @@ void KoPlayerRespawnCleanerCollider::OnCollisionEnter(const engine::Collision& c
   if (collision.collider) Clear(collision.collider->GetSceneObject());
 }
 
-void KoPlayerRespawnCleanerCollider::OnTriggerEnter(engine::Collider& other) { Clear(other.GetSceneObject()); }
+void KoPlayerRespawnCleanerCollider::OnTriggerEnter(engine::Collider& other) {
+  Clear(other.GetSceneObject());
+}
 
-void KoPlayerRespawnCleanerCollider::OnTriggerStay(engine::Collider& other) { Clear(other.GetSceneObject()); }
+void KoPlayerRespawnCleanerCollider::OnTriggerStay(engine::Collider& other) {
+  Clear(other.GetSceneObject());
+}
 
 void KoPlayerRespawnCleanerCollider::Clear(engine::SceneObject& other) {
   if (other.CompareTag("Barriere") || other.CompareTag("Enemy")) engine::Destroy(&other);

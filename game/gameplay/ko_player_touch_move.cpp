@@ -18,7 +18,8 @@ void KoPlayerTouchMove::OnFixedUpdate() {
   if (fingerSystemOk || !isMoveAllowed) return;
   currentTarget = &GetTransform();
   PanGesture = std::make_shared<engine::PanGesture>();
-  _subscription = PanGesture->StateUpdated.Subscribe([this](engine::PanGesture& g) { PanGestureStateUpdated(g); });
+  _subscription =
+      PanGesture->StateUpdated.Subscribe([this](engine::PanGesture& g) { PanGestureStateUpdated(g); });
   engine::GestureManager::Instance()->Add(PanGesture);
   fingerSystemOk = true;
   calculateCamscale();

@@ -17,7 +17,7 @@ class KoPlayerTouchMove : public engine::Component {
   bool isMoveAllowed = false;  // written by the player controller: on while running
   // Sensitivity: track units per inch of finger travel on a 9:16 screen (the rig sets 5).
   int speedLeftRight = 36;
-  float maxMove = 5.f;  // largest sideways shift for one gesture update, local units
+  float maxMove = 5.f;                           // largest sideways shift for one gesture update, local units
   engine::Ref<engine::Transform> leftStopZone;   // marker of the left track edge (local x -4)
   engine::Ref<engine::Transform> rightStopZone;  // marker of the right track edge (local x +4)
   engine::Ref<engine::Collider> playerCollider;  // the hero's collider; half its width keeps it inside

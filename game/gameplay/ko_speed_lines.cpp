@@ -28,7 +28,9 @@ float KoSpeedLines::Strength(float speed) const {
   return std::min((speed - onSpeed) / (fullSpeed - onSpeed), 1.f);
 }
 
-bool KoSpeedLines::Showing() const { return holder_ != nullptr && holder_->ActiveSelf(); }
+bool KoSpeedLines::Showing() const {
+  return holder_ != nullptr && holder_->ActiveSelf();
+}
 
 void KoSpeedLines::OnCreate() {
   holder_ = engine::SceneObject::Create("SpeedLines");
@@ -47,7 +49,8 @@ void KoSpeedLines::OnCreate() {
     const float depth = kNear + (kFar - kNear) * static_cast<float>((i * 5) % kStreaks) / kStreaks;
     auto* streak = engine::SceneObject::Create("SpeedLine");
     streak->GetTransform().SetParent(&holder_->GetTransform(), false);
-    streak->GetTransform().SetLocalPosition({radius * std::cos(angle) * 0.75f, 0.5f + radius * std::sin(angle), depth});
+    streak->GetTransform().SetLocalPosition(
+        {radius * std::cos(angle) * 0.75f, 0.5f + radius * std::sin(angle), depth});
     streak->AddComponent<engine::MeshFilter>()->mesh = mesh;
     auto* renderer = streak->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(paint_);

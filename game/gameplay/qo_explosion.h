@@ -7,10 +7,10 @@
 
 class QoExplosion : public engine::Component {
  public:
-  int minPower = 300, maxPower = 500;  // newtons, min inclusive, max exclusive
-  float radius = 5.f;                  // units searched around the blast
+  int minPower = 300, maxPower = 500;      // newtons, min inclusive, max exclusive
+  float radius = 5.f;                      // units searched around the blast
   float minRadius = 4.f, maxRadius = 6.f;  // units the push reaches, both inclusive
-  int minUp = 0, maxUp = 2;            // units of lift (upward modifier), min inclusive, max exclusive
+  int minUp = 0, maxUp = 2;                // units of lift (upward modifier), min inclusive, max exclusive
 
  protected:
   void OnStart() override;

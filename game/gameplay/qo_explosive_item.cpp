@@ -10,7 +10,8 @@ void QoExplosiveItem::OnStart() {
   engine::SceneObject* broken = destructionReference.Get();
   if (broken == nullptr) return;
   destructionChilds.clear();
-  for (engine::RigidBody* body : broken->GetComponentsInChildren<engine::RigidBody>(true)) destructionChilds.push_back(body);
+  for (engine::RigidBody* body : broken->GetComponentsInChildren<engine::RigidBody>(true))
+    destructionChilds.push_back(body);
   // Beside the enemy rather than under it, so the pieces stay when the enemy goes first.
   broken->GetTransform().SetParent(GetTransform().Parent(), true);
 }

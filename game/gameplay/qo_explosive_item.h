@@ -31,10 +31,10 @@ class QoExplosiveItem : public engine::Component {
   int lootNumberMax = 0;
   // Explosives a prototype barrier costs the older prototype hero (CharactereController).
   int numberOfExplsoivesToBombard = 0;
-  engine::Ref<engine::SceneObject> weapon;                // destroyed at death
-  engine::Ref<engine::SceneObject> destructionReference;  // the pre-broken figure, hidden until death
-  engine::Ref<engine::SceneObject> intialModelReference;  // the intact figure, hidden at death
-  engine::Ref<engine::Collider> collider;                 // the enemy's own collider, off at death
+  engine::Ref<engine::SceneObject> weapon;                        // destroyed at death
+  engine::Ref<engine::SceneObject> destructionReference;          // the pre-broken figure, hidden until death
+  engine::Ref<engine::SceneObject> intialModelReference;          // the intact figure, hidden at death
+  engine::Ref<engine::Collider> collider;                         // the enemy's own collider, off at death
   std::vector<engine::Ref<engine::RigidBody>> destructionChilds;  // the pieces, collected at start
 
   // The enemy's death. `force` bounds each component of a piece's push (N·s, -force..force) and

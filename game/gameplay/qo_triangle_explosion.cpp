@@ -18,7 +18,8 @@
 
 engine::Routine QoTriangleExplosion::SplitMesh(bool destroy) {
   engine::SceneObject& self = GetSceneObject();
-  if (self.GetComponent<engine::MeshFilter>() == nullptr || self.GetComponent<engine::SkinnedMeshRenderer>() == nullptr)
+  if (self.GetComponent<engine::MeshFilter>() == nullptr ||
+      self.GetComponent<engine::SkinnedMeshRenderer>() == nullptr)
     co_await engine::NextFrame();
   if (auto* collider = self.GetComponent<engine::Collider>()) collider->SetEnabled(false);
 
@@ -26,11 +27,16 @@ engine::Routine QoTriangleExplosion::SplitMesh(bool destroy) {
   std::vector<std::shared_ptr<engine::Material>> materials;
   auto* filter = self.GetComponent<engine::MeshFilter>();
   auto* skinned = self.GetComponent<engine::SkinnedMeshRenderer>();
-  if (filter != nullptr && filter->mesh) source = filter->mesh;
-  else if (skinned != nullptr && skinned->sharedMesh) source = skinned->sharedMesh;
-  else source = std::make_shared<engine::Mesh>();
-  if (auto* r = self.GetComponent<engine::MeshRenderer>()) materials = r->SharedMaterials();
-  else if (skinned != nullptr) materials = skinned->SharedMaterials();
+  if (filter != nullptr && filter->mesh)
+    source = filter->mesh;
+  else if (skinned != nullptr && skinned->sharedMesh)
+    source = skinned->sharedMesh;
+  else
+    source = std::make_shared<engine::Mesh>();
+  if (auto* r = self.GetComponent<engine::MeshRenderer>())
+    materials = r->SharedMaterials();
+  else if (skinned != nullptr)
+    materials = skinned->SharedMaterials();
 
   const glm::vec3 at = GetTransform().Position();
   const glm::quat turned = GetTransform().Rotation();
@@ -60,7 +66,8 @@ engine::Routine QoTriangleExplosion::SplitMesh(bool destroy) {
       piece->GetTransform().SetPosition(at);
       piece->GetTransform().SetRotation(turned);
       auto* renderer = piece->AddComponent<engine::MeshRenderer>();
-      if (static_cast<std::size_t>(s) < materials.size()) renderer->SetSharedMaterial(materials[static_cast<std::size_t>(s)]);
+      if (static_cast<std::size_t>(s) < materials.size())
+        renderer->SetSharedMaterial(materials[static_cast<std::size_t>(s)]);
       piece->AddComponent<engine::MeshFilter>()->mesh = mesh;
       piece->AddComponent<engine::BoxCollider>()->FitToBounds(mesh->GetBounds());
       auto* body = piece->AddComponent<engine::RigidBody>();

@@ -13,17 +13,22 @@ void CharactereController::OnStart() {
   state = gameState::stop;
 }
 
-void CharactereController::OnUpdate() { TurnAndDrag(*this, state); }
+void CharactereController::OnUpdate() {
+  TurnAndDrag(*this, state);
+}
 
 void CharactereController::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.collider == nullptr) return;
   engine::SceneObject& other = collision.collider->GetSceneObject();
   if (!other.CompareTag("Barriere")) return;
-  const glm::vec3 point = collision.contacts.empty() ? other.GetTransform().Position() : collision.contacts[0].point;
+  const glm::vec3 point =
+      collision.contacts.empty() ? other.GetTransform().Position() : collision.contacts[0].point;
   BlowUpBarrier(other, point);
   if (auto* cost = other.GetComponent<QoExplosiveItem>())
     GameManager::Instance()->removeExplosiveAmount(cost->numberOfExplsoivesToBombard);
   FireBlowUnlessBlowing();
 }
 
-void CharactereController::OnTriggerEnter(engine::Collider& other) { SharedTrigger(*this, other, &state); }
+void CharactereController::OnTriggerEnter(engine::Collider& other) {
+  SharedTrigger(*this, other, &state);
+}

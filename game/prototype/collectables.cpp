@@ -10,7 +10,9 @@ void Collectables::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.collider) Meet(collision.collider->GetSceneObject());
 }
 
-void Collectables::OnTriggerEnter(engine::Collider& other) { Meet(other.GetSceneObject()); }
+void Collectables::OnTriggerEnter(engine::Collider& other) {
+  Meet(other.GetSceneObject());
+}
 
 void Collectables::Meet(engine::SceneObject& other) {
   if (other.CompareTag("Barriere")) {

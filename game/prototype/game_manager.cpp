@@ -25,7 +25,8 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 void GameManager::OnStart() {
   VexaSingleton::OnStart();
-  if (sceneIndex) sceneIndex->text = "Level : " + std::to_string(engine::PrefsStore::GetInt(kCurrentLevelKey, 0));
+  if (sceneIndex)
+    sceneIndex->text = "Level : " + std::to_string(engine::PrefsStore::GetInt(kCurrentLevelKey, 0));
   oldScore = engine::PrefsStore::GetInt(kCurrentScoreKey, 0);
 }
 
@@ -60,7 +61,9 @@ void GameManager::gameWin() {
   SetActive(winPanel, true);
 }
 
-void GameManager::next() { loadscene(); }
+void GameManager::next() {
+  loadscene();
+}
 
 void GameManager::loadscene() {
   const engine::Scene active = engine::Scenes::GetActive();
@@ -77,7 +80,8 @@ void GameManager::loadscene() {
 }
 
 void GameManager::retry() {
-  engine::Engine::Current().LoadSceneAsync(engine::Scenes::GetActive().BuildIndex(), engine::LoadMode::Single);
+  engine::Engine::Current().LoadSceneAsync(engine::Scenes::GetActive().BuildIndex(),
+                                           engine::LoadMode::Single);
 }
 
 void GameManager::addScore(glm::vec3 position) {

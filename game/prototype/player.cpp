@@ -26,7 +26,9 @@ void player::Finish() {
   }
 }
 
-void player::jump() { StartRoutine(FallFor(kFallSeconds)); }
+void player::jump() {
+  StartRoutine(FallFor(kFallSeconds));
+}
 
 engine::Routine player::FallFor(double seconds) {
   if (anim) anim->SetBool("Fall", true);

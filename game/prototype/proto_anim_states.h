@@ -25,8 +25,8 @@
 
 class ProtoAnimStates : public engine::Component {
  public:
-  static constexpr float kBlowSeconds = 0.6f;   // one punch
-  static constexpr float kBaseSpeed = 12.f;     // units per second that "RunSpeed" 1 stands for
+  static constexpr float kBlowSeconds = 0.6f;  // one punch
+  static constexpr float kBaseSpeed = 12.f;    // units per second that "RunSpeed" 1 stands for
 
   // The animator whose parameters are read; the one on the same object when not set.
   engine::Ref<engine::Animator> animator;

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsPrimary(int inputId) { return inputId == engine::PointerIds::kLeftMouse || inputId == 0; }
+bool IsPrimary(int inputId) {
+  return inputId == engine::PointerIds::kLeftMouse || inputId == 0;
+}
 
 glm::vec2& LastPrimary() {
   static glm::vec2 last{-1.f};

@@ -160,7 +160,8 @@ void RunnerCore::SharedTrigger(engine::Component& host, engine::Collider& other,
   }
 }
 
-engine::Routine RunnerCore::DestroyAfter(engine::Ref<engine::SceneObject> object, float seconds, double extraDelay) {
+engine::Routine RunnerCore::DestroyAfter(engine::Ref<engine::SceneObject> object, float seconds,
+                                         double extraDelay) {
   co_await engine::WaitForSeconds(seconds);
   if (object) engine::Destroy(object.Get(), extraDelay);
 }
@@ -170,7 +171,8 @@ engine::Routine RunnerCore::ThrowAfter(engine::Ref<engine::Component> host, floa
   if (!bagThrow || !host) co_return;
   engine::Transform& bag = bagThrow->GetTransform();
   bag.SetParent(nullptr, true);
-  if (auto* body = bagThrow->GetComponent<engine::RigidBody>()) body->AddForce(kBagPush, engine::ForceMode::Impulse);
+  if (auto* body = bagThrow->GetComponent<engine::RigidBody>())
+    body->AddForce(kBagPush, engine::ForceMode::Impulse);
   engine::Log::Info("Throw After Happening");
   host->StartRoutine(Blasts(&bag, state));
 }
@@ -210,6 +212,8 @@ engine::Routine RunnerCore::ColliderOffFor(engine::Ref<engine::Component> host, 
   if (ref) ref->SetEnabled(true);
 }
 
-void RunnerCore::BoxColliderOff(engine::Component& host) { host.StartRoutine(ColliderOffFor(&host, 0.5f)); }
+void RunnerCore::BoxColliderOff(engine::Component& host) {
+  host.StartRoutine(ColliderOffFor(&host, 0.5f));
+}
 
 }  // namespace proto_runner

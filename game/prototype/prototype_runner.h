@@ -53,11 +53,11 @@ glm::vec3 DragPoint(glm::vec2 pixels, glm::vec3 fallback);
 // Everything the hero controllers share, one instantiation per controller class.
 class RunnerCore {
  public:
-  float speed = 1.f;                          // units per second along world x; levels use 12
-  engine::Ref<engine::Transform> target;      // right corners turn toward this point's heading
-  engine::Ref<engine::Transform> lefttarget;  // left corners turn toward this one's
-  bool rotate = false;                        // turning toward `target`
-  bool left = false;                          // turning toward `lefttarget`
+  float speed = 1.f;                            // units per second along world x; levels use 12
+  engine::Ref<engine::Transform> target;        // right corners turn toward this point's heading
+  engine::Ref<engine::Transform> lefttarget;    // left corners turn toward this one's
+  bool rotate = false;                          // turning toward `target`
+  bool left = false;                            // turning toward `lefttarget`
   std::shared_ptr<engine::Template> Explosion;  // the blast effect
   engine::Ref<engine::Animator> anim;           // the hero's animator ("Run", "RunSpeed", "Blow", ...)
   engine::Ref<engine::SceneObject> bagThrow;    // the bag thrown at the finish (hidden while running)

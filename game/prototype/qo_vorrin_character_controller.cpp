@@ -47,14 +47,16 @@ void QoVorrinCharacterController::OnUpdate() {
 void QoVorrinCharacterController::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.collider == nullptr) return;
   engine::SceneObject& other = collision.collider->GetSceneObject();
-  const glm::vec3 point = collision.contacts.empty() ? other.GetTransform().Position() : collision.contacts[0].point;
+  const glm::vec3 point =
+      collision.contacts.empty() ? other.GetTransform().Position() : collision.contacts[0].point;
   if (other.CompareTag("Enemy")) {
     engine::Destroy(&other);
     proto_runner::SpawnEffect(Explosion, point, kExplosionLifeSeconds);
     if (auto* stats = KO::Scripts::KoInventoryAndStatsManager::Instance()) {
       stats->numberOfSkeletonsKilled += 1;
       stats->skeletonsKilledComboSequence += 1;
-      if (stats->skeletonsKilledComboSequence > stats->comboMax) stats->comboMax = stats->skeletonsKilledComboSequence;
+      if (stats->skeletonsKilledComboSequence > stats->comboMax)
+        stats->comboMax = stats->skeletonsKilledComboSequence;
     }
     if (particleSystem) particleSystem->Play();
     if (anim) anim->SetTrigger("Blow");
@@ -69,4 +71,6 @@ void QoVorrinCharacterController::OnCollisionEnter(const engine::Collision& coll
   }
 }
 
-void QoVorrinCharacterController::OnTriggerEnter(engine::Collider& other) { SharedTrigger(*this, other, &state); }
+void QoVorrinCharacterController::OnTriggerEnter(engine::Collider& other) {
+  SharedTrigger(*this, other, &state);
+}

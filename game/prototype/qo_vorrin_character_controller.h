@@ -32,9 +32,9 @@ class QoVorrinCharacterController : public VexaSingleton<QoVorrinCharacterContro
   // Shared by every instance of this class: `stop` at start, `playing` after gameStart().
   static inline gameState state = gameState::stop;
 
-  std::shared_ptr<engine::Material> mat;          // tinted by the kill streak
-  std::shared_ptr<engine::AudioClip> swordWoosh;  // kept for the designer; not played
-  engine::Ref<engine::AudioSource> audioSource;   // played on each enemy struck down
+  std::shared_ptr<engine::Material> mat;               // tinted by the kill streak
+  std::shared_ptr<engine::AudioClip> swordWoosh;       // kept for the designer; not played
+  engine::Ref<engine::AudioSource> audioSource;        // played on each enemy struck down
   engine::Ref<engine::ParticleSystem> particleSystem;  // played on each enemy struck down
 
   // The colour for kill streak `streak` after a frame of `frameSeconds`; `current` when negative.

@@ -31,7 +31,8 @@ void WaterController::OnStart() {
 void WaterController::OnUpdate() {
   if (!mesh) return;
   const float seconds = engine::Time::time();
-  for (int i = 0; i < length; ++i) vertices[static_cast<std::size_t>(i)].y = WaveHeight(i, seconds, shakeSpeed);
+  for (int i = 0; i < length; ++i)
+    vertices[static_cast<std::size_t>(i)].y = WaveHeight(i, seconds, shakeSpeed);
   mesh->SetVertices(vertices);
   mesh->RecalculateNormals();
   mesh->RecalculateBounds();

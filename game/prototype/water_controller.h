@@ -19,8 +19,8 @@ class MeshFilter;
 
 class WaterController : public engine::Component {
  public:
-  float shakeSpeed = 1.f;                  // how fast the waves change along the mesh; typical 1-3
-  engine::Ref<engine::MeshFilter> meshF;   // the surface's mesh holder (the one on this object when unset)
+  float shakeSpeed = 1.f;                 // how fast the waves change along the mesh; typical 1-3
+  engine::Ref<engine::MeshFilter> meshF;  // the surface's mesh holder (the one on this object when unset)
 
   // The height of vertex `index` at `seconds` since start: 0..1 units.
   static float WaveHeight(int index, float seconds, float shakeSpeed);

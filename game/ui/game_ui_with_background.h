@@ -55,8 +55,8 @@ class GameUiWithBackground {
 
     engine::Ref<engine::CanvasGroup> back = _canvasGroupBack, front = _canvasGroupUi;
     engine::Ref<engine::SceneObject> backObject = background;
-    engine::Ref<engine::SceneObject> uiObject = ui ? engine::Ref<engine::SceneObject>(&ui->GetSceneObject())
-                                                   : engine::Ref<engine::SceneObject>();
+    engine::Ref<engine::SceneObject> uiObject =
+        ui ? engine::Ref<engine::SceneObject>(&ui->GetSceneObject()) : engine::Ref<engine::SceneObject>();
     auto setAlpha = [back, front](float value) {
       if (back) back->alpha = value;
       if (front) front->alpha = value;
@@ -93,7 +93,8 @@ class GameUiWithBackground {
       VexaLog::Log(kSystem, "HideStarted");
       SetInput(back, front, false);
     });
-    _hideTween.OnComplete([back, front, backObject, uiObject] { HiddenEnd(back, front, backObject, uiObject); });
+    _hideTween.OnComplete(
+        [back, front, backObject, uiObject] { HiddenEnd(back, front, backObject, uiObject); });
 
     Hide(true);
   }
@@ -126,8 +127,9 @@ class GameUiWithBackground {
       _showTween.Pause();
       _hideTween.Pause();
       if (_place) _place(0.f);
-      HiddenEnd(_canvasGroupBack, _canvasGroupUi, background,
-                ui ? engine::Ref<engine::SceneObject>(&ui->GetSceneObject()) : engine::Ref<engine::SceneObject>());
+      HiddenEnd(
+          _canvasGroupBack, _canvasGroupUi, background,
+          ui ? engine::Ref<engine::SceneObject>(&ui->GetSceneObject()) : engine::Ref<engine::SceneObject>());
       _shown = false;
       return 0;
     }
@@ -152,15 +154,16 @@ class GameUiWithBackground {
     auto* group = object->GetComponent<engine::CanvasGroup>();
     return group != nullptr ? group : object->AddComponent<engine::CanvasGroup>();
   }
-  static void SetInput(const engine::Ref<engine::CanvasGroup>& back, const engine::Ref<engine::CanvasGroup>& front,
-                       bool on) {
+  static void SetInput(const engine::Ref<engine::CanvasGroup>& back,
+                       const engine::Ref<engine::CanvasGroup>& front, bool on) {
     for (const auto* g : {&back, &front}) {
       if (!*g) continue;
       (*g)->interactable = on;
       (*g)->blocksRaycasts = on;
     }
   }
-  static void HiddenEnd(const engine::Ref<engine::CanvasGroup>& back, const engine::Ref<engine::CanvasGroup>& front,
+  static void HiddenEnd(const engine::Ref<engine::CanvasGroup>& back,
+                        const engine::Ref<engine::CanvasGroup>& front,
                         const engine::Ref<engine::SceneObject>& backObject,
                         const engine::Ref<engine::SceneObject>& uiObject) {
     SetInput(back, front, false);

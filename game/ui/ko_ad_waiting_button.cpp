@@ -23,7 +23,9 @@ void KoAdWaitingButton::OnUpdate() {
   if (waiting != _showsWaiting) Show(waiting);
 }
 
-void KoAdWaitingButton::OnDisable() { Show(false); }
+void KoAdWaitingButton::OnDisable() {
+  Show(false);
+}
 
 void KoAdWaitingButton::Show(bool waiting) {
   if (waiting == _showsWaiting) return;

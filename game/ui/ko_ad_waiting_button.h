@@ -17,8 +17,8 @@ class KoAdWaitingButton : public engine::Component {
  public:
   static constexpr const char* kWaitingKey = "ads.loading";  // "Loading advertisement…"
 
-  engine::Ref<engine::Button> button;  // the button on this object by default
-  engine::Ref<engine::Text> label;     // its label, the first text under it by default
+  engine::Ref<engine::Button> button;                   // the button on this object by default
+  engine::Ref<engine::Text> label;                      // its label, the first text under it by default
   engine::Ref<engine::SceneObject> hiddenWhileWaiting;  // an icon beside the label, or null
   float waitingTextScale = 0.7f;  // the waiting text is longer than a button label: drawn smaller
 

@@ -10,7 +10,9 @@
 namespace KO::Scripts::Ui {
 
 namespace {
-bool Open(const engine::Ref<engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
+bool Open(const engine::Ref<engine::SceneObject>& panel) {
+  return panel && panel->ActiveInHierarchy();
+}
 }  // namespace
 
 void KoBackKey::OnUpdate() {
@@ -61,9 +63,12 @@ bool KoBackKey::Back() {
       game->PauseGameByUser();
       return true;
     case GameControllerState::PlayLevelPause:
-      if (!countdown) game->ResumeGameByUser();
-      else if (countdown->Running()) countdown->Cancel();
-      else countdown->Begin();
+      if (!countdown)
+        game->ResumeGameByUser();
+      else if (countdown->Running())
+        countdown->Cancel();
+      else
+        countdown->Begin();
       return true;
     default:
       return false;  // the lobby, the start, lose and win panels, a tutorial hint

@@ -10,7 +10,8 @@
 
 namespace KO::Scripts::Ui::detail {
 
-void MirrorCounter(engine::Component& owner, engine::Text* text, KO::Scripts::ObservableValue<std::int32_t>& value) {
+void MirrorCounter(engine::Component& owner, engine::Text* text,
+                   KO::Scripts::ObservableValue<std::int32_t>& value) {
   if (text == nullptr) {
     engine::Log::Errorf("{} on '{}': there is no text on the object to show \"{}\"", owner.TypeName(),
                         owner.GetSceneObject().Name(), value.Name());

@@ -14,7 +14,7 @@ class KoOnBoarding : public engine::Component {
   engine::Ref<engine::SceneObject> onboardingObject;  // the marker's screen content, removed on continue
   engine::Ref<engine::SceneObject> textUI;            // the hint text, hidden until touched
   engine::Ref<engine::SceneObject> continueCanvas;    // the continue button, hidden until touched
-  engine::Ref<engine::SceneObject> mage;              // the mage figure beside the track, hidden until touched
+  engine::Ref<engine::SceneObject> mage;  // the mage figure beside the track, hidden until touched
 
   // The continue button: the level resumes, and the marker and its screen content go.
   void ContinueGame();

@@ -22,7 +22,7 @@ class KoResumeCountdown : public engine::Component {
   static constexpr float kStepSeconds = 0.6f;
   static constexpr int kSteps = 3;
 
-  engine::Ref<engine::SceneObject> digits;        // shown while counting
+  engine::Ref<engine::SceneObject> digits;         // shown while counting
   std::array<engine::Ref<engine::Text>, 2> texts;  // the digit and its shadow
 
   // From the pause panel: starts the count (nothing unless the game is paused, or when counting).

@@ -32,7 +32,8 @@ void KoSelectHeroUiContent::Rebuild() {
   }
   childs.clear();
   if (!cellPrefab || !KoInventoryAndStatsManager::HasInstance()) return;
-  for (const KoInventoryAndStatsManager::PlayerItem& hero : KoInventoryAndStatsManager::Instance()->PlayerHeroes.Value()) {
+  for (const KoInventoryAndStatsManager::PlayerItem& hero :
+       KoInventoryAndStatsManager::Instance()->PlayerHeroes.Value()) {
     engine::SceneObject* object = engine::Instantiate(*cellPrefab, &GetTransform(), false);
     auto* cell = object->GetComponent<KoSelectHeroUiScrollCell>();
     if (cell == nullptr) continue;

@@ -12,7 +12,8 @@ namespace KO::Scripts::Ui {
 void KoSelectHeroUiScrollCell::Setup(const KoInventoryAndStatsManager::PlayerItem& item) {
   const std::string key = std::to_string(item.itemKey);
   if (!cellNamePrefix.empty()) GetSceneObject().SetName(cellNamePrefix + key);
-  if (selectButton && !buttonNamePrefix.empty()) selectButton->GetSceneObject().SetName(buttonNamePrefix + key);
+  if (selectButton && !buttonNamePrefix.empty())
+    selectButton->GetSceneObject().SetName(buttonNamePrefix + key);
   if (image) {
     auto sprite = item.Asset ? item.Asset->LoadSprite() : nullptr;
     if (!sprite && iconPicture) sprite = iconPicture(item.itemKey);

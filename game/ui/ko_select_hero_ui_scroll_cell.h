@@ -25,10 +25,10 @@ class KoPlayerSelectButton;
 
 class KoSelectHeroUiScrollCell : public engine::Component {
  public:
-  engine::Ref<engine::Image> image;                 // the hero's icon
-  engine::Ref<KoPlayerSelectButton> selectButton;   // the cell's select button
-  KoInventoryAndStatsManager::PlayerItem asset;     // the owned hero the cell stands for
-  engine::Ref<engine::Text> nameText;               // the hero's name; may be unset
+  engine::Ref<engine::Image> image;                // the hero's icon
+  engine::Ref<KoPlayerSelectButton> selectButton;  // the cell's select button
+  KoInventoryAndStatsManager::PlayerItem asset;    // the owned hero the cell stands for
+  engine::Ref<engine::Text> nameText;              // the hero's name; may be unset
   // Object names given on Setup, followed by the hero key, so controls are found by name
   // ("HeroCell3", "HeroSelectButton3"); empty keeps the template's names.
   std::string cellNamePrefix;

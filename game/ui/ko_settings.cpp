@@ -14,21 +14,29 @@ namespace KO::Scripts::Ui {
 namespace {
 const char* AssetField(KoSettings::Switch s) {
   switch (s) {
-    case KoSettings::Switch::Sound: return "defaultSoundOn";
-    case KoSettings::Switch::Music: return "defaultMusicOn";
-    case KoSettings::Switch::Vibration: return "defaultVibroOn";
+    case KoSettings::Switch::Sound:
+      return "defaultSoundOn";
+    case KoSettings::Switch::Music:
+      return "defaultMusicOn";
+    case KoSettings::Switch::Vibration:
+      return "defaultVibroOn";
   }
   return "defaultSoundOn";
 }
 
-bool Known(std::string_view code) { return code == KoSettings::kEnglish || code == KoSettings::kRussian; }
+bool Known(std::string_view code) {
+  return code == KoSettings::kEnglish || code == KoSettings::kRussian;
+}
 }  // namespace
 
 const char* KoSettings::PrefsKey(Switch s) {
   switch (s) {
-    case Switch::Sound: return "Settings_Sound";
-    case Switch::Music: return "Settings_Music";
-    case Switch::Vibration: return "Settings_Vibration";
+    case Switch::Sound:
+      return "Settings_Sound";
+    case Switch::Music:
+      return "Settings_Music";
+    case Switch::Vibration:
+      return "Settings_Vibration";
   }
   return "Settings_Sound";
 }
@@ -39,9 +47,12 @@ bool KoSettings::DefaultOn(Switch s) {
   if (VexaGameSettings::HasInstance() && VexaGameSettings::Instance()->vexaGameSettingsSo) {
     const VexaGameSettingsSo& so = *VexaGameSettings::Instance()->vexaGameSettingsSo;
     switch (s) {
-      case Switch::Sound: return so.defaultSoundOn;
-      case Switch::Music: return so.defaultMusicOn;
-      case Switch::Vibration: return so.defaultVibroOn;
+      case Switch::Sound:
+        return so.defaultSoundOn;
+      case Switch::Music:
+        return so.defaultMusicOn;
+      case Switch::Vibration:
+        return so.defaultVibroOn;
     }
   }
   auto asset = engine::Resources::Load<engine::DataAsset>("VexaGameSettings");
@@ -50,7 +61,9 @@ bool KoSettings::DefaultOn(Switch s) {
   return field != asset->Data().end() && field->is_boolean() ? field->get<bool>() : true;
 }
 
-bool KoSettings::IsOn(Switch s) { return engine::PrefsStore::GetInt(PrefsKey(s), DefaultOn(s) ? 1 : 0) != 0; }
+bool KoSettings::IsOn(Switch s) {
+  return engine::PrefsStore::GetInt(PrefsKey(s), DefaultOn(s) ? 1 : 0) != 0;
+}
 
 void KoSettings::Set(Switch s, bool on) {
   engine::PrefsStore::SetInt(PrefsKey(s), on ? 1 : 0);
@@ -75,9 +88,13 @@ void KoSettings::SetLanguage(std::string_view code) {
   Changed().Raise();
 }
 
-std::string KoSettings::NextLanguage() { return Language() == kEnglish ? kRussian : kEnglish; }
+std::string KoSettings::NextLanguage() {
+  return Language() == kEnglish ? kRussian : kEnglish;
+}
 
-std::string KoSettings::LanguageName(std::string_view code) { return code == kRussian ? "Русский" : "English"; }
+std::string KoSettings::LanguageName(std::string_view code) {
+  return code == kRussian ? "Русский" : "English";
+}
 
 std::string KoSettings::LanguageOfLocale(std::string_view locale) {
   return locale.substr(0, 2) == "ru" ? kRussian : kEnglish;
@@ -86,7 +103,8 @@ std::string KoSettings::LanguageOfLocale(std::string_view locale) {
 std::string KoSettings::SystemLanguage() {
   // The first of these that is set and not empty decides, as the C library's own lookup does.
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return LanguageOfLocale(value);
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+      return LanguageOfLocale(value);
   return kEnglish;
 }
 

@@ -8,14 +8,19 @@ namespace KO::Scripts::Ui {
 namespace {
 KoSettings::Switch SwitchOf(KoSettingsToggle::Setting s) {
   switch (s) {
-    case KoSettingsToggle::Setting::Music: return KoSettings::Switch::Music;
-    case KoSettingsToggle::Setting::Vibration: return KoSettings::Switch::Vibration;
-    default: return KoSettings::Switch::Sound;
+    case KoSettingsToggle::Setting::Music:
+      return KoSettings::Switch::Music;
+    case KoSettingsToggle::Setting::Vibration:
+      return KoSettings::Switch::Vibration;
+    default:
+      return KoSettings::Switch::Sound;
   }
 }
 }  // namespace
 
-bool KoSettingsToggle::IsOn() const { return KoSettings::IsOn(SwitchOf(setting)); }
+bool KoSettingsToggle::IsOn() const {
+  return KoSettings::IsOn(SwitchOf(setting));
+}
 
 void KoSettingsToggle::Toggle() {
   KoSettings::Set(SwitchOf(setting), !IsOn());

@@ -11,8 +11,8 @@ namespace KO::Scripts::Ui {
 
 class KoTimerBarColor : public engine::Component {
  public:
-  engine::Ref<engine::Image> fill;               // the bar's fill
-  float warningSeconds = 5.f;                    // below this much time left the bar turns red
+  engine::Ref<engine::Image> fill;  // the bar's fill
+  float warningSeconds = 5.f;       // below this much time left the bar turns red
   glm::vec4 normalColor{0.55f, 0.85f, 0.25f, 1.f};
   glm::vec4 warningColor{0.92f, 0.18f, 0.15f, 1.f};
 

@@ -37,7 +37,8 @@ void KoUi::OnStart() {
   for (engine::Canvas* canvas : GetComponentsInChildren<engine::Canvas>(false))
     canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
   // A camera left under the screens for laying them out would draw over the game's own.
-  if (auto* camera = GetComponentInChildren<engine::Camera>(false)) engine::Destroy(&camera->GetSceneObject());
+  if (auto* camera = GetComponentInChildren<engine::Camera>(false))
+    engine::Destroy(&camera->GetSceneObject());
 
   OpenSplashScreen(true);
   if (loadLevelSplashScreen) {

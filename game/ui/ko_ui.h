@@ -17,11 +17,11 @@
 
 #include <glm/glm.hpp>
 
-#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "core/singletons/vexa_singleton.h"
+#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "engine/core/ref.h"
-#include "engine/scene/scene_object.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/task/task.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -40,17 +40,18 @@ class KoUi : public VexaSingleton<KoUi> {
  public:
   // ---- covers
   engine::Ref<KOSplashScreenShowHide> startGameSplashScreen;  // while the game starts and the lobby loads
-  engine::Ref<Vexa::VexaCore::Scripts::VexaUi::VexaShowHideCanvasGroup> loadLevelSplashScreen;  // while a level loads
+  engine::Ref<Vexa::VexaCore::Scripts::VexaUi::VexaShowHideCanvasGroup>
+      loadLevelSplashScreen;  // while a level loads
 
   // ---- plain screens
-  engine::Ref<engine::Canvas> lobbyCanvas;               // the whole lobby canvas
-  engine::Ref<engine::SceneObject> lobby;                // the lobby screen
-  engine::Ref<engine::SceneObject> lobbyButtonStartGame; // the lobby's play button
-  engine::Ref<engine::SceneObject> lobbyButtonStartShop; // in its place while the lobby hero is not owned
-  engine::Ref<engine::SceneObject> topPanelUI;           // the gold and gems bar
+  engine::Ref<engine::Canvas> lobbyCanvas;                // the whole lobby canvas
+  engine::Ref<engine::SceneObject> lobby;                 // the lobby screen
+  engine::Ref<engine::SceneObject> lobbyButtonStartGame;  // the lobby's play button
+  engine::Ref<engine::SceneObject> lobbyButtonStartShop;  // in its place while the lobby hero is not owned
+  engine::Ref<engine::SceneObject> topPanelUI;            // the gold and gems bar
   engine::Ref<engine::SceneObject> shopUi;
   engine::Ref<engine::SceneObject> heroSelectUi;
-  engine::Ref<engine::SceneObject> heroSelectUiCamera;   // shown and hidden with heroSelectUi
+  engine::Ref<engine::SceneObject> heroSelectUiCamera;  // shown and hidden with heroSelectUi
   engine::Ref<engine::SceneObject> inventoryUi;
   engine::Ref<engine::SceneObject> functionalUnavailableUi;
   // The new-chest panel (its KoShowNewChest is set up on opening) and the chest-rewards panel

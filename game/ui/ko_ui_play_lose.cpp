@@ -59,9 +59,13 @@ void KoUiPlayLose::ContinueByGems() {
   }
 }
 
-void KoUiPlayLose::OnDestroy() { _destoyed = true; }
+void KoUiPlayLose::OnDestroy() {
+  _destoyed = true;
+}
 
-void KoUiPlayLose::Open() { OpenAsync().Forget(); }
+void KoUiPlayLose::Open() {
+  OpenAsync().Forget();
+}
 
 void KoUiPlayLose::Close() {
   if (_waitFreeRestartTaskCancel) _waitFreeRestartTaskCancel->Cancel();

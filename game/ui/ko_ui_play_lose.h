@@ -28,8 +28,8 @@ class KoUiPlayLose : public engine::Component {
   engine::Ref<engine::Text> continueByVideoButtonText;  // its label: "Watch an ad"
   engine::Ref<engine::SceneObject> menuRestartOrEnd;    // the restart and end choices
   std::int32_t gemsForContinue = 3;                     // the number shown on the gems button
-  std::int32_t waitAdRestart = 3000;    // ms after the gems offer until the menu shows
-  std::int32_t waitFreeRestart = 2000;  // ms after opening until the gems offer shows
+  std::int32_t waitAdRestart = 3000;                    // ms after the gems offer until the menu shows
+  std::int32_t waitFreeRestart = 2000;                  // ms after opening until the gems offer shows
   // Why the run ended ("You hit a barrier", "Time's up"), written each time the panel shows.
   engine::Ref<engine::Text> reasonText;
   // Shown when the gems continue is pressed without the gems for it: what is missing, and the
@@ -46,7 +46,7 @@ class KoUiPlayLose : public engine::Component {
   void ContinueByGems();
 
  protected:
-  void OnEnable() override;   // sets the labels and hides the menu
+  void OnEnable() override;  // sets the labels and hides the menu
   void OnDisable() override;
   void OnDestroy() override;  // pending steps change nothing afterwards
 

@@ -9,7 +9,8 @@ namespace KO::Scripts::Ui {
 void KoWinTitleText::OnEnable() {
   auto* text = GetComponent<engine::Text>();
   if (text == nullptr || KoGameController::Existing() == nullptr) return;
-  text->text = VexaStrings::Get(KoGameController::Existing()->Levels.LastLvlUpFinishedAll() ? kAllDone : kLevelDone);
+  text->text =
+      VexaStrings::Get(KoGameController::Existing()->Levels.LastLvlUpFinishedAll() ? kAllDone : kLevelDone);
 }
 
 }  // namespace KO::Scripts::Ui

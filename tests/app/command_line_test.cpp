@@ -19,8 +19,8 @@ app::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ParsesEveryOption) {
-  auto parsed = Parse({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
-                       "--trace", "-", "--dump-scenes", "--verbose", "--release-build"});
+  auto parsed = Parse({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "7", "--data-dir",
+                       "/tmp/x", "--trace", "-", "--dump-scenes", "--verbose", "--release-build"});
   ASSERT_TRUE(parsed.options);
   const auto& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -82,12 +82,17 @@ TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
       {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295"},
       {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
       {{"--seed", "inf"}, "--seed wants a whole number from 0 to 4294967295"},
-      {{"--autoplay-levels", "nan", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
+      {{"--autoplay-levels", "nan", "--autoplay"},
+       "--autoplay-levels wants a positive whole number of levels"},
       {{"--autoplay-levels", "0", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
-      {{"--autoplay-levels", "3000000000", "--autoplay"}, "--autoplay-levels wants a positive whole number of levels"},
-      {{"--autoplay-continues", "-1", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
-      {{"--autoplay-continues", "101", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
-      {{"--autoplay-continues", "2x", "--autoplay"}, "--autoplay-continues wants a whole number of continues"},
+      {{"--autoplay-levels", "3000000000", "--autoplay"},
+       "--autoplay-levels wants a positive whole number of levels"},
+      {{"--autoplay-continues", "-1", "--autoplay"},
+       "--autoplay-continues wants a whole number of continues"},
+      {{"--autoplay-continues", "101", "--autoplay"},
+       "--autoplay-continues wants a whole number of continues"},
+      {{"--autoplay-continues", "2x", "--autoplay"},
+       "--autoplay-continues wants a whole number of continues"},
       {{"--screenshot", "nan=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
       {{"--screenshot", "inf=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
       {{"--screenshot", "1e400=a.png", "--render"}, "--screenshot wants SECONDS=FILE.png"},
@@ -103,7 +108,8 @@ TEST(CommandLine, NumericOptionsRefuseNaNInfinitiesAndOutOfRangeValuesInWords) {
     EXPECT_LT(parsed.output.size(), 120u) << parsed.output;
   }
   EXPECT_EQ(Parse({"--seconds", "nan"}).output,
-            "vorrin-dash: --seconds wants a positive number of seconds (at most 1000000000), not 'nan' (see --help)\n");
+            "vorrin-dash: --seconds wants a positive number of seconds (at most 1000000000), not 'nan' (see "
+            "--help)\n");
   // The ends of each range are taken.
   EXPECT_EQ(Parse({"--seed", "4294967295"}).options->seed, 4294967295u);
   EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
@@ -125,13 +131,15 @@ TEST(CommandLine, DataFolderMustBeAFolderThatCanBeMade) {
   auto onFile = Parse({"--data-dir", file.c_str()});
   EXPECT_FALSE(onFile.options);
   EXPECT_EQ(onFile.exitCode, 2);
-  EXPECT_THAT(onFile.output, testing::StartsWith("vorrin-dash: --data-dir names '" + file + "', which is a file"));
+  EXPECT_THAT(onFile.output,
+              testing::StartsWith("vorrin-dash: --data-dir names '" + file + "', which is a file"));
 
   const std::string under = (folder / "a-file" / "saves").string();
   auto underFile = Parse({"--data-dir", under.c_str()});
   EXPECT_FALSE(underFile.options);
   EXPECT_EQ(underFile.exitCode, 2);
-  EXPECT_THAT(underFile.output, testing::StartsWith("vorrin-dash: --data-dir: the folder '" + under + "' cannot be made"));
+  EXPECT_THAT(underFile.output,
+              testing::StartsWith("vorrin-dash: --data-dir: the folder '" + under + "' cannot be made"));
   EXPECT_EQ(std::count(underFile.output.begin(), underFile.output.end(), '\n'), 1) << underFile.output;
 
   const std::string fresh = (folder / "new" / "saves").string();
@@ -153,12 +161,14 @@ TEST(CommandLine, UnreachableOrEmptyDataFoldersAreRefused) {
     std::string dir;
     std::string says;
   };
-  for (const Case& c : {Case{"", "--data-dir is empty"}, Case{loop, "cannot be made: Too many levels of symbolic links"},
-                        Case{tooLong, "cannot be made: File name too long"}}) {
+  for (const Case& c :
+       {Case{"", "--data-dir is empty"}, Case{loop, "cannot be made: Too many levels of symbolic links"},
+        Case{tooLong, "cannot be made: File name too long"}}) {
     auto parsed = Parse({"--data-dir", c.dir.c_str()});
     EXPECT_FALSE(parsed.options) << c.dir;
     EXPECT_EQ(parsed.exitCode, 2);
-    EXPECT_THAT(parsed.output, testing::AllOf(testing::StartsWith("vorrin-dash: "), testing::HasSubstr(c.says)));
+    EXPECT_THAT(parsed.output,
+                testing::AllOf(testing::StartsWith("vorrin-dash: "), testing::HasSubstr(c.says)));
   }
 }
 
@@ -174,12 +184,12 @@ TEST(CommandLine, OutputsThatWouldWriteOverTheSaveDataAreRefused) {
   const std::string dotted = (folder / "." / "save.sqlite").string();
   const std::string shot = "1=" + (folder / "link.png").string();
   const std::string lock = (folder / "vorrin-dash.lock").string();
-  for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
-           {"--trace", save.c_str()},
-           {"--trace", dotted.c_str()},
-           {"--record", wal.c_str()},
-           {"--record", lock.c_str()},
-           {"--render", "--screenshot", shot.c_str()}}) {
+  for (std::vector<const char*> args :
+       std::vector<std::vector<const char*>>{{"--trace", save.c_str()},
+                                             {"--trace", dotted.c_str()},
+                                             {"--record", wal.c_str()},
+                                             {"--record", lock.c_str()},
+                                             {"--render", "--screenshot", shot.c_str()}}) {
     args.insert(args.begin(), {"--headless", "--data-dir", data.c_str()});
     auto parsed = Parse(args);
     EXPECT_FALSE(parsed.options) << args[4];
@@ -212,10 +222,11 @@ TEST(CommandLine, ScreenshotsAreWrittenToPngFilesOnly) {
 TEST(CommandLine, AdsModesAndTheNotificationList) {
   EXPECT_EQ(Parse({}).options->ads, engine::AdMode::Normal);
   EXPECT_FALSE(Parse({}).options->notifications);
-  for (auto [text, mode] : std::vector<std::pair<const char*, engine::AdMode>>{{"normal", engine::AdMode::Normal},
-                                                                               {"instant", engine::AdMode::Instant},
-                                                                               {"never", engine::AdMode::Never},
-                                                                               {"skip", engine::AdMode::Skip}}) {
+  for (auto [text, mode] :
+       std::vector<std::pair<const char*, engine::AdMode>>{{"normal", engine::AdMode::Normal},
+                                                           {"instant", engine::AdMode::Instant},
+                                                           {"never", engine::AdMode::Never},
+                                                           {"skip", engine::AdMode::Skip}}) {
     auto parsed = Parse({"--ads", text});
     ASSERT_TRUE(parsed.options) << text;
     EXPECT_EQ(parsed.options->ads, mode) << text;
@@ -227,8 +238,10 @@ TEST(CommandLine, AdsModesAndTheNotificationList) {
 
 TEST(CommandLine, ShadowQualityIsLeftToTheSettingsUnlessGiven) {
   EXPECT_FALSE(Parse({}).options->shadows);
-  for (auto [text, quality] : std::vector<std::pair<const char*, engine::ShadowQuality>>{
-           {"map", engine::ShadowQuality::Map}, {"blob", engine::ShadowQuality::Blob}, {"off", engine::ShadowQuality::Off}}) {
+  for (auto [text, quality] :
+       std::vector<std::pair<const char*, engine::ShadowQuality>>{{"map", engine::ShadowQuality::Map},
+                                                                  {"blob", engine::ShadowQuality::Blob},
+                                                                  {"off", engine::ShadowQuality::Off}}) {
     auto parsed = Parse({"--shadows", text});
     ASSERT_TRUE(parsed.options) << text;
     EXPECT_EQ(parsed.options->shadows, quality) << text;

@@ -14,7 +14,8 @@ namespace {
 // The value of rank ceil(q * n) in the sorted list.
 double Exact(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
-  const auto rank = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size()))));
+  const auto rank =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size()))));
   return values[rank - 1];
 }
 
@@ -56,9 +57,10 @@ TEST(LogHistogram, QuantilesAreWithinAStepOfTheSortedValues) {
 TEST(RunStats, TheSummaryNamesEveryFigure) {
   app::RunStats stats;
   for (int i = 1; i <= 100; ++i) stats.AddFrame(0.01 * i, 40 + i % 3, 1000 * i);
-  EXPECT_THAT(stats.Summary(), testing::MatchesRegex("stats: 100 frames; frame work 0.50. ms median, 0.99. ms p99, "
-                                                     "1.000 ms max; draw calls 41 median, 42 max; triangles "
-                                                     "(499|500)[0-9][0-9] median, 100000 max"));
+  EXPECT_THAT(stats.Summary(),
+              testing::MatchesRegex("stats: 100 frames; frame work 0.50. ms median, 0.99. ms p99, "
+                                    "1.000 ms max; draw calls 41 median, 42 max; triangles "
+                                    "(499|500)[0-9][0-9] median, 100000 max"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -78,7 +78,9 @@ engine::Tween LoggingTween(Log* log) {
   return tween;
 }
 
-void InstallTickingAds(Log* log) { engine::PlatformServices::Get().Install(std::make_unique<TickingAds>(log)); }
+void InstallTickingAds(Log* log) {
+  engine::PlatformServices::Get().Install(std::make_unique<TickingAds>(log));
+}
 
 // Runs of the same entry next to each other count once.
 Log Squeezed(const Log& log) {
@@ -144,11 +146,17 @@ TEST(EngineFrame, OwnSystemsRunInTheSameOrderWhateverWasTouchedFirst) {
 // The engine's internal hooks are out of reach: no key can be made here, and what drives the
 // lifecycle from the frame is the engine's alone.
 template <class L>
-concept DrivesTheLifecycle = requires(L& lifecycle) { lifecycle.RunPendingStarts(); };
+concept DrivesTheLifecycle = requires(L& lifecycle) {
+  lifecycle.RunPendingStarts();
+};
 template <class L>
-concept HooksWithoutAKey = requires(L& lifecycle, engine::Component& c) { lifecycle.ComponentAttached({}, c); };
+concept HooksWithoutAKey = requires(L& lifecycle, engine::Component& c) {
+  lifecycle.ComponentAttached({}, c);
+};
 template <class R>
-concept MovesRootsWithoutAKey = requires(R& registry, engine::SceneObject& o) { registry.RemoveRoot({}, o); };
+concept MovesRootsWithoutAKey = requires(R& registry, engine::SceneObject& o) {
+  registry.RemoveRoot({}, o);
+};
 static_assert(!std::is_default_constructible_v<engine::EngineKey>);
 static_assert(!DrivesTheLifecycle<engine::ObjectLifecycle>);
 static_assert(!HooksWithoutAKey<engine::ObjectLifecycle>);

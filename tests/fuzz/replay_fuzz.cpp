@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::InputRecordingParse parsed = engine::ParseInputRecording(text, "fuzz.jsonl");
   if (parsed.recording.has_value() == !parsed.error.empty()) std::abort();
   if (!parsed.recording) {
-    if (parsed.error.rfind("fuzz.jsonl:", 0) != 0 || parsed.error.find('\n') != std::string::npos) std::abort();
+    if (parsed.error.rfind("fuzz.jsonl:", 0) != 0 || parsed.error.find('\n') != std::string::npos)
+      std::abort();
     return 0;
   }
   // What the replay relies on: frames that never go back, and an end not before the last event.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/application/date_time.h"
 #include "engine/save/date_time_text.h"
@@ -30,7 +30,8 @@ void from_json(const nlohmann::json& j, Item& item) {
   // Checked as the inventory checks its counts: a whole number that fits 32 bits (nlohmann's own
   // conversion of 1e26 to int is undefined).
   const nlohmann::json& count = j.at("count");
-  if (!count.is_number_integer()) throw nlohmann::json::type_error::create(302, "count is not a whole number", &j);
+  if (!count.is_number_integer())
+    throw nlohmann::json::type_error::create(302, "count is not a whole number", &j);
   const auto number = count.get<std::int64_t>();
   if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
     throw nlohmann::json::out_of_range::create(406, "count does not fit 32 bits", &j);
@@ -54,8 +55,8 @@ engine::SaveStore& Store() {
 // Puts `text` in the file under `key` with `kind`, as a damaged or hand-edited file would hold it.
 void Plant(engine::SaveStore& store, const char* key, const char* kind, const std::string& text) {
   sqlite3_stmt* put = nullptr;
-  sqlite3_prepare_v2(store.Database(), "INSERT OR REPLACE INTO save_values(key, kind, value) VALUES(?, ?, ?)", -1,
-                     &put, nullptr);
+  sqlite3_prepare_v2(store.Database(), "INSERT OR REPLACE INTO save_values(key, kind, value) VALUES(?, ?, ?)",
+                     -1, &put, nullptr);
   if (put == nullptr) std::abort();  // the table is not what the store made
   sqlite3_bind_text(put, 1, key, -1, SQLITE_STATIC);
   sqlite3_bind_text(put, 2, kind, -1, SQLITE_STATIC);

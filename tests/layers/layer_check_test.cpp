@@ -24,18 +24,19 @@ TEST(LayerCheck, TheTreeKeepsItsLayers) {
 TEST(LayerCheck, FindsEveryBreakInATreeThatHasThem) {
   const layers::TreeReport report = layers::CheckTree(VORRIN_SOURCE_DIR "/tests/layers/fixture");
   EXPECT_EQ(report.filesChecked, 8u) << "sources of the layers and the engine's tests, no other file";
-  EXPECT_EQ(Described(report.violations),
-            (std::vector<std::string>{
-                "content/screens/above.h:3 includes \"app/startup.h\": app is a layer above content",
-                "engine/render/upward.h:3 includes \"game/ui/ko_ui.h\": game is a layer above engine",
-                // Long lines are split in two literals that join into one.
-                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-                "game/economy/leak.cpp:3 includes \"engine/save/internal/table.h\": a header in an internal/ "
-                "folder is for engine's own files",
-                "game/economy/leak.cpp:4 includes \"sqlite3.h\": only engine includes <sqlite3.h>",
-                "tests/engine/audio/uses_content.cpp:4 includes \"content/audio/sound_clips.h\": content is a "
-                "layer above engine",
-            }));
+  EXPECT_EQ(
+      Described(report.violations),
+      (std::vector<std::string>{
+          "content/screens/above.h:3 includes \"app/startup.h\": app is a layer above content",
+          "engine/render/upward.h:3 includes \"game/ui/ko_ui.h\": game is a layer above engine",
+          // Long lines are split in two literals that join into one.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+          "game/economy/leak.cpp:3 includes \"engine/save/internal/table.h\": a header in an internal/ "
+          "folder is for engine's own files",
+          "game/economy/leak.cpp:4 includes \"sqlite3.h\": only engine includes <sqlite3.h>",
+          "tests/engine/audio/uses_content.cpp:4 includes \"content/audio/sound_clips.h\": content is a "
+          "layer above engine",
+      }));
 }
 
 // One include line in a file at a path: the break it is, if any.
@@ -49,7 +50,8 @@ TEST(LayerCheck, ReadsIncludeLinesAsThePreprocessorDoes) {
       {"core/boot/a.cpp", "#include \"engine/core/log.h\"", ""},
       {"core/boot/a.cpp", "#include \"core/scenes/b.h\"", ""},
       {"core/boot/a.cpp", "#include \"services/c.h\"", "services is a layer above core"},
-      {"core/boot/a.cpp", "  #  include <services/c.h>  // spaced, bracketed", "services is a layer above core"},
+      {"core/boot/a.cpp", "  #  include <services/c.h>  // spaced, bracketed",
+       "services is a layer above core"},
       {"core/boot/a.cpp", "#include\t\"app/x.h\"", "app is a layer above core"},
       {"core/boot/a.cpp", "// #include \"app/x.h\"", ""},
       {"core/boot/a.cpp", "#define X \"app/x.h\"", ""},

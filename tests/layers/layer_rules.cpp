@@ -25,13 +25,17 @@ std::optional<std::size_t> RankOf(std::string_view folder) {
   return std::nullopt;
 }
 
-std::string_view FirstFolder(std::string_view path) { return path.substr(0, path.find('/')); }
+std::string_view FirstFolder(std::string_view path) {
+  return path.substr(0, path.find('/'));
+}
 
 bool HasInternalFolder(std::string_view path) {
   return path.starts_with("internal/") || path.find("/internal/") != std::string_view::npos;
 }
 
-bool IsFree(std::string_view path) { return !LayerOf(path).has_value(); }
+bool IsFree(std::string_view path) {
+  return !LayerOf(path).has_value();
+}
 
 // The library whose internal/ headers a file may include (the engine's tests: the engine's).
 std::string_view LibraryOf(std::string_view path) {
@@ -72,7 +76,8 @@ std::optional<std::string> Broken(std::string_view path, const Include& include)
   if (HasInternalFolder(include.path) && RankOf(target) && LibraryOf(path) != target)
     return fmt::format("a header in an internal/ folder is for {}'s own files", target);
   for (const auto& [header, owner] : kOwnedHeaders)
-    if (include.path == header && ownName != owner) return fmt::format("only {} includes <{}>", owner, header);
+    if (include.path == header && ownName != owner)
+      return fmt::format("only {} includes <{}>", owner, header);
   return std::nullopt;
 }
 

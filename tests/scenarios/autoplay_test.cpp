@@ -49,7 +49,8 @@ class Autoplay : public testing::Test {
     std::istringstream in(Slurp(work / (name + ".trace")));
     std::string out;
     for (std::string line; std::getline(in, line);)
-      if (line.find("GameInfo_FirstStart") == std::string::npos && line.find("fire-time") == std::string::npos)
+      if (line.find("GameInfo_FirstStart") == std::string::npos &&
+          line.find("fire-time") == std::string::npos)
         out += line + "\n";
     return out;
   }
@@ -96,7 +97,9 @@ std::vector<int> ShippedLevels() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AutoplayLevel, testing::ValuesIn(ShippedLevels()),
-                         [](const testing::TestParamInfo<int>& info) { return fmt::format("Level{:02}", info.param + 1); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return fmt::format("Level{:02}", info.param + 1);
+                         });
 
 TEST_F(Autoplay, OneSeedPlaysTheSameGame) {
   auto first = Play("one", 2, "--seed 7");
@@ -141,9 +144,11 @@ TEST_F(Autoplay, APlayedLevelSoundsItsStrikesCombosButtonsAndWin) {
   ASSERT_EQ(ticks.size(), strikes.size()) << "one coin tick per strike";
   for (std::size_t i = 0; i < strikes.size(); ++i) {
     const int combo = strikes[i]["combo"];
-    EXPECT_FLOAT_EQ(ticks[i], std::pow(2.f, static_cast<float>(std::min(combo - 1, 12)) / 12.f)) << "strike " << i;
+    EXPECT_FLOAT_EQ(ticks[i], std::pow(2.f, static_cast<float>(std::min(combo - 1, 12)) / 12.f))
+        << "strike " << i;
   }
-  for (const char* clip : {"ButtonPress", "ComboStep", "WinStinger"}) EXPECT_TRUE(clips.contains(clip)) << clip;
+  for (const char* clip : {"ButtonPress", "ComboStep", "WinStinger"})
+    EXPECT_TRUE(clips.contains(clip)) << clip;
 }
 
 }  // namespace

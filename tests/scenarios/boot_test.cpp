@@ -9,13 +9,13 @@
 #include "app/startup.h"
 #include "core/boot/core_state.h"
 #include "core/boot/static_state.h"
+#include "core/boot/vexa_game_core.h"
+#include "core/boot/vexa_log.h"
 #include "core/deferred/vexa_coroutine_queue.h"
 #include "core/deferred/vexa_coroutines.h"
-#include "core/boot/vexa_game_core.h"
-#include "core/settings/vexa_game_settings.h"
-#include "core/loading/vexa_loader.h"
-#include "core/boot/vexa_log.h"
 #include "core/deferred/vexa_main_thread_dispatcher_play_mode.h"
+#include "core/loading/vexa_loader.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/platform/application/application.h"
 #include "engine/resources/resources.h"
 #include "engine/save/save_store.h"
@@ -152,7 +152,8 @@ TEST_F(Boot, AMissingSettingsAssetStopsStartUpWithOneErrorLine) {
   // The empty content folder also has no level files: that is the one other error line.
   EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 2)
       << testing::PrintToString(harness->Log().Texts(engine::LogChannel::Error));
-  EXPECT_THAT(harness->Log().Texts(engine::LogChannel::Error), testing::Contains(testing::HasSubstr("no levels")));
+  EXPECT_THAT(harness->Log().Texts(engine::LogChannel::Error),
+              testing::Contains(testing::HasSubstr("no levels")));
   EXPECT_TRUE(
       harness->Log().Contains("<color=red>[VexaGameSettings] VexaSettings Not Loaded == null</color>"));
   auto* loader = engine::FindFirstObjectOfType<VexaLoader>();

@@ -27,7 +27,8 @@ struct ScanResult {
 
 ScanResult Scan(const std::string& args) {
   ScanResult result;
-  const std::string command = "python3 '" + (kSource / "scripts/check-co-await").string() + "' " + args + " 2>&1";
+  const std::string command =
+      "python3 '" + (kSource / "scripts/check-co-await").string() + "' " + args + " 2>&1";
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) result.out += buffer;
@@ -38,7 +39,9 @@ ScanResult Scan(const std::string& args) {
 }
 
 // A path as one shell word (the test folders hold no quotes).
-std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
+std::string Quoted(const fs::path& path) {
+  return fmt::format("'{}'", path.string());
+}
 
 class CheckCoAwait : public testing::Test {
  protected:
@@ -57,11 +60,14 @@ TEST_F(CheckCoAwait, EachCapturingLambdaInsideACoAwaitIsReportedWithItsLine) {
   };
   const Case bad[] = {
       {"a callback", "Task<void> A() {\n  co_await Show([self](bool ok) { Use(ok); });\n}\n", 2},
-      {"on the next line", "Task<void> B() {\n  co_await engine::WaitUntil(\n      [this] { return ready; });\n}\n", 3},
+      {"on the next line",
+       "Task<void> B() {\n  co_await engine::WaitUntil(\n      [this] { return ready; });\n}\n", 3},
       {"an init-capture", "Task<void> C() {\n  co_await Run([c = Counted()] {}, 2);\n}\n", 2},
       {"a default capture", "Task<void> D() {\n  co_await x.Run([&] { ++n; });\n}\n", 2},
-      {"wrapped in a function", "Task<void> E() {\n  co_await Show(std::function<void()>([p] { p->Go(); }));\n}\n", 2},
-      {"a mutable lambda", "Task<void> F() {\n  int a = co_await Ask([n] () mutable { return ++n; });\n}\n", 2},
+      {"wrapped in a function",
+       "Task<void> E() {\n  co_await Show(std::function<void()>([p] { p->Go(); }));\n}\n", 2},
+      {"a mutable lambda", "Task<void> F() {\n  int a = co_await Ask([n] () mutable { return ++n; });\n}\n",
+       2},
   };
   for (const Case& c : bad) {
     SCOPED_TRACE(c.what);
@@ -74,18 +80,19 @@ TEST_F(CheckCoAwait, EachCapturingLambdaInsideACoAwaitIsReportedWithItsLine) {
 
 TEST_F(CheckCoAwait, NamedCallbacksPlainLambdasSubscriptsCommentsAndStringsPass) {
   const fs::path file = Write("good.cpp", R"cpp(Task<void> G() {
-  auto doAfter = [self](bool ok) { Use(ok); };
-  co_await Show(std::move(doAfter));
-  co_await engine::WaitUntil([] { return Ready(); });
-  co_await Next(values[i](3));
-  co_await Delay(120'000, kinds[0]);
-  // co_await Show([self] {});
-  Log("co_await Show([self] {})");
-  /* co_await Show([self] {}); */
-  co_await NextFrame(); auto later = [self] { Use(self); };
-  [[maybe_unused]] int x = co_await Count();
-}
-)cpp");
+                                                  auto doAfter = [self](bool ok) { Use(ok); };
+                                                  co_await Show(std::move(doAfter));
+                                                  co_await engine::WaitUntil([] { return Ready(); });
+                                                  co_await Next(values[i](3));
+                                                  co_await Delay(120'000, kinds[0]);
+                                                  // co_await Show([self] {});
+                                                  Log("co_await Show([self] {})");
+                                                  /* co_await Show([self] {}); */
+                                                  co_await NextFrame();
+                                                  auto later = [self] { Use(self); };
+                                                  [[maybe_unused]] int x = co_await Count();
+                                                }
+  )cpp");
   const ScanResult result = Scan(Quoted(file));
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(result.out, "");

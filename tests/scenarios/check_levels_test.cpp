@@ -41,9 +41,11 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
       {"loot", R"({"name": "L", "segments": [{"straight": 50}], "items": [
           {"at": 10, "type": "enemy", "loot": [1, 4294967297]}, {"at": 50, "type": "finish"}]})",
        "items[0].loot[1]: 4294967297 is outside 0 to 100000"},
-      {"budget", R"({"name": "L", "timeBudget": 1000, "segments": [{"straight": 50}], "items": [{"at": 50, "type": "finish"}]})",
+      {"budget",
+       R"({"name": "L", "timeBudget": 1000, "segments": [{"straight": 50}], "items": [{"at": 50, "type": "finish"}]})",
        "timeBudget: 1000 is outside"},
-      {"balance", kGoodLevel, "balance.json': combo: has 0 rows, not 1 to 7", R"({"combo": [], "chests": {}, "prices": {}})"},
+      {"balance", kGoodLevel, "balance.json': combo: has 0 rows, not 1 to 7",
+       R"({"combo": [], "chests": {}, "prices": {}})"},
       {"balanceNotJson", kGoodLevel, "balance.json': the file: is not valid JSON", "{\"combo\": ["},
   };
   const testing_support::TestFolder folder("vorrin-check-levels");
@@ -53,7 +55,8 @@ TEST(CheckLevels, AFolderWithoutLevelsOrWithABadOneFails) {
     const fs::path content = work / c.name;
     fs::create_directories(content);
     if (c.levelFile == nullptr || std::string(c.levelFile) != "-") fs::create_directories(content / "levels");
-    if (c.levelFile != nullptr && std::string(c.levelFile) != "-") std::ofstream(content / "levels" / "01.json") << c.levelFile;
+    if (c.levelFile != nullptr && std::string(c.levelFile) != "-")
+      std::ofstream(content / "levels" / "01.json") << c.levelFile;
     if (c.balance != nullptr)
       std::ofstream(content / "balance.json") << c.balance;
     else

@@ -26,7 +26,6 @@ const fs::path kSource = VORRIN_SOURCE_DIR;
 
 class Continues : public testing::Test {
  protected:
-
   testing_support::ProgramResult Run(const std::string& args) {
     auto run = RunProgram("--headless --ads instant --data-dir '" + (work / "data").string() + "' --trace '" +
                           (work / "trace.jsonl").string() + "' " + args);
@@ -54,8 +53,8 @@ class Continues : public testing::Test {
 };
 
 TEST_F(Continues, TwoAdvertisementContinuesInALevelThenQuitEndCleanly) {
-  auto run = Run("--frames 20000 --script '" + (kSource / "tests/scenarios/scripts/two_ad_continues.script").string() +
-                 "'");
+  auto run = Run("--frames 20000 --script '" +
+                 (kSource / "tests/scenarios/scripts/two_ad_continues.script").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Entered("PlayLevelWin"), 1) << "the first level was won";
   EXPECT_EQ(Entered("PlayLevelLose"), 2);

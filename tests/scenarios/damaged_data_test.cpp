@@ -66,9 +66,9 @@ class DamagedData : public ::testing::TestWithParam<Row> {
     fs::create_directories(folder_ / "data");
     fs::copy(VORRIN_SOURCE_DIR "/content/data", folder_ / "content", fs::copy_options::recursive);
     std::ofstream(folder_ / "play.script") << "wait-until-object LobbyPlayButton\n"
-                                               "click LobbyPlayButton\n"
-                                               "wait-until-object StartTapArea\n"
-                                               "quit\n";
+                                              "click LobbyPlayButton\n"
+                                              "wait-until-object StartTapArea\n"
+                                              "quit\n";
   }
   testing_support::TestFolder work_{"vorrin-damaged"};
   fs::path folder_ = work_.Path();
@@ -82,8 +82,8 @@ TEST_P(DamagedData, TheGameStartsSaysWhatWasWrongKeepsTheFileAsideAndPlaysOn) {
   row.damage(data, folder_ / "content");
 
   const auto run = testing_support::RunProgram("--headless --ads instant --data-dir " + data.string() +
-                                               " --content-dir " + (folder_ / "content").string() + " --script " +
-                                               (folder_ / "play.script").string());
+                                               " --content-dir " + (folder_ / "content").string() +
+                                               " --script " + (folder_ / "play.script").string());
   EXPECT_EQ(run.exitCode, 0) << "the run reached the level\n" << run.err;
 
   std::vector<std::string> errors;
@@ -171,14 +171,17 @@ const Row kRows[] = {
     {"ListWithUnknownItems",
      [](const fs::path& data, const fs::path&) {
        Sql(data / "save.sqlite",
-           "UPDATE save_values SET value = '[{\"itemCount\":1,\"itemKey\":9999,\"itemType\":100000,\"extra\":1}]' "
+           "UPDATE save_values SET value = "
+           "'[{\"itemCount\":1,\"itemKey\":9999,\"itemType\":100000,\"extra\":1}]' "
            "WHERE key = 'PlayerHeroes';");
      },
      {"PlayerHeroes"},
      false,
      true},
     {"DamagedLevelFile",
-     [](const fs::path&, const fs::path& content) { Write(content / "levels" / "02.json", "{\"track\": [1, 2,"); },
+     [](const fs::path&, const fs::path& content) {
+       Write(content / "levels" / "02.json", "{\"track\": [1, 2,");
+     },
      {"02.json"},
      false,
      true},
@@ -203,6 +206,8 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedData, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

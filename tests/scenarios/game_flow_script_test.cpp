@@ -30,8 +30,8 @@ class GameFlowScript : public testing::Test {
   // Runs a script of tests/scenarios/scripts; `extra` adds options.
   testing_support::ProgramResult Play(const std::string& script, const std::string& extra) {
     auto run = RunProgram("--headless --frames 20000 --ads instant --data-dir '" + (work / "data").string() +
-                          "' --script '" + (kSource / "tests/scenarios/scripts" / script).string() + "' --trace '" +
-                          (work / "trace.jsonl").string() + "' " + extra);
+                          "' --script '" + (kSource / "tests/scenarios/scripts" / script).string() +
+                          "' --trace '" + (work / "trace.jsonl").string() + "' " + extra);
     trace = JsonLines(Slurp(work / "trace.jsonl"));
     return run;
   }
@@ -46,7 +46,8 @@ class GameFlowScript : public testing::Test {
   std::vector<std::string> Values(const std::string& kind, const std::string& field) const {
     std::vector<std::string> out;
     for (const auto& r : trace)
-      if (r["kind"] == kind && r.contains(field)) out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
+      if (r["kind"] == kind && r.contains(field))
+        out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
     return out;
   }
   // The last value saved under `key` in the run.
@@ -65,14 +66,16 @@ class GameFlowScript : public testing::Test {
 TEST_F(GameFlowScript, LobbyLevelStartWinAndOnToTheNextLevel) {
   auto run = Play("win_next_level.script", "");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(States(),
-              testing::ElementsAre("LobbyLoading", "Lobby", "LoadingLevel", "PlayLevelWaitUserStart",
-                                   "PlayLevelWaitStartingAfterUserStart", "PlayLevel", "PlayerLevelOnBoard",
-                                   "PlayerOffBoard", "PlayLevel", "PlayerLevelOnBoard", "PlayerOffBoard", "PlayLevel",
-                                   "PlayerLevelOnBoard", "PlayerOffBoard", "PlayLevel", "PlayLevelWinStarting",
-                                   "PlayLevelWin", "UnLoadingLevel", "LoadingLevel", "PlayLevelWaitUserStart"));
+  EXPECT_THAT(
+      States(),
+      testing::ElementsAre("LobbyLoading", "Lobby", "LoadingLevel", "PlayLevelWaitUserStart",
+                           "PlayLevelWaitStartingAfterUserStart", "PlayLevel", "PlayerLevelOnBoard",
+                           "PlayerOffBoard", "PlayLevel", "PlayerLevelOnBoard", "PlayerOffBoard", "PlayLevel",
+                           "PlayerLevelOnBoard", "PlayerOffBoard", "PlayLevel", "PlayLevelWinStarting",
+                           "PlayLevelWin", "UnLoadingLevel", "LoadingLevel", "PlayLevelWaitUserStart"));
   EXPECT_EQ(Saved("CurrentLevel"), "1") << "the win made the second level current";
-  EXPECT_THAT(Values("scene-loaded", "scene"), testing::IsSupersetOf({"Game", "Lobby", "Level01", "Level02"}));
+  EXPECT_THAT(Values("scene-loaded", "scene"),
+              testing::IsSupersetOf({"Game", "Lobby", "Level01", "Level02"}));
   EXPECT_THAT(Values("log", "text"), testing::Contains("Current Level has finishedLevel02"));
   EXPECT_THAT(Values("timescale", "value"), testing::Contains("0.0")) << "each hint freezes the game";
   // Every press landed on the control the script named.
@@ -80,7 +83,7 @@ TEST_F(GameFlowScript, LobbyLevelStartWinAndOnToTheNextLevel) {
               testing::ElementsAre("LobbyPlayButton", "StartTapArea", "OnboardingContinueButton",
                                    "OnboardingContinueButton", "OnboardingContinueButton", "WinNextButton"));
   EXPECT_THAT(Values("ui", "op"), testing::IsSupersetOf({"OpenLobbyUi", "OpenStartLevelUi", "ShowLevelUi",
-                                                          "OpenLevelWinUi", "CloseLevelWinUi"}));
+                                                         "OpenLevelWinUi", "CloseLevelWinUi"}));
   // The three statistics records of the won level reached the analytics file.
   const std::string analytics = Slurp(work / "data" / "analytics.jsonl");
   EXPECT_THAT(analytics, testing::HasSubstr("Level  1:Time took to complete"));
@@ -105,11 +108,11 @@ TEST_F(GameFlowScript, LoseByTheCountdownThenEachWayOutThenPauseToTheLobby) {
                           "LobbyLoading", "Lobby", "LoadingLevel", "PlayLevelWaitUserStart",
                           "PlayLevelWaitStartingAfterUserStart", "PlayLevel", "PlayLevelLose",
                           // the advertisement continue
-                          "PlayLevelWaitUserStartAfterRespawn", "PlayLevelWaitStartingAfterUserStart", "PlayLevel",
-                          "PlayLevelLose",
+                          "PlayLevelWaitUserStartAfterRespawn", "PlayLevelWaitStartingAfterUserStart",
+                          "PlayLevel", "PlayLevelLose",
                           // the gems continue
-                          "PlayLevelWaitUserStartAfterRespawn", "PlayLevelWaitStartingAfterUserStart", "PlayLevel",
-                          "PlayLevelLose",
+                          "PlayLevelWaitUserStartAfterRespawn", "PlayLevelWaitStartingAfterUserStart",
+                          "PlayLevel", "PlayLevelLose",
                           // restart: the level loads afresh
                           "LoadingLevel", "PlayLevelWaitUserStart", "PlayLevelWaitStartingAfterUserStart",
                           "PlayLevel", "PlayLevelPause", "LobbyLoading", "Lobby"));

@@ -30,9 +30,9 @@ TEST(GoldChestScript, BuyAGoldChestWithGemsGetANewHeroAndWinALevelWithIt) {
   }
   // Seed 2: the chest's draws give a hero, the Ranger (key 1).
   auto run = testing_support::RunProgram(
-      "--headless --seed 2 --frames 20000 --ads instant --data-dir '" + (work / "data").string() + "' --script '" +
-      (kSource / "tests/scenarios/scripts/gold_chest_new_hero.script").string() + "' --trace '" +
-      (work / "trace.jsonl").string() + "'");
+      "--headless --seed 2 --frames 20000 --ads instant --data-dir '" + (work / "data").string() +
+      "' --script '" + (kSource / "tests/scenarios/scripts/gold_chest_new_hero.script").string() +
+      "' --trace '" + (work / "trace.jsonl").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto trace = testing_support::JsonLines(testing_support::Slurp(work / "trace.jsonl"));
 

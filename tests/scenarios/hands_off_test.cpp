@@ -29,7 +29,8 @@ TEST_P(HandsOff, AHeroNeverSteeredLosesTheLevel) {
   }
   const fs::path script = fs::path(VORRIN_SOURCE_DIR) / "tests/scenarios/scripts/hands_off.script";
   auto run = testing_support::RunProgram("--headless --ads instant --data-dir '" + (work / "data").string() +
-                                         "' --script '" + script.string() + "' --trace '" + (work / "trace").string() + "'");
+                                         "' --script '" + script.string() + "' --trace '" +
+                                         (work / "trace").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string trace = testing_support::Slurp(work / "trace");
   const std::string scene = fmt::format("Level{:02}", GetParam() + 1);
@@ -49,6 +50,8 @@ std::vector<int> FromTheThirdLevel() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, HandsOff, testing::ValuesIn(FromTheThirdLevel()),
-                         [](const testing::TestParamInfo<int>& info) { return fmt::format("Level{:02}", info.param + 1); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return fmt::format("Level{:02}", info.param + 1);
+                         });
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +44,9 @@ TEST_F(Program, AHeadlessRunEndsWithItsSummary) {
 TEST_F(Program, StatsPrintTheFrameFigures) {
   auto headless = RunProgram("--headless --frames 30 --stats " + DataArg());
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
-  EXPECT_THAT(headless.err, testing::ContainsRegex("vorrin-dash: stats: 30 frames; frame work [0-9.]+ ms median, "
-                                                   "[0-9.]+ ms p99, [0-9.]+ ms max; draw calls 0 median"));
+  EXPECT_THAT(headless.err,
+              testing::ContainsRegex("vorrin-dash: stats: 30 frames; frame work [0-9.]+ ms median, "
+                                     "[0-9.]+ ms p99, [0-9.]+ ms max; draw calls 0 median"));
 }
 
 TEST_F(Program, TheTraceIsOneJsonObjectPerLine) {
@@ -170,8 +171,8 @@ TEST_F(Program, OneGamePerDataFolderAndTermEndsARunAtOnce) {
   ASSERT_GT(first, 0);
   auto second = RunProgram("--headless --frames 5 " + DataArg());
   EXPECT_EQ(second.exitCode, 2);
-  EXPECT_EQ(second.err, "vorrin-dash: the data folder '" + dataDir.string() + "' is in use by another game (process " +
-                            std::to_string(first) + ")\n");
+  EXPECT_EQ(second.err, "vorrin-dash: the data folder '" + dataDir.string() +
+                            "' is in use by another game (process " + std::to_string(first) + ")\n");
   ::kill(first, SIGTERM);
   EXPECT_LT(waitFor(first), std::chrono::milliseconds(1200)) << "SIGTERM ends the run within a second";
 
@@ -198,9 +199,11 @@ TEST_F(Program, InputFilesThatAreNoRegularFilesAreRefusedWithOneLine) {
 // A recording whose refused value is nested 100,000 deep: one short line, exit 2, no crash.
 TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
   const auto file = folder_ / "deep.jsonl";
-  std::ofstream(file) << R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"headless":true}})" << "\n"
+  std::ofstream(file) << R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"headless":true}})"
+                      << "\n"
                       << R"({"frame":1,"pointer":)" << std::string(100000, '[') << std::string(100000, ']')
-                      << R"(,"id":0,"x":1,"y":1})" << "\n";
+                      << R"(,"id":0,"x":1,"y":1})"
+                      << "\n";
   auto run = RunProgram("--replay " + file.string() + " " + DataArg());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, testing::HasSubstr("\"pointer\" must be"));
@@ -213,13 +216,15 @@ TEST_F(Program, ADeeplyNestedRefusedValueIsQuotedShort) {
 TEST_F(Program, ATraceThatCannotBeWrittenSaysSoOnce) {
   auto refused = RunProgram("--headless --frames 5 --trace /nonexistent/run.trace " + DataArg());
   EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_EQ(refused.err,
-            "vorrin-dash: --trace: cannot open trace file '/nonexistent/run.trace' for writing: No such file or "
-            "directory\n");
+  EXPECT_EQ(
+      refused.err,
+      "vorrin-dash: --trace: cannot open trace file '/nonexistent/run.trace' for writing: No such file or "
+      "directory\n");
   auto full = RunProgram("--headless --frames 120 --trace /dev/full " + DataArg());
   EXPECT_EQ(full.exitCode, 0) << full.err;
   std::size_t said = 0;
-  for (std::size_t at = 0; (at = full.err.find("the trace file cannot be written", at)) != std::string::npos; ++at)
+  for (std::size_t at = 0; (at = full.err.find("the trace file cannot be written", at)) != std::string::npos;
+       ++at)
     ++said;
   EXPECT_EQ(said, 1u) << full.err;
 }

@@ -25,9 +25,10 @@ TEST(PrototypeScript, OneLongDragWinsTheFirstLevelAndNextOpensTheSecond) {
   const testing_support::TestFolder folder("vorrin-proto-run");
   const fs::path& work = folder.Path();
   fs::create_directories(work / "data");
-  const auto run = RunProgram("--headless --prototype --frames 6000 --data-dir '" + (work / "data").string() +
-                              "' --script '" + (kSource / "tests/scenarios/scripts/prototype_win.script").string() +
-                              "' --trace '" + (work / "trace.jsonl").string() + "'");
+  const auto run =
+      RunProgram("--headless --prototype --frames 6000 --data-dir '" + (work / "data").string() +
+                 "' --script '" + (kSource / "tests/scenarios/scripts/prototype_win.script").string() +
+                 "' --trace '" + (work / "trace.jsonl").string() + "'");
   const auto trace = JsonLines(Slurp(work / "trace.jsonl"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -41,7 +42,9 @@ TEST(PrototypeScript, OneLongDragWinsTheFirstLevelAndNextOpensTheSecond) {
   EXPECT_THAT(loaded, testing::Contains("0"));
   EXPECT_EQ(loaded.back(), "1");
   // Start, the wall on the hero's line, and the finish's throw, in that order.
-  const auto at = [&](const std::string& text) { return std::find(logs.begin(), logs.end(), text) - logs.begin(); };
+  const auto at = [&](const std::string& text) {
+    return std::find(logs.begin(), logs.end(), text) - logs.begin();
+  };
   EXPECT_LT(at("START GAME"), at("Barrier"));
   EXPECT_LT(at("Barrier"), at("Throw After Happening"));
   EXPECT_LT(at("Throw After Happening"), static_cast<long>(logs.size()));

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
-#include "support/test_folder.h"
 #include "support/replay_recording.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ class Replay : public testing::Test {
 
 TEST_F(Replay, ARecordedScriptedRunReplaysToTheSameTrace) {
   const std::string script = (kSource / "tests/scenarios/scripts/win_next_level.script").string();
-  auto recorded = testing_support::RunProgramRecorded("--headless --frames 20000 --ads instant --data-dir " +
-                                                          Dir("data1") + " --script '" + script + "' --trace '" +
-                                                          (work / "recorded.jsonl").string() + "'",
-                                                      "win_next_level");
+  auto recorded = testing_support::RunProgramRecorded(
+      "--headless --frames 20000 --ads instant --data-dir " + Dir("data1") + " --script '" + script +
+          "' --trace '" + (work / "recorded.jsonl").string() + "'",
+      "win_next_level");
   ASSERT_EQ(recorded.exitCode, 0) << recorded.err << recorded.ReplayNote();
   const auto recording = JsonLines(Slurp(recorded.replayFile));
   ASSERT_GE(recording.size(), 3u) << recorded.ReplayNote();
@@ -71,8 +71,9 @@ TEST_F(Replay, ARecordedScriptedRunReplaysToTheSameTrace) {
   ASSERT_GT(before.size(), 50u);
   // The comparison covers the game itself: the replayed input won the level again.
   auto won = [](const std::vector<nlohmann::json>& trace) {
-    return std::count_if(trace.begin(), trace.end(),
-                         [](const nlohmann::json& r) { return r["kind"] == "state" && r["to"] == "PlayLevelWin"; });
+    return std::count_if(trace.begin(), trace.end(), [](const nlohmann::json& r) {
+      return r["kind"] == "state" && r["to"] == "PlayLevelWin";
+    });
   };
   EXPECT_EQ(won(before), 1);
   EXPECT_EQ(won(after), 1);
@@ -89,15 +90,30 @@ TEST_F(Replay, DamagedOrForeignRecordingsAreOneLineErrors) {
     std::string error;  // after "vorrin-dash: FILE:"
   } cases[] = {
       {"empty", "", "1: the file is empty; an input recording begins with its header line"},
-      {"newer", R"({"format":"vorrin-dash-input","version":2,"seed":1})" "\n",
+      {"newer",
+       R"({"format":"vorrin-dash-input","version":2,"seed":1})"
+       "\n",
        "1: format version 2 is not one this program reads (it reads version 1)"},
-      {"foreign", R"({"kind":"log","text":"a trace, not a recording"})" "\n",
+      {"foreign",
+       R"({"kind":"log","text":"a trace, not a recording"})"
+       "\n",
        "1: this is not an input recording (the first line's \"format\" is not \"vorrin-dash-input\")"},
-      {"cut", header + "\n" + R"({"frame":3,"key":"a","down":true})" "\n" + R"({"frame":4,"pointer":"pre)",
+      {"cut",
+       header + "\n" +
+           R"({"frame":3,"key":"a","down":true})"
+           "\n" +
+           R"({"frame":4,"pointer":"pre)",
        "3: the line is not JSON (the file is cut short or damaged)"},
-      {"backwards", header + "\n" + R"({"frame":9,"focus":false})" "\n" + R"({"frame":8,"focus":true})" "\n",
+      {"backwards",
+       header + "\n" +
+           R"({"frame":9,"focus":false})"
+           "\n" +
+           R"({"frame":8,"focus":true})"
+           "\n",
        "3: frame 8 comes after frame 9: frames never go back"},
-      {"bad_ads", R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"ads":"often"}})" "\n",
+      {"bad_ads",
+       R"({"format":"vorrin-dash-input","version":1,"seed":1,"options":{"ads":"often"}})"
+       "\n",
        "1: the recorded option \"ads\" must be an ad mode (normal, instant, never, skip), not \"often\""},
   };
   for (const Case& c : cases) {
@@ -151,7 +167,8 @@ TEST_F(Replay, FocusLostDuringARunPausesItInTheReplay) {
                                 "wait-until-object LobbyPlayButton\nclick LobbyPlayButton\n"
                                 "wait-until-object StartTapArea\nclick StartTapArea\nwait 0.2\nquit\n");
   auto recorded = testing_support::RunProgramRecorded(
-      "--headless --frames 5000 --data-dir " + Dir("data1") + " --script '" + script.string() + "'", "focus_pause");
+      "--headless --frames 5000 --data-dir " + Dir("data1") + " --script '" + script.string() + "'",
+      "focus_pause");
   ASSERT_EQ(recorded.exitCode, 0) << recorded.err << recorded.ReplayNote();
   auto lines = JsonLines(Slurp(recorded.replayFile));
   ASSERT_GE(lines.size(), 3u);
@@ -161,8 +178,9 @@ TEST_F(Replay, FocusLostDuringARunPausesItInTheReplay) {
   lines.pop_back();
   std::string text;
   for (const auto& line : lines) text += line.dump() + "\n";
-  text += fmt::format("{{\"frame\":{},\"focus\":false}}\n{{\"frame\":{},\"focus\":true}}\n{{\"frame\":{},\"end\":true}}\n",
-                      lastInput + 20, lastInput + 80, lastInput + 400);
+  text += fmt::format(
+      "{{\"frame\":{},\"focus\":false}}\n{{\"frame\":{},\"focus\":true}}\n{{\"frame\":{},\"end\":true}}\n",
+      lastInput + 20, lastInput + 80, lastInput + 400);
   const fs::path edited = Write("focus.jsonl", text);
 
   auto replayed = RunProgram("--replay '" + edited.string() + "' --data-dir " + Dir("data2") + " --trace '" +

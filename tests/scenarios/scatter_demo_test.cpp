@@ -36,15 +36,17 @@ class ScatterDemoRun : public testing::Test {
 };
 
 TEST_F(ScatterDemoRun, AClickAtTheCentreBreaksTheCrateIntoLoosePieces) {
-  auto run = RunProgram("--headless --scene ScatterDemo --dump-scenes --data-dir '" + (work / "data").string() +
-                        "' --script '" + (kSource / "tests/scenarios/scripts/scatter_demo.script").string() +
-                        "' --trace '" + (work / "trace.jsonl").string() + "'");
+  auto run =
+      RunProgram("--headless --scene ScatterDemo --dump-scenes --data-dir '" + (work / "data").string() +
+                 "' --script '" + (kSource / "tests/scenarios/scripts/scatter_demo.script").string() +
+                 "' --trace '" + (work / "trace.jsonl").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   // The click went in as a left mouse press at the centre and the demo broke what it hit.
   bool clicked = false, scattered = false;
   for (const auto& r : JsonLines(Slurp(work / "trace.jsonl"))) {
-    if (r["kind"] == "script" && r["command"] == "mouse 360 640") clicked = r["at"] == nlohmann::json({360.0, 640.0});
+    if (r["kind"] == "script" && r["command"] == "mouse 360 640")
+      clicked = r["at"] == nlohmann::json({360.0, 640.0});
     if (r["kind"] == "log" && r["text"] == "Scatter 'Crate': target area 0.8") scattered = clicked;
   }
   EXPECT_TRUE(clicked);
@@ -73,8 +75,8 @@ TEST_F(ScatterDemoRun, ZBuildsTheDemoAfresh) {
     std::ofstream script(work / "reload.script");
     script << "wait-until-object DemoScatter\nmouse 360 640\nwait 1\nkey z\nwait 1\nquit\n";
   }
-  auto run = RunProgram("--headless --scene ScatterDemo --dump-scenes --data-dir '" + (work / "data").string() +
-                        "' --script '" + (work / "reload.script").string() + "'");
+  auto run = RunProgram("--headless --scene ScatterDemo --dump-scenes --data-dir '" +
+                        (work / "data").string() + "' --script '" + (work / "reload.script").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto dump = nlohmann::json::parse(run.out);
   int demos = 0;
@@ -93,7 +95,8 @@ TEST_F(ScatterDemoRun, ZBuildsTheDemoAfresh) {
 TEST_F(ScatterDemoRun, AnUnknownSceneIsACommandLineErrorThatListsTheScenes) {
   auto run = RunProgram("--headless --scene Nowhere --data-dir '" + (work / "data").string() + "'");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("vorrin-dash: --scene: no scene named 'Nowhere' (known: Boot, "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vorrin-dash: --scene: no scene named 'Nowhere' (known: Boot, "), std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("ScatterDemo"), std::string::npos) << run.err;
 }
 

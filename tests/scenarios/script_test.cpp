@@ -79,8 +79,9 @@ TEST_F(ScreenScript, ClicksThroughTheLobbyByObjectNames) {
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Kinds(run, "script", "command"),
             (std::vector<std::string>{"wait-until-object LobbyPlayButton", "click LobbySettingsButton",
-                                      "wait-until-object SettingsCloseButton", "wait 0.5", "click SettingsCloseButton",
-                                      "wait 0.3", "click LobbyPlayButton", "wait-until-object StartTapArea", "quit"}));
+                                      "wait-until-object SettingsCloseButton", "wait 0.5",
+                                      "click SettingsCloseButton", "wait 0.3", "click LobbyPlayButton",
+                                      "wait-until-object StartTapArea", "quit"}));
   EXPECT_EQ(Kinds(run, "ui-click", "object"),
             (std::vector<std::string>{"LobbySettingsButton", "SettingsCloseButton", "LobbyPlayButton"}))
       << "the settings panel lets go of the screen when it closes";

@@ -16,7 +16,6 @@
 
 #include "support/program_run.h"
 #include "support/test_folder.h"
-#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +51,10 @@ class SetupScript : public ::testing::Test {
 
   // Runs scripts/setup against the stand-ins; output of both streams in `out`.
   int RunSetup(int waitSeconds, std::string& out, double& seconds) {
-    const std::string command = "VORRIN_SETUP_LOCKS='" + (folder_ / "lock").string() +
-                                "' VORRIN_SETUP_LOCK_WAIT=" + std::to_string(waitSeconds) + " PATH='" +
-                                (folder_ / "bin").string() + "':\"$PATH\" '" VORRIN_SOURCE_DIR
-                                "/scripts/setup' > '" + (folder_ / "out").string() + "' 2>&1";
+    const std::string command =
+        "VORRIN_SETUP_LOCKS='" + (folder_ / "lock").string() +
+        "' VORRIN_SETUP_LOCK_WAIT=" + std::to_string(waitSeconds) + " PATH='" + (folder_ / "bin").string() +
+        "':\"$PATH\" '" VORRIN_SOURCE_DIR "/scripts/setup' > '" + (folder_ / "out").string() + "' 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

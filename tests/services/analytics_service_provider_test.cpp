@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/analytics/vexa_analytics.h"
-#include "core/settings/vexa_game_settings.h"
 #include "core/loading/vexa_loader.h"
+#include "core/settings/vexa_game_settings.h"
 #include "engine/platform/mobile/analytics_service.h"
 #include "engine/platform/recording/recording_analytics_backend.h"
 #include "engine/scene/template.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/mobile/advertising.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/mobile/advertising.h"
 #include "engine/platform/mobile/mobile_services.h"
 #include "engine/platform/recording/recording_ad_network.h"
 #include "engine/time/time.h"
@@ -140,7 +140,9 @@ TEST_F(AdController, ACallbackIsLetGoOnceItHasItsAnswer) {
     const char* how;
     Ending ending;
   };
-  const End ends[] = {{"watched", Ending::Watched}, {"skipped", Ending::Skipped}, {"refused by the network", Ending::Refused}};
+  const End ends[] = {{"watched", Ending::Watched},
+                      {"skipped", Ending::Skipped},
+                      {"refused by the network", Ending::Refused}};
   ads->rewardedReady = true;
   for (const End& end : ends) {
     SCOPED_TRACE(end.how);

@@ -13,7 +13,9 @@ EngineHarness::EngineHarness(std::function<void(engine::Engine&)> scenes)
   engine_->Boot();
 }
 
-EngineHarness::~EngineHarness() { engine_.reset(); }
+EngineHarness::~EngineHarness() {
+  engine_.reset();
+}
 
 void EngineHarness::RunFrame(double seconds) {
   clock_.Advance(seconds);

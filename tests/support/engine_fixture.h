@@ -52,7 +52,9 @@ class EngineFixture : public ::testing::Test {
   engine::CaptureLogSink& Log() { return harness_->Log(); }
   void RunFrame(double seconds = EngineHarness::kFrameSeconds) { harness_->RunFrame(seconds); }
   void RunFrames(int count) { harness_->RunFrames(count); }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 10000) { return harness_->RunUntil(done, maxFrames); }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 10000) {
+    return harness_->RunUntil(done, maxFrames);
+  }
   void RunSeconds(double seconds) { harness_->RunSeconds(seconds); }
   std::unique_ptr<EngineHarness> harness_;
 };

@@ -27,8 +27,10 @@ class Probe : public engine::Component {
   }
   void OnUpdate() override {
     ++updates;
-    if (recordUpdates) Record("OnUpdate", onUpdate);
-    else if (onUpdate) onUpdate();
+    if (recordUpdates)
+      Record("OnUpdate", onUpdate);
+    else if (onUpdate)
+      onUpdate();
   }
   void OnLateUpdate() override {
     ++lateUpdates;

@@ -12,7 +12,6 @@
 
 #include "support/test_folder.h"
 
-
 namespace testing_support {
 
 std::filesystem::path ProgramPath() {

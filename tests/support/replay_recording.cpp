@@ -21,8 +21,8 @@ std::filesystem::path ReplayFolder() {
 }
 
 std::string RecordedRun::ReplayNote() const {
-  return "\nreplay file: " + replayFile.string() + " (play it again: vorrin-dash --replay '" + replayFile.string() +
-         "' --trace -)";
+  return "\nreplay file: " + replayFile.string() + " (play it again: vorrin-dash --replay '" +
+         replayFile.string() + "' --trace -)";
 }
 
 RecordedRun RunProgramRecorded(const std::string& args, const std::string& name) {

@@ -11,8 +11,8 @@
 namespace {
 struct TestEnvironment {
   TestEnvironment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // real OpenGL on the software rasteriser, no display
-    setenv("SDL_AUDIODRIVER", "dummy", 0);      // audio opens and plays silently
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);          // real OpenGL on the software rasteriser, no display
+    setenv("SDL_AUDIODRIVER", "dummy", 0);              // audio opens and plays silently
     setenv("VORRIN_BINARY_DIR", VORRIN_BINARY_DIR, 0);  // where the built program lives
     // The screens' language follows the locale when no language was chosen: tests read the
     // English texts unless they choose another, whatever the machine's locale.

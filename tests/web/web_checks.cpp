@@ -17,7 +17,9 @@ void Check(bool ok, const std::string& what) {
   if (!ok) ++failures;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 std::string Hex(const engine::Sha256Digest& digest) {
   std::string out;

@@ -43,13 +43,17 @@ bool Application::IsDebugBuild() {
   return State().forcedDebug.value_or(kBuiltDebug);
 }
 
-void Application::ForceDebugBuild(std::optional<bool> debug) { State().forcedDebug = debug; }
+void Application::ForceDebugBuild(std::optional<bool> debug) {
+  State().forcedDebug = debug;
+}
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().RequestQuit();
 }
 
-bool Application::IsQuitRequested() { return Engine::HasCurrent() && Engine::Current().QuitRequested(); }
+bool Application::IsQuitRequested() {
+  return Engine::HasCurrent() && Engine::Current().QuitRequested();
+}
 
 std::filesystem::path Application::DefaultPersistentDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -70,12 +74,20 @@ const std::filesystem::path& Application::PersistentDataPath() {
   return *state.dataPath;
 }
 
-void Application::SetPersistentDataPath(std::filesystem::path path) { State().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+  State().dataPath = std::move(path);
+}
 
-bool Application::IsHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::IsHeadless() {
+  return State().headless;
+}
+void Application::SetHeadless(bool headless) {
+  State().headless = headless;
+}
 
-std::string Application::Version() { return VORRIN_VERSION; }
+std::string Application::Version() {
+  return VORRIN_VERSION;
+}
 
 void Application::NotifyFocus(bool focused) {
   auto& state = State();
@@ -95,7 +107,9 @@ void Application::NotifyAdvertisementOnScreen(bool onScreen) {
   UpdatePause();
 }
 
-bool Application::IsAdvertisementOnScreen() { return State().adOnScreen; }
+bool Application::IsAdvertisementOnScreen() {
+  return State().adOnScreen;
+}
 
 void Application::ResetFocusAndPause() {
   auto& state = State();
@@ -103,9 +117,17 @@ void Application::ResetFocusAndPause() {
   state.paused = state.hostPaused = state.adOnScreen = false;
 }
 
-bool Application::IsFocused() { return State().focused; }
-bool Application::IsPaused() { return State().paused; }
-Event<bool>& Application::FocusChanged() { return State().focusChanged; }
-Event<bool>& Application::PauseChanged() { return State().pauseChanged; }
+bool Application::IsFocused() {
+  return State().focused;
+}
+bool Application::IsPaused() {
+  return State().paused;
+}
+Event<bool>& Application::FocusChanged() {
+  return State().focusChanged;
+}
+Event<bool>& Application::PauseChanged() {
+  return State().pauseChanged;
+}
 
 }  // namespace engine

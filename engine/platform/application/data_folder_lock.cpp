@@ -44,10 +44,12 @@ std::optional<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& 
     while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.remove_suffix(1);
     const bool digits = !holder.empty() && holder.find_first_not_of("0123456789") == std::string_view::npos;
     if (reason == EWOULDBLOCK)
-      error = digits ? fmt::format("the data folder '{}' is in use by another game (process {})", folder.string(), holder)
+      error = digits ? fmt::format("the data folder '{}' is in use by another game (process {})",
+                                   folder.string(), holder)
                      : fmt::format("the data folder '{}' is in use by another game", folder.string());
     else
-      error = fmt::format("the data folder's lock file '{}' cannot be locked: {}", file.string(), std::strerror(reason));
+      error = fmt::format("the data folder's lock file '{}' cannot be locked: {}", file.string(),
+                          std::strerror(reason));
     return std::nullopt;
   }
   // The holder's id, for the message a second game prints.

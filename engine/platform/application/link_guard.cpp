@@ -18,12 +18,13 @@ bool MoveLinkAside(const std::filesystem::path& file, std::string_view owner) {
     aside = std::filesystem::path(base.string() + fmt::format("-{}", n));
   std::filesystem::rename(file, aside, ec);  // moves the link, not what it names
   if (ec) {
-    Log::Errorf("{}: '{}' is a symbolic link and could not be moved aside ({}); nothing is written through it", owner,
-                file.string(), ec.message());
+    Log::Errorf(
+        "{}: '{}' is a symbolic link and could not be moved aside ({}); nothing is written through it", owner,
+        file.string(), ec.message());
     return false;
   }
-  Log::Errorf("{}: '{}' was a symbolic link; it was moved to '{}' and a fresh file is made in its place", owner,
-              file.string(), aside.string());
+  Log::Errorf("{}: '{}' was a symbolic link; it was moved to '{}' and a fresh file is made in its place",
+              owner, file.string(), aside.string());
   return true;
 }
 

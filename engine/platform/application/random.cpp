@@ -12,9 +12,13 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
-std::uint32_t Random::Next() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t Random::Next() {
+  return static_cast<std::uint32_t>(Generator()());
+}
 
 float Random::Value() {
   // 32 random bits over 2^32 - 1 reaches both 0 and 1 exactly.

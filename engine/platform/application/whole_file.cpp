@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-std::string Megabytes(std::uintmax_t bytes) { return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1 << 20)); }
+std::string Megabytes(std::uintmax_t bytes) {
+  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1 << 20));
+}
 
 std::string TooLarge(std::uintmax_t size, std::uintmax_t limit) {
   return fmt::format("is {}, more than the {} MB a file read whole may be", Megabytes(size), limit >> 20);

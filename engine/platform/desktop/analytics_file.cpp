@@ -98,7 +98,8 @@ bool AnalyticsFile::Open() {
 
 void AnalyticsFile::Fault(const std::string& what) {
   if (!reportedFailure_)
-    Log::Errorf("analytics: {}: {}; records are kept in memory and written once it can be", file_.string(), what);
+    Log::Errorf("analytics: {}: {}; records are kept in memory and written once it can be", file_.string(),
+                what);
   reportedFailure_ = true;
 }
 

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/engine.h"
+#include "engine/platform/application/application.h"
 #include "engine/platform/desktop/internal/ad_overlay.h"
 #include "engine/platform/mobile/advertising.h"
-#include "engine/platform/application/application.h"
 
 namespace engine {
 

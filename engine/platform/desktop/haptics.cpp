@@ -28,9 +28,12 @@ struct Pulse {
 };
 Pulse PulseOf(HapticImpact i) {
   switch (i) {
-    case HapticImpact::Light: return {"light", 0.3f, 20};
-    case HapticImpact::Medium: return {"medium", 0.6f, 35};
-    case HapticImpact::Heavy: return {"heavy", 1.f, 60};
+    case HapticImpact::Light:
+      return {"light", 0.3f, 20};
+    case HapticImpact::Medium:
+      return {"medium", 0.6f, 35};
+    case HapticImpact::Heavy:
+      return {"heavy", 1.f, 60};
   }
   return {"light", 0.3f, 20};
 }
@@ -96,10 +99,18 @@ void Haptics::Vibrate() {
   Record("vibrate", "vibrate");
 }
 
-void Haptics::SetEnabled(bool enabled) { S().enabled = enabled; }
-bool Haptics::IsEnabled() { return S().enabled; }
+void Haptics::SetEnabled(bool enabled) {
+  S().enabled = enabled;
+}
+bool Haptics::IsEnabled() {
+  return S().enabled;
+}
 
-const std::vector<Haptics::Request>& Haptics::History() { return S().history; }
-void Haptics::ClearHistory() { S().history.clear(); }
+const std::vector<Haptics::Request>& Haptics::History() {
+  return S().history;
+}
+void Haptics::ClearHistory() {
+  S().history.clear();
+}
 
 }  // namespace engine

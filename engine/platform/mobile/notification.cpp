@@ -30,7 +30,7 @@ std::tm LocalTm(NotificationTime time) {
 // `tm` moved by `days` local days at the same wall-clock time.
 NotificationTime AddLocalDays(std::tm tm, std::int64_t days) {
   tm.tm_mday += static_cast<int>(days);  // at most about 84,000: fits an int
-  tm.tm_isdst = -1;  // let the zone decide whether summer time applies on that day
+  tm.tm_isdst = -1;                      // let the zone decide whether summer time applies on that day
   return std::chrono::time_point_cast<std::chrono::seconds>(NotificationClock::from_time_t(std::mktime(&tm)));
 }
 }  // namespace
@@ -42,9 +42,10 @@ NotificationTime NextDailyFireTime(NotificationTime fireTime, NotificationTime n
   };
   const NotificationTime from = clampToCalendar(fireTime);
   const NotificationTime until = clampToCalendar(now);
-  const NotificationTime fallback = NotificationTime(std::chrono::seconds(
-      std::min<std::int64_t>(now.time_since_epoch().count(), std::numeric_limits<std::int64_t>::max() - 86'400) +
-      86'400));
+  const NotificationTime fallback = NotificationTime(
+      std::chrono::seconds(std::min<std::int64_t>(now.time_since_epoch().count(),
+                                                  std::numeric_limits<std::int64_t>::max() - 86'400) +
+                           86'400));
   // Both are in 1970..2200 now, so the gap (at most about 84,000 days) fits every type here.
   std::tm tm = LocalTm(from);
   // Jump most of a long gap at once (a game not started for months), then step day by day: a

@@ -62,8 +62,9 @@ std::vector<ScheduledNotification> ReadRows(sqlite3* db, const std::filesystem::
     const std::int64_t fireSeconds = sqlite3_column_int64(select.Get(), 1);
     // A time no calendar of ours can show (the 64-bit ends, say) is refused, not computed with.
     if (fireSeconds < kEarliestFireSeconds || fireSeconds > kLatestFireSeconds) {
-      Log::Errorf("{}: notifications row {}: fire_time {} is not a time from 1970 to 2200; the row is ignored",
-                  file.string(), n.id, fireSeconds);
+      Log::Errorf(
+          "{}: notifications row {}: fire_time {} is not a time from 1970 to 2200; the row is ignored",
+          file.string(), n.id, fireSeconds);
       continue;
     }
     n.fireTime = NotificationTime(std::chrono::seconds(fireSeconds));

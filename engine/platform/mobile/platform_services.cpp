@@ -1,16 +1,18 @@
 #include "engine/platform/mobile/platform_services.h"
 
-#include "engine/platform/mobile/ad_network.h"
-#include "engine/platform/desktop/analytics_file.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/desktop/analytics_file.h"
 #include "engine/platform/desktop/desktop_ad_network.h"
 #include "engine/platform/desktop/desktop_notification_service.h"
+#include "engine/platform/mobile/ad_network.h"
 #include "engine/platform/mobile/mobile_runtime.h"
 #include "engine/platform/mobile/notification_service.h"
 
 namespace engine {
 
-PlatformServices& PlatformServices::Get() { return Engine::Current().Platform(); }
+PlatformServices& PlatformServices::Get() {
+  return Engine::Current().Platform();
+}
 
 PlatformServices* PlatformServices::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<PlatformServices>() : nullptr;
@@ -59,7 +61,8 @@ void PlatformServices::Tick(double now) {
   if (ads_) ads_->Tick(now);
   // An advertisement over the game pauses it, as a phone pauses an app under another activity.
   const bool adOnScreen = ads_ && ads_->IsShowing();
-  if (adOnScreen != Application::IsAdvertisementOnScreen()) Application::NotifyAdvertisementOnScreen(adOnScreen);
+  if (adOnScreen != Application::IsAdvertisementOnScreen())
+    Application::NotifyAdvertisementOnScreen(adOnScreen);
   if (notifications_) notifications_->Tick(now);
 }
 

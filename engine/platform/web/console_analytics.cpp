@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/platform/desktop/analytics_file.h"
 #include "engine/platform/application/date_time.h"
+#include "engine/platform/desktop/analytics_file.h"
 
 namespace engine {
 

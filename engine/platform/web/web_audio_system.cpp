@@ -26,13 +26,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_audio_fill(float* out, int frames) {
 EM_JS(void, web_audio_open, (int sampleRate, int frames), {
   if (Module.vorrinAudio) return;
   var AudioContextType = window.AudioContext || window.webkitAudioContext;
-  if (!AudioContextType) { console.warn('no sound: this browser has no Web Audio'); return; }
-  var audio = { context: null, node: null, buffer: _malloc(frames * 4), running: false };
+  if (!AudioContextType) {
+    console.warn('no sound: this browser has no Web Audio');
+    return;
+  }
+  var audio = {context : null, node : null, buffer : _malloc(frames * 4), running : false};
   Module.vorrinAudio = audio;
   var start = function() {
     try {
       if (!audio.context) {
-        audio.context = new AudioContextType({ sampleRate: sampleRate });
+        audio.context = new AudioContextType({sampleRate : sampleRate});
         audio.node = audio.context.createScriptProcessor(frames, 0, 1);
         audio.node.onaudioprocess = function(e) {
           var out = e.outputBuffer.getChannelData(0);
@@ -41,20 +44,19 @@ EM_JS(void, web_audio_open, (int sampleRate, int frames), {
         };
         audio.node.connect(audio.context.destination);
       }
-      if (audio.context.state !== 'running') audio.context.resume();
+      if (audio.context.state != = 'running') audio.context.resume();
       audio.running = true;
     } catch (error) {
       console.warn('no sound: ' + error);
     }
   };
-  ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
-    window.addEventListener(type, start, { capture: true, passive: true });
-  });
+  [ 'touchend', 'mousedown', 'keydown' ].forEach(
+      function(type) { window.addEventListener(type, start, {capture : true, passive : true}); });
 });
 
 EM_JS(int, web_audio_running, (), {
   var audio = Module.vorrinAudio;
-  return audio && audio.context && audio.context.state === 'running' ? 1 : 0;
+  return audio && audio.context && audio.context.state == = 'running' ? 1 : 0;
 });
 
 EM_JS(void, web_audio_close, (), {

@@ -70,7 +70,9 @@ glm::ivec2 GlWindow::WindowSize() const {
 }
 
 // On phones a CSS pixel is about one density-independent pixel (1/160 inch).
-float GlWindow::Dpi() const { return static_cast<float>(160.0 * emscripten_get_device_pixel_ratio()); }
+float GlWindow::Dpi() const {
+  return static_cast<float>(160.0 * emscripten_get_device_pixel_ratio());
+}
 
 void GlWindow::Swap() {}  // the browser shows the canvas when the animation frame returns
 

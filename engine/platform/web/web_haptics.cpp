@@ -14,8 +14,12 @@ std::vector<Haptics::Request>& History() {
 }
 
 EM_JS(int, web_vibrate, (int ms), {
-  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
-  try { return navigator.vibrate(ms) ? 1 : 0; } catch (error) { return 0; }
+  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
+  try {
+    return navigator.vibrate(ms) ? 1 : 0;
+  } catch (error) {
+    return 0;
+  }
 });
 
 bool g_enabled = true;  // the vibration switch
@@ -34,18 +38,34 @@ void Haptics::CloseDevices() {}
 
 void Haptics::Impact(HapticImpact strength, bool /*allowRumble: a browser has no controller rumble*/) {
   switch (strength) {
-    case HapticImpact::Light: Pulse("light", 20); return;
-    case HapticImpact::Medium: Pulse("medium", 35); return;
-    case HapticImpact::Heavy: Pulse("heavy", 60); return;
+    case HapticImpact::Light:
+      Pulse("light", 20);
+      return;
+    case HapticImpact::Medium:
+      Pulse("medium", 35);
+      return;
+    case HapticImpact::Heavy:
+      Pulse("heavy", 60);
+      return;
   }
 }
 
-void Haptics::Vibrate() { Pulse("vibrate", 400); }
+void Haptics::Vibrate() {
+  Pulse("vibrate", 400);
+}
 
-void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Haptics::IsEnabled() { return g_enabled; }
+void Haptics::SetEnabled(bool enabled) {
+  g_enabled = enabled;
+}
+bool Haptics::IsEnabled() {
+  return g_enabled;
+}
 
-const std::vector<Haptics::Request>& Haptics::History() { return engine::History(); }
-void Haptics::ClearHistory() { engine::History().clear(); }
+const std::vector<Haptics::Request>& Haptics::History() {
+  return engine::History();
+}
+void Haptics::ClearHistory() {
+  engine::History().clear();
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ void ImGuiLayer::StartPlatform(GlWindow& window) {
   ImGui::GetIO().BackendPlatformName = "vorrin_web";
 }
 
-void ImGuiLayer::StopPlatform() { g_window = nullptr; }
+void ImGuiLayer::StopPlatform() {
+  g_window = nullptr;
+}
 
 void ImGuiLayer::NewPlatformFrame() {
   ImGuiIO& io = ImGui::GetIO();

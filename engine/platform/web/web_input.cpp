@@ -40,7 +40,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
   auto* input = static_cast<WebInput*>(self);
   int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMove : kUp;
-  input->Mouse(event->button, phase, static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+  input->Mouse(event->button, phase, static_cast<double>(event->targetX),
+               static_cast<double>(event->targetY));
   return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
 }
 
@@ -121,9 +122,10 @@ void WebInput::Mouse(int button, int phase, double x, double y) {
     return;
   }
   // MouseEvent.button: 0 left, 1 middle, 2 right.
-  int id = button == 0 ? PointerIds::kLeftMouse : button == 1 ? PointerIds::kMiddleMouse
-                                                : button == 2 ? PointerIds::kRightMouse
-                                                              : 0;
+  int id = button == 0   ? PointerIds::kLeftMouse
+           : button == 1 ? PointerIds::kMiddleMouse
+           : button == 2 ? PointerIds::kRightMouse
+                         : 0;
   if (id == 0) return;
   bool down = phase == kDown;
   if (down == (mouseDown_.count(id) != 0)) return;  // no double press or stray release
@@ -136,10 +138,10 @@ void WebInput::Mouse(int button, int phase, double x, double y) {
 
 std::string WebInput::KeyName(const char* key) {
   static const std::map<std::string, std::string, std::less<>> kNamed = {
-      {" ", "space"},       {"ArrowLeft", "left"},   {"ArrowRight", "right"},   {"ArrowUp", "up"},
-      {"ArrowDown", "down"}, {"Enter", "return"},    {"Escape", "escape"},      {"Backspace", "backspace"},
-      {"Tab", "tab"},       {"Shift", "left shift"}, {"Control", "left ctrl"}, {"Alt", "left alt"},
-      {"Delete", "delete"}, {"Home", "home"},        {"End", "end"},
+      {" ", "space"},        {"ArrowLeft", "left"},   {"ArrowRight", "right"},  {"ArrowUp", "up"},
+      {"ArrowDown", "down"}, {"Enter", "return"},     {"Escape", "escape"},     {"Backspace", "backspace"},
+      {"Tab", "tab"},        {"Shift", "left shift"}, {"Control", "left ctrl"}, {"Alt", "left alt"},
+      {"Delete", "delete"},  {"Home", "home"},        {"End", "end"},
   };
   if (auto it = kNamed.find(key); it != kNamed.end()) return it->second;
   std::string name = key;

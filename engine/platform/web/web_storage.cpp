@@ -65,8 +65,12 @@ void InstallStorageWatch() {
   sqlite3_vfs_register(&g_vfs, 1);
 }
 
-bool StorageChanged() { return g_changed; }
-void MarkStorageChanged() { g_changed = true; }
+bool StorageChanged() {
+  return g_changed;
+}
+void MarkStorageChanged() {
+  g_changed = true;
+}
 
 void SyncStorage() {
   g_changed = false;

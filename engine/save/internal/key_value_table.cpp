@@ -57,7 +57,8 @@ bool KeyValueTable::PutAll(const std::vector<std::pair<std::string, Row>>& rows,
     error = error_;
     return false;
   }
-  if (rows.size() == 1) return Put(rows.front().first, rows.front().second.kind, rows.front().second.value, error);
+  if (rows.size() == 1)
+    return Put(rows.front().first, rows.front().second.kind, rows.front().second.value, error);
   if (sqlite3_get_autocommit(db_) == 0) {
     error = "another transaction is open on the save file's connection";
     return false;

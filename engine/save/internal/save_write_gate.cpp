@@ -46,11 +46,17 @@ void SaveWriteGate::Arm(std::int64_t nth, Mode mode) {
   s.mode = mode;
 }
 
-void SaveWriteGate::Disarm() { State() = GateState{}; }
+void SaveWriteGate::Disarm() {
+  State() = GateState{};
+}
 
-std::int64_t SaveWriteGate::Count() { return State().count; }
+std::int64_t SaveWriteGate::Count() {
+  return State().count;
+}
 
-bool SaveWriteGate::Stopped() { return State().stopped; }
+bool SaveWriteGate::Stopped() {
+  return State().stopped;
+}
 
 bool SaveWriteGate::Pass() {
   GateState& s = State();
@@ -72,6 +78,8 @@ bool SaveWriteGate::Pass() {
   return true;
 }
 
-const std::string& SaveWriteGate::Reason() { return State().reason; }
+const std::string& SaveWriteGate::Reason() {
+  return State().reason;
+}
 
 }  // namespace engine

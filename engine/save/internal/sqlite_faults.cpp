@@ -72,7 +72,8 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
   return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (FaultOf(f) == StorageFault::ReadOnly || FaultOf(f) == StorageFault::IoError) return SQLITE_IOERR_TRUNCATE;
+  if (FaultOf(f) == StorageFault::ReadOnly || FaultOf(f) == StorageFault::IoError)
+    return SQLITE_IOERR_TRUNCATE;
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
@@ -129,8 +130,25 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 
 // The system's files are of version 3 (shared memory and memory mapping); so are these.
 const sqlite3_io_methods kMethods = {
-    3,         Close,      Read,     Write,    Truncate, Sync,   FileSize, Lock,  Unlock, CheckReservedLock,
-    FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 bool FileExists(const char* path) {

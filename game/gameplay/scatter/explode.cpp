@@ -12,8 +12,8 @@
 namespace KrellScatter {
 
 namespace {
-constexpr float kLoosenForce = 2.f;   // newtons over one physics step: fragments mostly drop
-constexpr float kDebrisForce = 10.f;  // debris already loose is pushed harder
+constexpr float kLoosenForce = 2.f;      // newtons over one physics step: fragments mostly drop
+constexpr float kDebrisForce = 10.f;     // debris already loose is pushed harder
 constexpr float kColliderShrink = 0.4f;  // so loose pieces tumble past each other instead of jamming
 }  // namespace
 
@@ -21,7 +21,8 @@ int Explode::Run(glm::vec3 hitPoint, float radius, float height) {
   const std::string fragment = Scatter::FragmentNamePrefix;
   const std::string debris = Scatter::DebrisNamePrefix;
   int loosened = 0;
-  auto found = engine::Physics::OverlapCapsule(hitPoint, hitPoint + glm::vec3(0.f, 1.f, 0.f) * height, radius);
+  auto found =
+      engine::Physics::OverlapCapsule(hitPoint, hitPoint + glm::vec3(0.f, 1.f, 0.f) * height, radius);
   for (engine::Collider* collider : found) {
     engine::SceneObject& object = collider->GetSceneObject();
     const std::string& name = object.Name();

@@ -14,11 +14,13 @@ void ExplodeOnImpactScript::OnCollisionEnter(const engine::Collision& collision)
   if (_scattered) return;
   _scattered = true;
   // The record is valid during this call only.
-  const glm::vec3 contact = collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
+  const glm::vec3 contact =
+      collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
   auto* own = GetComponent<engine::Collider>();
   const float radius = own != nullptr ? glm::length(own->GetBounds().extents) : 0.f;
-  Scatter(0).Run(*this, [contact, radius](const Scatter::Stats&) { Explode::Run(contact, radius, 1.f); },
-                 ScatterCommands::From(GetSceneObject()));
+  Scatter(0).Run(
+      *this, [contact, radius](const Scatter::Stats&) { Explode::Run(contact, radius, 1.f); },
+      ScatterCommands::From(GetSceneObject()));
 }
 
 }  // namespace KrellScatter

@@ -32,11 +32,12 @@ void QoDemoScatter::OnUpdate() {
   job.TargetArea = kTargetArea;
   const glm::vec3 point = hit->point;
   engine::Ref<QoDemoScatter> self = this;
-  job.Run(*this,
-          [self, point](const KrellScatter::Scatter::Stats&) {
-            if (self) self->StartRoutine(self->ExplodeNextFrame(point));
-          },
-          KrellScatter::ScatterCommands::From(hit->collider->GetSceneObject()));
+  job.Run(
+      *this,
+      [self, point](const KrellScatter::Scatter::Stats&) {
+        if (self) self->StartRoutine(self->ExplodeNextFrame(point));
+      },
+      KrellScatter::ScatterCommands::From(hit->collider->GetSceneObject()));
 }
 
 void QoDemoScatter::Reload() {

@@ -8,8 +8,8 @@
 
 class QoDemoScatter : public engine::Component {
  public:
-  static constexpr int kMaxTimeMs = 20;         // per-frame budget of a demo job
-  static constexpr float kTargetArea = 0.8f;    // bigger pieces than the default
+  static constexpr int kMaxTimeMs = 20;          // per-frame budget of a demo job
+  static constexpr float kTargetArea = 0.8f;     // bigger pieces than the default
   static constexpr float kExplodeRadius = 1.5f;  // units around the hit
   static constexpr float kExplodeHeight = 10.f;  // the loosening capsule reaches this far up
 

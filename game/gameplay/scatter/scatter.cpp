@@ -22,7 +22,8 @@ namespace KrellScatter {
 
 Scatter::triangles::triangles(const std::vector<std::uint32_t>& indices) {
   _que.reserve(indices.size() / 3);
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) _que.push_back({indices[i], indices[i + 1], indices[i + 2]});
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+    _que.push_back({indices[i], indices[i + 1], indices[i + 2]});
 }
 
 void Scatter::triangles::EnqueueFirst(std::initializer_list<triangle> ts) {
@@ -52,7 +53,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 // Exact positions to ids. Equal floats compare equal (0 and -0 too), so keys are hashed after
 // folding -0 into 0. Open addressing, linear probing, power-of-two capacity.
@@ -105,7 +108,9 @@ class PositionTable {
   std::size_t mask_ = 0;
 };
 
-float TriangleArea(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2) { return 0.5f * glm::length(glm::cross(p1 - p0, p2 - p0)); }
+float TriangleArea(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2) {
+  return 0.5f * glm::length(glm::cross(p1 - p0, p2 - p0));
+}
 
 }  // namespace
 
@@ -173,8 +178,8 @@ class Scatter::Job {
     engine::Log::Infof("Scatter '{}': target area {}", name, area_);
     if (!(area_ > 0.f)) {
       // Every triangle would be too large and subdivision would never end.
-      engine::Log::Errorf("Scatter '{}': the target area must be above 0, not {}; the object is left whole", name,
-                          area_);
+      engine::Log::Errorf("Scatter '{}': the target area must be above 0, not {}; the object is left whole",
+                          name, area_);
       return false;
     }
     if (!command.Mesh) return false;
@@ -238,7 +243,8 @@ class Scatter::Job {
   void MakeFragment(ScatterCommand& command) {
     triangles& queue = *data_.Triangles;
     const int maxTris = std::max(2, partCount_ != 0 ? data_.TotalTriangleCount / partCount_ : 0);
-    const int quota = std::min(static_cast<int>(queue.Count()), engine::Random::Range(maxTris - 1, maxTris + 2));
+    const int quota =
+        std::min(static_cast<int>(queue.Count()), engine::Random::Range(maxTris - 1, maxTris + 2));
     int budget = quota / 2;  // triangles that may still be turned away
     float areaSum = 0.f;
     ++stamp_;
@@ -248,8 +254,10 @@ class Scatter::Job {
 
     while (budget >= 0 && static_cast<int>(front_.size()) < quota) {
       triangle t = queue.Dequeue();
-      const std::uint32_t id[3] = {data_._positionIds[t.I0], data_._positionIds[t.I1], data_._positionIds[t.I2]};
-      if (usedCount > 0 && usedStamp_[id[0]] != stamp_ && usedStamp_[id[1]] != stamp_ && usedStamp_[id[2]] != stamp_) {
+      const std::uint32_t id[3] = {data_._positionIds[t.I0], data_._positionIds[t.I1],
+                                   data_._positionIds[t.I2]};
+      if (usedCount > 0 && usedStamp_[id[0]] != stamp_ && usedStamp_[id[1]] != stamp_ &&
+          usedStamp_[id[2]] != stamp_) {
         queue.Enqueue(t);
         --budget;
         continue;
@@ -266,7 +274,8 @@ class Scatter::Job {
         break;
       }
       const int triangleIndex = static_cast<int>(front_.size());
-      triangle mapped{MapVertex(t.I0, triangleIndex), MapVertex(t.I1, triangleIndex), MapVertex(t.I2, triangleIndex)};
+      triangle mapped{MapVertex(t.I0, triangleIndex), MapVertex(t.I1, triangleIndex),
+                      MapVertex(t.I2, triangleIndex)};
       front_.push_back(mapped);
       areaSum += area;
       if (areaSum > area_) break;
@@ -398,7 +407,8 @@ class Scatter::Job {
     transform.SetRotation(placement.Rotation());
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     const auto& materials = command.Renderer->SharedMaterials();
-    if (!materials.empty()) renderer->SetSharedMaterial(materials[static_cast<std::size_t>(submesh_) % materials.size()]);
+    if (!materials.empty())
+      renderer->SetSharedMaterial(materials[static_cast<std::size_t>(submesh_) % materials.size()]);
     const engine::Bounds bounds = mesh->GetBounds();
     object->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     object->AddComponent<engine::BoxCollider>()->FitToBounds(bounds);
@@ -425,7 +435,7 @@ class Scatter::Job {
   // Per fragment, kept between fragments so they stop allocating once grown. A stamp marks what
   // belongs to the current fragment, so nothing is cleared between fragments.
   PositionTable positionTable_;
-  std::vector<std::uint32_t> usedStamp_;  // by position id
+  std::vector<std::uint32_t> usedStamp_;            // by position id
   std::vector<std::uint32_t> mapStamp_, mapValue_;  // by mesh vertex: fragment vertex index
   std::uint32_t stamp_ = 0;
   std::vector<vertex> vertices_;

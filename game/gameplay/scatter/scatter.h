@@ -104,7 +104,8 @@ class Scatter {
   void Run(engine::Component& host, WhenDone whenDone, ScatterCommands commands) const;
 
   // A job without a budget and with these settings, on the object's commands, run now.
-  static Stats Run(engine::SceneObject& object, int parts, float maxArea, float thicknessMin, float thicknessMax);
+  static Stats Run(engine::SceneObject& object, int parts, float maxArea, float thicknessMin,
+                   float thicknessMax);
   // A job without a budget and with the default settings, run now.
   static Stats Run(ScatterCommands commands);
 

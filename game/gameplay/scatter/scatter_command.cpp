@@ -25,7 +25,8 @@ ScatterCommand::ScatterCommand(engine::SceneObject* object, engine::Transform* p
   }
   Mesh = std::move(mesh);
   if (object != nullptr) MeshScale = object->GetTransform().LossyScale();
-  if (renderer == nullptr && object != nullptr) renderer = object->GetComponentInChildren<engine::MeshRenderer>();
+  if (renderer == nullptr && object != nullptr)
+    renderer = object->GetComponentInChildren<engine::MeshRenderer>();
   Renderer = renderer;
 }
 
@@ -45,7 +46,8 @@ void ScatterCommands::Add(engine::SceneObject& object) {
   }
   engine::Transform* parent = object.GetTransform().Parent();
   if (auto* filter = object.GetComponentInChildren<engine::MeshFilter>())
-    commands_.emplace_back(&object, parent, filter->mesh, object.GetComponentInChildren<engine::MeshRenderer>(), true);
+    commands_.emplace_back(&object, parent, filter->mesh,
+                           object.GetComponentInChildren<engine::MeshRenderer>(), true);
   if (auto* skinned = object.GetComponentInChildren<engine::SkinnedMeshRenderer>())
     commands_.emplace_back(&object, parent, skinned->sharedMesh, skinned, true);
 }

@@ -26,12 +26,12 @@ struct ScatterCommand {
   ScatterCommand(engine::SceneObject* object, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
                  engine::Renderer* renderer, bool destroy);
 
-  engine::Ref<engine::SceneObject> GameObject;  // the object to break
-  std::shared_ptr<engine::Mesh> Mesh;           // the mesh read (null: nothing to break)
-  engine::Ref<engine::Renderer> Renderer;       // places the fragments and gives their materials
+  engine::Ref<engine::SceneObject> GameObject;        // the object to break
+  std::shared_ptr<engine::Mesh> Mesh;                 // the mesh read (null: nothing to break)
+  engine::Ref<engine::Renderer> Renderer;             // places the fragments and gives their materials
   engine::Ref<engine::Transform> NewTransformParent;  // parent of the fragments; null: the scene's top
-  bool Destroy = false;                         // destroy GameObject when the command is done
-  glm::vec3 MeshScale{1.f};                     // multiplies the vertex positions per axis
+  bool Destroy = false;                               // destroy GameObject when the command is done
+  glm::vec3 MeshScale{1.f};                           // multiplies the vertex positions per axis
   // Overrides of the job's settings for this mesh.
   std::optional<int> TargetPartCount;
   std::optional<float> TargetArea;

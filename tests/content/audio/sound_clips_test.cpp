@@ -13,8 +13,8 @@ namespace {
 
 TEST(SoundClipsTest, TheGamesClipsAreRegisteredShortAndInRange) {
   content::RegisterSoundClips();
-  for (const char* name : {"hit", "break", "pickup", "chest", "ButtonPress", "CoinTick", "ComboStep", "ComboLost",
-                           "Continue", "LoseStinger", "WinStinger", "ChestOpen"}) {
+  for (const char* name : {"hit", "break", "pickup", "chest", "ButtonPress", "CoinTick", "ComboStep",
+                           "ComboLost", "Continue", "LoseStinger", "WinStinger", "ChestOpen"}) {
     SCOPED_TRACE(name);
     auto clip = engine::AudioClip::Find(name);
     ASSERT_TRUE(clip);

@@ -21,14 +21,14 @@
 #include "content/levels/level_scenes.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "game/gameplay/ko_barrier.h"
-#include "game/gameplay/ko_buff.h"
 #include "engine/render/light.h"
-#include "engine/render/renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "game/flow/ko_timer.h"
+#include "game/gameplay/ko_barrier.h"
+#include "game/gameplay/ko_buff.h"
 #include "game/gameplay/ko_start_level_spawn_point.h"
 #include "game/gameplay/qo_explosive_item.h"
 #include "game/ui/ko_on_boarding.h"
@@ -130,7 +130,8 @@ TEST(LevelBuilderTest, AGoodFileBuildsItsObjectsTaggedAndPlaced) {
   EXPECT_FLOAT_EQ(marker->GetTransform().Position().z, 12.f);
   auto* onboarding = marker->GetComponent<KoOnBoarding>();
   ASSERT_NE(onboarding, nullptr);
-  ASSERT_TRUE(onboarding->textUI && onboarding->continueCanvas && onboarding->mage && onboarding->onboardingObject);
+  ASSERT_TRUE(onboarding->textUI && onboarding->continueCanvas && onboarding->mage &&
+              onboarding->onboardingObject);
   // Hidden until the hero touches the marker: neither the hint nor the button can be found yet.
   EXPECT_FALSE(onboarding->textUI->ActiveSelf());
   EXPECT_FALSE(onboarding->continueCanvas->ActiveSelf());
@@ -167,7 +168,8 @@ TEST(LevelBuilderTest, AGoodFileBuildsItsObjectsTaggedAndPlaced) {
 // the turn begins, and what follows stands along the new heading.
 TEST(LevelBuilderTest, ACornerTurnsTheTrackRightAroundItsTrigger) {
   LevelFolder folder;
-  folder.Write("01.json", R"({"name": "Turn", "segments": [{"straight": 50}, {"corner": "right"}, {"straight": 60}],
+  folder.Write("01.json",
+               R"({"name": "Turn", "segments": [{"straight": 50}, {"corner": "right"}, {"straight": 60}],
       "items": [{"at": 70, "x": 1, "type": "enemy", "loot": [2, 2]}, {"at": 113.9, "type": "finish"}]})");
   auto harness = BootWithLevels();
   ASSERT_EQ(content::LevelSceneNames(), std::vector<std::string>{"Level01"});
@@ -185,13 +187,13 @@ TEST(LevelBuilderTest, ACornerTurnsTheTrackRightAroundItsTrigger) {
   const float along = 70.f - 50.f - content::kCornerLength;
   engine::SceneObject* enemy = OnlyWithTag("Enemy");
   ASSERT_NE(enemy, nullptr);
-  EXPECT_NEAR(glm::distance(enemy->GetTransform().Position(), glm::vec3(2.5f + along, 0.f, 51.5f)), 0.f, 1e-3f);
+  EXPECT_NEAR(glm::distance(enemy->GetTransform().Position(), glm::vec3(2.5f + along, 0.f, 51.5f)), 0.f,
+              1e-3f);
   EXPECT_NEAR(enemy->GetTransform().EulerAngles().y, 90.f, 1e-3f);
   engine::SceneObject* finish = OnlyWithTag("Win");
   ASSERT_NE(finish, nullptr);
   EXPECT_NEAR(finish->GetTransform().Position().x, 2.5f + 113.9f - 50.f - content::kCornerLength, 1e-2f);
 }
-
 
 struct BadFile {
   const char* fileName;
@@ -216,19 +218,21 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
       {"02.json", "{ \"name\": ", "(file)", "not valid JSON"},
       {"03.json", R"({"segments": [{"straight": 100}], "items": []})", "name", "is missing"},
       {"04.json", R"({"name": "Bad", "segments": [], "items": []})", "segments", "at least one segment"},
-      {"05.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "left"}, {"straight": 50}], "items": []})",
+      {"05.json",
+       R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "left"}, {"straight": 50}], "items": []})",
        "segments[1].corner", "must be \"right\""},
-      {"06.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 6}, )" + finish), "items[0].width",
-       "outside the barrier widths"},
-      {"07.json", WithItems(R"({"at": 10, "x": 3, "type": "barrier", "width": 2}, )" + finish), "items[0].width",
-       "reaches off the track"},
-      {"08.json", WithItems(R"({"at": 10, "x": 4, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].x",
-       "outside the track"},
+      {"06.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 6}, )" + finish),
+       "items[0].width", "outside the barrier widths"},
+      {"07.json", WithItems(R"({"at": 10, "x": 3, "type": "barrier", "width": 2}, )" + finish),
+       "items[0].width", "reaches off the track"},
+      {"08.json", WithItems(R"({"at": 10, "x": 4, "type": "enemy", "loot": [1, 2]}, )" + finish),
+       "items[0].x", "outside the track"},
       {"09.json", WithItems(R"({"at": 130, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
        "outside the track"},
       {"10.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [5, 2]}, )" + finish), "items[0].loot",
        "min <= max"},
-      {"11.json", WithItems(R"({"at": 10, "type": "dragon"}, )" + finish), "items[0].type", "not an item type"},
+      {"11.json", WithItems(R"({"at": 10, "type": "dragon"}, )" + finish), "items[0].type",
+       "not an item type"},
       {"12.json", WithItems(R"({"at": 10, "type": "onboarding"})"), "items[0].text", "is missing"},
       {"13.json", WithItems(R"({"at": 10, "x": 1, "type": "barrier", "width": 2})"), "items", "no finish"},
       {"14.json", WithItems(R"({"at": 50, "type": "finish"}, {"at": 60, "type": "enemy", "loot": [1, 2]})"),
@@ -237,7 +241,8 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
       {"extra.json", WithItems(finish), "(file name)", "level's number"},
       {"17.json", R"({"name": "Bad", "segments": [{"corner": "right"}, {"straight": 50}], "items": []})",
        "segments[0].corner", "start with a straight"},
-      {"18.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}, {"corner": "right"}, {"straight": 50}], "items": []})",
+      {"18.json",
+       R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}, {"corner": "right"}, {"straight": 50}], "items": []})",
        "segments[2].corner", "two corners in a row"},
       {"19.json", R"({"name": "Bad", "segments": [{"straight": 50}, {"corner": "right"}], "items": []})",
        "segments[1].corner", "end with a straight"},
@@ -247,32 +252,39 @@ TEST(LevelBuilderTest, EachBadFileIsReportedWithFileFieldAndReasonAndLeftOut) {
       {"21.json", WithItems(R"({"at": 10, "type": "boost", "buffTime": 0}, )" + finish), "items[0].buffTime",
        "greater than 0"},
       // Loot is checked as written: a value past 32 bits must not wrap into a small one.
-      {"22.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1, 4294967297]}, )" + finish), "items[0].loot[1]",
-       "4294967297 is outside 0 to 100000"},
+      {"22.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1, 4294967297]}, )" + finish),
+       "items[0].loot[1]", "4294967297 is outside 0 to 100000"},
       {"23.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [-3, 2]}, )" + finish), "items[0].loot[0]",
        "-3 is outside"},
-      {"24.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1.5, 2]}, )" + finish), "items[0].loot[0]",
-       "1.5 must be a whole number"},
-      {"25.json", R"({"name": "Bad", "timeBudget": 2, "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
+      {"24.json", WithItems(R"({"at": 10, "type": "enemy", "loot": [1.5, 2]}, )" + finish),
+       "items[0].loot[0]", "1.5 must be a whole number"},
+      {"25.json",
+       R"({"name": "Bad", "timeBudget": 2, "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
        "timeBudget", "outside the countdowns"},
       // A straight so long that float positions along it stop growing, and a track summed past the limit.
-      {"26.json", R"({"name": "Bad", "segments": [{"straight": 1e9}], "items": []})", "segments[0]", "beyond 10000 units"},
-      {"27.json", R"({"name": "Bad", "segments": [{"straight": 6000}, {"corner": "right"}, {"straight": 6000}], "items": []})",
+      {"26.json", R"({"name": "Bad", "segments": [{"straight": 1e9}], "items": []})", "segments[0]",
+       "beyond 10000 units"},
+      {"27.json",
+       R"({"name": "Bad", "segments": [{"straight": 6000}, {"corner": "right"}, {"straight": 6000}], "items": []})",
        "segments[2]", "beyond 10000 units"},
-      {"28.json", WithItems(Repeated(R"({"at": 10, "type": "enemy", "loot": [1, 2]}, )", 2001) + finish), "items",
-       "2002 items; a level has at most 2000"},
-      {"29.json", R"({"name": "Bad", "segments": [)" + Repeated(R"({"straight": 1}, )", 200) + R"({"straight": 1}], "items": []})",
+      {"28.json", WithItems(Repeated(R"({"at": 10, "type": "enemy", "loot": [1, 2]}, )", 2001) + finish),
+       "items", "2002 items; a level has at most 2000"},
+      {"29.json",
+       R"({"name": "Bad", "segments": [)" + Repeated(R"({"straight": 1}, )", 200) +
+           R"({"straight": 1}], "items": []})",
        "segments", "201 segments; a level has at most 200"},
-      {"31.json", WithItems(R"({"at": 123456789, "type": "enemy", "loot": [1, 2]}, )" + finish), "items[0].at",
-       "123456789 is outside the track"},
+      {"31.json", WithItems(R"({"at": 123456789, "type": "enemy", "loot": [1, 2]}, )" + finish),
+       "items[0].at", "123456789 is outside the track"},
       // A track laid over itself: a square loop run twice, and a last straight across the first.
-      {"32.json", R"({"name": "Bad", "segments": [{"straight": 20}, )" +
-                      Repeated(R"({"corner": "right"}, {"straight": 6}, )", 5) + R"({"straight": 50}], "items": []})",
+      {"32.json",
+       R"({"name": "Bad", "segments": [{"straight": 20}, )" +
+           Repeated(R"({"corner": "right"}, {"straight": 6}, )", 5) + R"({"straight": 50}], "items": []})",
        "segments[6]", "runs over itself here (over segments[0])"},
       {"33.json", R"({"name": "Bad", "segments": [{"straight": 30}, {"corner": "right"}, {"straight": 6},
           {"corner": "right"}, {"straight": 6}, {"corner": "right"}, {"straight": 100}], "items": []})",
        "segments[6]", "runs over itself here (over segments[0])"},
-      {"30.json", R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
+      {"30.json",
+       R"({"name": "Bad", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})",
        "chapter", "chapters.json' cannot be read"},
   };
   LevelFolder folder;
@@ -335,19 +347,23 @@ TEST(LevelBuilderTest, TheShippedLevelsRegisterInChaptersAndAskForCombos) {
     for (float at = -40.f; at <= level.length + 30.f; at += 5.f) samples.push_back(level.PoseAt(at).position);
     for (std::size_t a = 0; a < samples.size(); ++a)
       for (std::size_t b = a + 16; b < samples.size(); ++b)
-        ASSERT_GT(glm::distance(samples[a], samples[b]), 14.f) << "the track crosses itself near " << a * 5 - 40.f;
+        ASSERT_GT(glm::distance(samples[a], samples[b]), 14.f)
+            << "the track crosses itself near " << a * 5 - 40.f;
 
     for (const auto& boost : level.items) {
       if (boost.type != content::LevelItem::Type::Boost) continue;
       float corner = level.length;
       for (const auto& s : level.segments)
-        if (s.kind == content::LevelSegment::Kind::Corner && s.start > boost.at) corner = std::min(corner, s.start);
+        if (s.kind == content::LevelSegment::Kind::Corner && s.start > boost.at)
+          corner = std::min(corner, s.start);
       bool row = false;
-      for (const auto& e : level.items) row |= e.type == content::LevelItem::Type::Enemy && e.at > boost.at && e.at < corner;
+      for (const auto& e : level.items)
+        row |= e.type == content::LevelItem::Type::Enemy && e.at > boost.at && e.at < corner;
       EXPECT_TRUE(row) << "the boost at " << boost.at << " runs into the corner at " << corner;
     }
     if (i + 1 > levels.size() / 3) {
-      EXPECT_LT(level.timeBudget, level.length / kBaseSpeed) << "a run without combos is too slow for the countdown";
+      EXPECT_LT(level.timeBudget, level.length / kBaseSpeed)
+          << "a run without combos is too slow for the countdown";
     }
   }
 }
@@ -357,7 +373,9 @@ TEST(LevelBuilderTest, TheCheckNamesEveryBadFileAndFailsOnlyThen) {
   EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 1) << "a folder without levels";
   folder.Write("01.json", kGoodLevel);
   EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 0);
-  folder.Write("02.json", WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 9}, {"at": 100, "type": "finish"})"));
+  folder.Write(
+      "02.json",
+      WithItems(R"({"at": 10, "x": 0, "type": "barrier", "width": 9}, {"at": 100, "type": "finish"})"));
   folder.Write("03.json", "[");
   EXPECT_EQ(content::CheckLevelFiles(engine::Resources::ContentRoot()), 1);
   EXPECT_EQ(content::CheckLevelFiles("/nonexistent/vorrin"), 1);
@@ -386,10 +404,14 @@ TEST(LevelBuilderTest, AFolderWithoutAGoodLevelSaysThereAreNoLevels) {
 // is refused at once instead of holding the start for ever.
 TEST(LevelBuilderTest, APipeInPlaceOfTheChapterFileIsRefusedNotWaitedFor) {
   LevelFolder folder;
-  folder.Write("01.json", R"({"name": "One", "chapter": "sand", "segments": [{"straight": 100}], "items": [{"at": 90, "type": "finish"}]})");
+  folder.Write(
+      "01.json",
+      R"({"name": "One", "chapter": "sand", "segments": [{"straight": 100}], "items": [{"at": 90, "type": "finish"}]})");
   const fs::path pipe = engine::Resources::ContentRoot() / "chapters.json";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  auto read = std::async(std::launch::async, [] { return content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels"); });
+  auto read = std::async(std::launch::async, [] {
+    return content::ReadLevelFolder(engine::Resources::ContentRoot() / "levels");
+  });
   if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     // Let the blocked reader go (a writer that opens and closes the pipe ends its wait) and fail.
     const int fd = ::open(pipe.c_str(), O_WRONLY);
@@ -417,13 +439,19 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   folder.WriteChapters(kTwoChapters);
   folder.Write("01.json", R"({"name": "In the woods", "chapter": "woods", "timeBudget": 42,
       "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
-  folder.Write("02.json", R"({"name": "Plain", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
-  folder.Write("03.json", R"({"name": "Lost", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  folder.Write(
+      "02.json",
+      R"({"name": "Plain", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  folder.Write(
+      "03.json",
+      R"({"name": "Lost", "chapter": "moon", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
   auto harness = BootWithLevels();
   EXPECT_EQ(content::LevelSceneNames(), (std::vector<std::string>{"Level01", "Level02"}));
   const auto errors = harness->Log().Texts(engine::LogChannel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("chapter: 'moon' is not a chapter of chapters.json (sand, woods)"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("chapter: 'moon' is not a chapter of chapters.json (sand, woods)"),
+            std::string::npos)
+      << errors[0];
 
   auto* timer = engine::SceneObject::Create("KOTimer")->AddComponent<KOTimer>();
   auto* sun = engine::SceneObject::Create("Sun")->AddComponent<engine::Light>();
@@ -431,7 +459,8 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   const engine::RenderSettings before = engine::RenderSettings::Current();
   const auto groundColour = [] {
     engine::SceneObject* ground = engine::FindObjectByName("Ground");
-    return ground ? ground->GetComponent<engine::MeshRenderer>()->SharedMaterial()->BaseColor() : engine::Color{};
+    return ground ? ground->GetComponent<engine::MeshRenderer>()->SharedMaterial()->BaseColor()
+                  : engine::Color{};
   };
 
   engine::Scenes::LoadAsync("Level01");
@@ -462,7 +491,8 @@ TEST(LevelBuilderTest, ALevelWearsItsChaptersLookAndGivesTheTimerItsBudget) {
   EXPECT_EQ(groundColour(), (engine::Color{0.4f, 0.3f, 0.2f, 1.f})) << "the first chapter";
   EXPECT_NE(engine::FindObjectByName("Pillar"), nullptr);
   EXPECT_FLOAT_EQ(timer->maxTime, 30.f) << "the default budget";
-  EXPECT_EQ(engine::RenderSettings::Current().ambient, before.ambient) << "a chapter without light keeps the midday light";
+  EXPECT_EQ(engine::RenderSettings::Current().ambient, before.ambient)
+      << "a chapter without light keeps the midday light";
   EXPECT_EQ(sun->color, sunBefore);
 }
 
@@ -508,17 +538,20 @@ TEST(LevelBuilderTest, EachShippedChaptersPropsAreSeveralPartsInAFewLooks) {
 // out (the midday light), and the props may be one kind or several in turn.
 TEST(LevelBuilderTest, ChapterLightAndPropsAreReadAndBadValuesNamed) {
   const auto chapter = [](const std::string& extra) {
-    return nlohmann::json::parse(R"({"chapters": [{"id": "a", "name": "A", "ground": [0, 0, 0], "track": [0, 0, 0],
+    return nlohmann::json::parse(
+        R"({"chapters": [{"id": "a", "name": "A", "ground": [0, 0, 0], "track": [0, 0, 0],
         "curb": [0, 0, 0], "skyTop": [0, 0, 0], "skyHorizon": [0, 0, 0], "propColors": [[0, 0, 0], [1, 1, 1]])" +
-                                 extra + "}]}");
+        extra + "}]}");
   };
   struct Bad {
     const char* extra;
     const char* message;
   };
   for (const Bad& b : std::vector<Bad>{
-           {R"(, "props": "pines", "ambientSky": [2, 0, 0])", "chapters[0].ambientSky: must be three numbers"},
-           {R"(, "props": "pines", "ambientGround": [0, 0])", "chapters[0].ambientGround: must be three numbers"},
+           {R"(, "props": "pines", "ambientSky": [2, 0, 0])",
+            "chapters[0].ambientSky: must be three numbers"},
+           {R"(, "props": "pines", "ambientGround": [0, 0])",
+            "chapters[0].ambientGround: must be three numbers"},
            {R"(, "props": "pines", "sunColor": "white")", "chapters[0].sunColor: must be three numbers"},
            {R"()", "chapters[0].props: is missing"},
            {R"(, "props": [])", "chapters[0].props: must name at least one kind"},
@@ -539,21 +572,26 @@ TEST(LevelBuilderTest, ChapterLightAndPropsAreReadAndBadValuesNamed) {
   EXPECT_EQ(plain->front().ambientGround, engine::RenderSettings{}.ambientGround);
   EXPECT_EQ(plain->front().sunColor, (engine::Color{1.f, 0.96f, 0.9f, 1.f})) << "the sun's own white";
   auto lit = content::ParseChapters(
-      chapter(R"(, "props": ["fences", "crystals"], "ambientSky": [0.1, 0.2, 0.3], "sunColor": [1, 0.5, 0])"), &error);
+      chapter(R"(, "props": ["fences", "crystals"], "ambientSky": [0.1, 0.2, 0.3], "sunColor": [1, 0.5, 0])"),
+      &error);
   ASSERT_TRUE(lit) << error;
-  EXPECT_EQ(lit->front().props, (std::vector<content::Chapter::Prop>{content::Chapter::Prop::Fence, content::Chapter::Prop::Crystal}));
+  EXPECT_EQ(lit->front().props, (std::vector<content::Chapter::Prop>{content::Chapter::Prop::Fence,
+                                                                     content::Chapter::Prop::Crystal}));
   EXPECT_EQ(lit->front().ambientSky, (engine::Color{0.1f, 0.2f, 0.3f, 1.f}));
   EXPECT_EQ(lit->front().sunColor, (engine::Color{1.f, 0.5f, 0.f, 1.f}));
 
   // Through the game: the line names the chapter file and the field.
   LevelFolder folder;
   folder.WriteChapters(chapter(R"(, "props": "pines", "sunColor": [1, 1, -1])").dump());
-  folder.Write("01.json", R"({"name": "L", "chapter": "a", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
+  folder.Write(
+      "01.json",
+      R"({"name": "L", "chapter": "a", "segments": [{"straight": 100}], "items": [{"at": 100, "type": "finish"}]})");
   auto harness = BootWithLevels();
   const auto errors = harness->Log().Texts(engine::LogChannel::Error);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("/levels/01.json'"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("chapters.json' cannot be read: chapters[0].sunColor: must be three numbers"), std::string::npos)
+  EXPECT_NE(errors[0].find("chapters.json' cannot be read: chapters[0].sunColor: must be three numbers"),
+            std::string::npos)
       << errors[0];
 }
 

@@ -52,7 +52,8 @@ class ModelPicturesTest : public RenderFixture {
   }
 
   // Renders `camera` at width x height and writes the picture when asked to.
-  std::shared_ptr<engine::Texture2D> Shoot(engine::Camera& camera, const std::string& file, int width, int height) {
+  std::shared_ptr<engine::Texture2D> Shoot(engine::Camera& camera, const std::string& file, int width,
+                                           int height) {
     auto picture = engine::ScreenCapture::CaptureCamera(camera, width, height);
     if (const char* folder = std::getenv("VORRIN_MODEL_PICTURES")) {
       std::filesystem::create_directories(folder);
@@ -79,7 +80,8 @@ class ModelPicturesTest : public RenderFixture {
 
 TEST_F(ModelPicturesTest, HeroesFromTheFrontAndBehindAndAnUnownedOneDark) {
   for (int key = 0; key < content::kHeroModelCount; ++key)
-    Place(content::kHeroTemplates[static_cast<std::size_t>(key)], {-3.75f + 1.5f * static_cast<float>(key), 0, 0}, 180.f);
+    Place(content::kHeroTemplates[static_cast<std::size_t>(key)],
+          {-3.75f + 1.5f * static_cast<float>(key), 0, 0}, 180.f);
   RunFrame();
   engine::Camera* front = Camera({0, 1.6f, -9.f}, {0, 1.f, 0});
   auto lineUp = Shoot(*front, "heroes_front.png", 720, 300);
@@ -104,7 +106,8 @@ TEST_F(ModelPicturesTest, WeaponsInTheHand) {
   for (int key = 0; key < content::kWeaponModelCount; ++key) {
     engine::SceneObject* hero = Place(content::kHeroTemplates[static_cast<std::size_t>(key)],
                                       {-3.75f + 1.5f * static_cast<float>(key), 0, 0}, 150.f);
-    auto weapon = engine::Resources::FindTemplate(std::string(content::kWeaponTemplates[static_cast<std::size_t>(key)]));
+    auto weapon = engine::Resources::FindTemplate(
+        std::string(content::kWeaponTemplates[static_cast<std::size_t>(key)]));
     hero->GetComponent<KoCharacter>()->EquipRightHand(*weapon);
   }
   RunFrame();
@@ -123,7 +126,8 @@ TEST_F(ModelPicturesTest, WeaponsInTheHand) {
 
 TEST_F(ModelPicturesTest, SkeletonsPropsAndTheRunningHero) {
   for (int v = 0; v < 5; ++v) {
-    engine::SceneObject* s = Place(content::kSkeletonEnemyTemplate, {-3.f + 1.5f * static_cast<float>(v), 0, 6.f});
+    engine::SceneObject* s =
+        Place(content::kSkeletonEnemyTemplate, {-3.f + 1.5f * static_cast<float>(v), 0, 6.f});
     auto* anim = s->GetTransform().Find("SkeletonModel")->GetSceneObject().GetComponent<engine::Animator>();
     anim->SetEnabled(true);
     anim->SetInteger("Animation_int", v * 2);

@@ -90,12 +90,14 @@ TEST_F(ModelsTest, BrokenModelsAreInactiveLoosePieces) {
     std::string_view name;
     int minimumPieces;
   };
-  for (const Case& c : {Case{content::kSkeletonEnemyBrokenTemplate, 9}, Case{content::kBarrierShatteredTemplate, 8}}) {
+  for (const Case& c :
+       {Case{content::kSkeletonEnemyBrokenTemplate, 9}, Case{content::kBarrierShatteredTemplate, 8}}) {
     SceneObject* broken = Make(c.name);
     EXPECT_FALSE(broken->ActiveSelf()) << c.name;
     int pieces = 0;
     for (engine::Transform* piece : broken->GetTransform().Children()) {
-      EXPECT_TRUE(piece->GetSceneObject().GetComponent<engine::RigidBody>()) << c.name << ": " << piece->GetSceneObject().Name();
+      EXPECT_TRUE(piece->GetSceneObject().GetComponent<engine::RigidBody>())
+          << c.name << ": " << piece->GetSceneObject().Name();
       EXPECT_TRUE(piece->GetSceneObject().GetComponent<engine::BoxCollider>()) << c.name;
       ++pieces;
     }

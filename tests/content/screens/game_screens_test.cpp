@@ -12,21 +12,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include "core/boot/static_state.h"
 #include "core/settings/vexa_strings.h"
+#include "engine/input/input.h"
 #include "engine/platform/application/application.h"
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_system.h"
-#include "engine/input/input.h"
-#include <fmt/format.h>
 #include "game/economy/ko_inventory_and_stats_manager.h"
 #include "game/ui/ko_ui.h"
 #include "support/engine_fixture.h"
@@ -51,9 +51,7 @@ class GameScreensTest : public ::testing::Test {
     for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true))
       byName_[t->GetSceneObject().Name()].push_back(&t->GetSceneObject());
   }
-  void TearDown() override {
-    harness_.reset();
-  }
+  void TearDown() override { harness_.reset(); }
 
   engine::SceneObject* Named(const std::string& name) {
     auto it = byName_.find(name);
@@ -73,17 +71,50 @@ class GameScreensTest : public ::testing::Test {
 };
 
 TEST_F(GameScreensTest, EveryNamedControlExistsOnce) {
-  std::vector<std::string> names = {
-      "TopGoldText", "TopGemsText", "LobbyPlayButton", "LobbyToShopButton", "LobbyHeroLeftButton",
-      "LobbyHeroRightButton", "LobbyHeroesButton", "LobbyShopButton", "LobbyInventoryButton", "LobbySettingsButton",
-      "StartTapArea", "LevelPauseButton", "LevelTimerBar", "LevelAlertText", "LevelLevelText", "PauseResumeButton",
-      "PauseLobbyButton", "PauseSettingsButton", "LoseAdContinueButton", "LoseGemsContinueButton", "LoseRestartButton",
-      "LoseEndButton", "WinGoldText", "WinNextButton", "ShopNormalChestButton", "ShopNormalChest3Button",
-      "ShopGoldChestButton", "ShopSpecialOfferButton", "ShopCloseButton", "NewChestOpenButton", "NewChestCloseButton",
-      "NewChestCountText", "ChestRewardGemsText", "ChestRewardCloseButton", "HeroSelectCloseButton",
-      "InventoryOpenNormalChestButton", "InventoryOpenGoldChestButton", "InventoryCloseButton", "UnavailableOkButton",
-      "SettingsSoundToggle", "SettingsMusicToggle", "SettingsVibrationToggle", "SettingsLanguageButton",
-      "SettingsCloseButton"};
+  std::vector<std::string> names = {"TopGoldText",
+                                    "TopGemsText",
+                                    "LobbyPlayButton",
+                                    "LobbyToShopButton",
+                                    "LobbyHeroLeftButton",
+                                    "LobbyHeroRightButton",
+                                    "LobbyHeroesButton",
+                                    "LobbyShopButton",
+                                    "LobbyInventoryButton",
+                                    "LobbySettingsButton",
+                                    "StartTapArea",
+                                    "LevelPauseButton",
+                                    "LevelTimerBar",
+                                    "LevelAlertText",
+                                    "LevelLevelText",
+                                    "PauseResumeButton",
+                                    "PauseLobbyButton",
+                                    "PauseSettingsButton",
+                                    "LoseAdContinueButton",
+                                    "LoseGemsContinueButton",
+                                    "LoseRestartButton",
+                                    "LoseEndButton",
+                                    "WinGoldText",
+                                    "WinNextButton",
+                                    "ShopNormalChestButton",
+                                    "ShopNormalChest3Button",
+                                    "ShopGoldChestButton",
+                                    "ShopSpecialOfferButton",
+                                    "ShopCloseButton",
+                                    "NewChestOpenButton",
+                                    "NewChestCloseButton",
+                                    "NewChestCountText",
+                                    "ChestRewardGemsText",
+                                    "ChestRewardCloseButton",
+                                    "HeroSelectCloseButton",
+                                    "InventoryOpenNormalChestButton",
+                                    "InventoryOpenGoldChestButton",
+                                    "InventoryCloseButton",
+                                    "UnavailableOkButton",
+                                    "SettingsSoundToggle",
+                                    "SettingsMusicToggle",
+                                    "SettingsVibrationToggle",
+                                    "SettingsLanguageButton",
+                                    "SettingsCloseButton"};
   for (const std::string& name : names) EXPECT_EQ(byName_[name].size(), 1u) << name;
   // The hero list holds one cell per owned hero (a new player owns hero 0, the current one, so its
   // cell has no select button); it is built when the list first shows.
@@ -91,10 +122,12 @@ TEST_F(GameScreensTest, EveryNamedControlExistsOnce) {
   harness_->RunFrame();
   std::vector<engine::SceneObject*> cells, buttons;
   for (engine::Transform* t : screens_.root->GetComponentsInChildren<engine::Transform>(true)) {
-    if (!t->GetSceneObject().ActiveInHierarchy() && t->GetSceneObject().Name().rfind("HeroCell", 0) == 0) continue;
+    if (!t->GetSceneObject().ActiveInHierarchy() && t->GetSceneObject().Name().rfind("HeroCell", 0) == 0)
+      continue;
     if (t->GetSceneObject().Name().rfind("HeroCell", 0) == 0 && t->GetSceneObject().Name().size() == 9)
       cells.push_back(&t->GetSceneObject());
-    if (t->GetSceneObject().Name().rfind("HeroSelectButton", 0) == 0 && t->GetSceneObject().Name().size() == 17)
+    if (t->GetSceneObject().Name().rfind("HeroSelectButton", 0) == 0 &&
+        t->GetSceneObject().Name().size() == 17)
       buttons.push_back(&t->GetSceneObject());
   }
   ASSERT_EQ(cells.size(), 1u);
@@ -115,7 +148,8 @@ TEST_F(GameScreensTest, AfterStartOnlyTheSplashIsDrawn) {
   for (engine::Graphic* g : screens_.root->GetComponentsInChildren<engine::Graphic>(false)) {
     if (!g->Enabled() || engine::EffectiveGroup(g->GetSceneObject()).alpha <= 0.f) continue;
     bool underSplash = false;
-    for (auto* t = &g->GetTransform(); t != nullptr; t = t->Parent()) underSplash |= &t->GetSceneObject() == splash;
+    for (auto* t = &g->GetTransform(); t != nullptr; t = t->Parent())
+      underSplash |= &t->GetSceneObject() == splash;
     EXPECT_TRUE(underSplash) << g->GetSceneObject().Name() << " is visible";
   }
 }
@@ -226,7 +260,8 @@ TEST_F(GameScreensTest, AGlyphInPlaceOfALabelStaysAloneOnItsButton) {
     harness_->RunFrame();
     auto shownLabels = [&] {
       int n = 0;
-      for (engine::Text* text : Named(name)->GetComponentsInChildren<engine::Text>(false)) n += !text->text.empty();
+      for (engine::Text* text : Named(name)->GetComponentsInChildren<engine::Text>(false))
+        n += !text->text.empty();
       return n;
     };
     EXPECT_EQ(shownLabels(), 0) << "when it shows";
@@ -265,8 +300,6 @@ TEST_F(GameScreensTest, TheLosePanelOffersTheGemsContinueWithItsPrice) {
   EXPECT_TRUE(Named("LoseRestartButton")->ActiveInHierarchy());
 }
 
-
-
 // The layout at the reference size, a landscape window and two very tall phones: on every screen
 // a player can open, each button lies inside the screen and clear of every other, and each text
 // (its ink, not its box) stays on the screen, inside its own button or clear of every button.
@@ -279,14 +312,12 @@ class ScreenLayoutTest : public GameScreensTest, public ::testing::WithParamInte
   struct Drawn {
     engine::UiRect screen;
     std::vector<Seen> buttons;
-    std::vector<Seen> texts;         // ink boxes of texts not on a button
-    std::vector<Seen> buttonTexts;   // ink boxes of button labels, named after their button
+    std::vector<Seen> texts;        // ink boxes of texts not on a button
+    std::vector<Seen> buttonTexts;  // ink boxes of button labels, named after their button
     std::map<std::string, engine::UiRect> byName;
   };
 
-  static bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
-    return !a.Intersect(b).Empty();
-  }
+  static bool Overlap(const engine::UiRect& a, const engine::UiRect& b) { return !a.Intersect(b).Empty(); }
   static bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
     constexpr float kSlack = 0.5f;
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
@@ -335,21 +366,25 @@ class ScreenLayoutTest : public GameScreensTest, public ::testing::WithParamInte
     Drawn d = Collect();
     const std::string where = screen + fmt::format(" at {}x{}", GetParam().x, GetParam().y);
     for (std::size_t i = 0; i < d.buttons.size(); ++i) {
-      EXPECT_TRUE(Inside(d.buttons[i].rect, d.screen)) << d.buttons[i].name << " leaves the screen, " << where;
+      EXPECT_TRUE(Inside(d.buttons[i].rect, d.screen))
+          << d.buttons[i].name << " leaves the screen, " << where;
       for (std::size_t j = i + 1; j < d.buttons.size(); ++j)
         EXPECT_FALSE(Overlap(d.buttons[i].rect, d.buttons[j].rect))
             << d.buttons[i].name << " overlaps " << d.buttons[j].name << ", " << where;
     }
     for (const Seen& label : d.buttonTexts) {
-      auto own = std::find_if(d.buttons.begin(), d.buttons.end(), [&](const Seen& b) { return b.name == label.name; });
+      auto own = std::find_if(d.buttons.begin(), d.buttons.end(),
+                              [&](const Seen& b) { return b.name == label.name; });
       if (own != d.buttons.end()) {
-        EXPECT_TRUE(Inside(label.rect, own->rect)) << "the label of " << label.name << " spills out, " << where;
+        EXPECT_TRUE(Inside(label.rect, own->rect))
+            << "the label of " << label.name << " spills out, " << where;
       }
     }
     for (const Seen& text : d.texts) {
       EXPECT_TRUE(Inside(text.rect, d.screen)) << text.name << " leaves the screen, " << where;
       for (const Seen& button : d.buttons)
-        EXPECT_FALSE(Overlap(text.rect, button.rect)) << text.name << " is under " << button.name << ", " << where;
+        EXPECT_FALSE(Overlap(text.rect, button.rect))
+            << text.name << " is under " << button.name << ", " << where;
     }
     last_ = std::move(d);
   }
@@ -383,7 +418,8 @@ TEST_P(ScreenLayoutTest, NoButtonLeavesTheScreenOrCoversAnotherOrAText) {
     const engine::UiRect screen = last_.screen;
     const float heroFeet = screen.min.y + screen.Size().y * 0.4f;
     EXPECT_LE(play.max.y, heroFeet) << "the play button covers the hero";
-    const float heroLeft = screen.Center().x - screen.Size().y * 0.1f, heroRight = screen.Center().x + screen.Size().y * 0.1f;
+    const float heroLeft = screen.Center().x - screen.Size().y * 0.1f,
+                heroRight = screen.Center().x + screen.Size().y * 0.1f;
     for (const Seen& b : last_.buttons)
       if (b.rect.max.y > heroFeet) {
         EXPECT_TRUE(b.rect.max.x <= heroLeft || b.rect.min.x >= heroRight) << b.name << " covers the hero";
@@ -395,21 +431,64 @@ TEST_P(ScreenLayoutTest, NoButtonLeavesTheScreenOrCoversAnotherOrAText) {
     std::function<void()> open, close;
   };
   const Screen screens[] = {
-      {"the shop", [ui] { ui->CloseLobbyUi(); ui->OpenShopUi(); }, [ui] { ui->CloseShopUi(); }},
-      {"the hero list", [ui] { ui->CloseLobbyUi(); ui->OpenSelectHero(); }, [ui] { ui->CloseSelectHero(); }},
-      {"the chests", [ui] { ui->CloseLobbyUi(); ui->OpenInventory(); }, [ui] { ui->CloseInventory(); }},
+      {"the shop",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->OpenShopUi();
+       },
+       [ui] { ui->CloseShopUi(); }},
+      {"the hero list",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->OpenSelectHero();
+       },
+       [ui] { ui->CloseSelectHero(); }},
+      {"the chests",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->OpenInventory();
+       },
+       [ui] { ui->CloseInventory(); }},
       {"the settings", [this] { Click("LobbySettingsButton"); }, [this] { Click("SettingsCloseButton"); }},
       {"a new chest", [ui] { ui->OpenShowNewChest(true, 1); }, [ui] { ui->CloseShowNewChest(); }},
       {"the chest rewards", [ui] { ui->OpenChestUINormal(); }, [ui] { ui->CloseChestUINormal(); }},
-      {"the unavailable notice", [ui] { ui->OpenFunctionalUnavailable(); }, [ui] { ui->CloseFunctionalUnavailable(); }},
-      {"the start panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->ShowLevelUi(); ui->OpenStartLevelUi(); },
+      {"the unavailable notice", [ui] { ui->OpenFunctionalUnavailable(); },
+       [ui] { ui->CloseFunctionalUnavailable(); }},
+      {"the start panel",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->CloseTopPanelUI();
+         ui->ShowLevelUi();
+         ui->OpenStartLevelUi();
+       },
        [ui] { ui->CloseStartLevelUi(); }},
-      {"a run", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->ShowLevelUi(); }, [ui] { ui->HideLevelUi(); }},
-      {"the pause panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelPauseUi(); },
+      {"a run",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->CloseTopPanelUI();
+         ui->ShowLevelUi();
+       },
+       [ui] { ui->HideLevelUi(); }},
+      {"the pause panel",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->CloseTopPanelUI();
+         ui->OpenLevelPauseUi();
+       },
        [ui] { ui->CloseLevelPauseUi(); }},
-      {"the lose panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelLoseUi(); },
+      {"the lose panel",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->CloseTopPanelUI();
+         ui->OpenLevelLoseUi();
+       },
        [ui] { ui->CloseLevelLoseUi(); }},
-      {"the win panel", [ui] { ui->CloseLobbyUi(); ui->CloseTopPanelUI(); ui->OpenLevelWinUi(); },
+      {"the win panel",
+       [ui] {
+         ui->CloseLobbyUi();
+         ui->CloseTopPanelUI();
+         ui->OpenLevelWinUi();
+       },
        [ui] { ui->CloseLevelWinUi(); }},
   };
   for (const Screen& s : screens) {
@@ -424,8 +503,8 @@ TEST_P(ScreenLayoutTest, NoButtonLeavesTheScreenOrCoversAnotherOrAText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
-                         ::testing::Values(glm::ivec2(720, 1280), glm::ivec2(1280, 720), glm::ivec2(720, 1560),
-                                           glm::ivec2(720, 1600)),
+                         ::testing::Values(glm::ivec2(720, 1280), glm::ivec2(1280, 720),
+                                           glm::ivec2(720, 1560), glm::ivec2(720, 1600)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace

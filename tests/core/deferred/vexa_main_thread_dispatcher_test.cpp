@@ -12,8 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/deferred/qo_main_thread_dispatcher.h"
 #include "core/boot/static_state.h"
+#include "core/deferred/qo_main_thread_dispatcher.h"
 #include "engine/engine.h"
 #include "engine/task/task.h"
 #include "support/core_fixture.h"
@@ -165,8 +165,6 @@ TEST_F(DispatcherTest, AResetDropsQueuedWorkSoItCannotLeakIntoTheNextRun) {
   EXPECT_FALSE(ran);
 }
 
-
-
 // Resumed on the main thread by the dispatched work, though started (and dropped) on a worker.
 engine::Task<void> AwaitOnWorker(engine::Task<void> work, std::atomic<int>* resumed, std::atomic<int>* failed,
                                  std::thread::id mainThread, std::atomic<int>* offMainThread) {
@@ -200,7 +198,8 @@ TEST_F(DispatcherTest, EnqueueAsyncTasksMayBeDroppedForgottenOrAwaitedOnAnyThrea
         };
         auto awaitOnWorker = [&] {
           awaited.fetch_add(1);
-          return AwaitOnWorker(Dispatcher::EnqueueAsync(action), &resumed, &failed, mainThread, &offMainThread);
+          return AwaitOnWorker(Dispatcher::EnqueueAsync(action), &resumed, &failed, mainThread,
+                               &offMainThread);
         };
         // A failing action's task is always awaited: dropped, its failure would be reported as
         // unobserved, and that report may come from this thread.

@@ -141,7 +141,8 @@ TEST_F(GestureTest, TheLabelShowsTheCurrentGesture) {
   controller->OnDragged(At({13.f, 24.f}, Helpers::LeftMouseInputId), 1.75);
   const std::string& t = text->text;
   EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 10);
-  EXPECT_EQ(t.rfind("ID: -1\nStart Position: (10.00, 20.00)\nPosition: (13.00, 24.00)\nDuration: 0.25\n", 0), 0u)
+  EXPECT_EQ(t.rfind("ID: -1\nStart Position: (10.00, 20.00)\nPosition: (13.00, 24.00)\nDuration: 0.25\n", 0),
+            0u)
       << t;
   EXPECT_NE(t.find("Travel distance: 5\nSamples: 2\nRealtime since startup: "), std::string::npos) << t;
   EXPECT_NE(t.find("Starting Timestamp: 1.5\nEnding Timestamp: 1.75\n"), std::string::npos) << t;

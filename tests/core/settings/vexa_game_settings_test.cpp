@@ -46,7 +46,8 @@ TEST_F(GameSettingsTest, ASettingsFileThatDoesNotParseGivesTheBuiltInSettingsAnd
   // built-in settings name, which the game registers.
   ASSERT_GE(errors.size(), 2u);
   EXPECT_NE(errors[0].find("is not valid JSON"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[1].find("cannot be read; the game starts with the built-in settings"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[1].find("cannot be read; the game starts with the built-in settings"), std::string::npos)
+      << errors[1];
   for (std::size_t i = 2; i < errors.size(); ++i)
     EXPECT_NE(errors[i].find("no template named"), std::string::npos) << errors[i];
 }

@@ -82,14 +82,14 @@ std::shared_ptr<Texture2D> ResizeByDefinition(const Texture2D& source, Filter fi
 // Whether two textures have the same size and bytes; names the first byte that differs.
 ::testing::AssertionResult SameBytes(const Texture2D& actual, const Texture2D& expected) {
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
-                                         << expected.Width() << "x" << expected.Height();
+    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
+                                         << ", expected " << expected.Width() << "x" << expected.Height();
   const auto a = actual.RawData();
   const auto b = expected.RawData();
   const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
   if (mismatch.first == a.end()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "byte " << (mismatch.first - a.begin()) << " is " << int(*mismatch.first)
-                                       << ", expected " << int(*mismatch.second);
+  return ::testing::AssertionFailure() << "byte " << (mismatch.first - a.begin()) << " is "
+                                       << int(*mismatch.first) << ", expected " << int(*mismatch.second);
 }
 
 std::shared_ptr<Texture2D> Noise(int w, int h, unsigned seed,

@@ -45,7 +45,9 @@ class AnimatorTest : public testing_support::EngineFixture {
     return root->AddComponent<Animator>();
   }
   static glm::quat Rot(Animator* a, const char* part) { return a->Part(part)->LocalRotation(); }
-  static float Angle(glm::quat a, glm::quat b) { return glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(a, b))))); }
+  static float Angle(glm::quat a, glm::quat b) {
+    return glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(a, b)))));
+  }
   // Advances in 60 Hz steps.
   static void Play(Animator* a, float seconds) {
     for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 60.f) a->Advance(1.f / 60.f);
@@ -100,7 +102,8 @@ TEST_F(AnimatorTest, RunCycleSwingsTheLegsAndSettlesAtSpeedZero) {
     widest = std::max(widest, Angle(Rot(a, "LeftLeg"), leftRest));
     // The legs swing in opposition: one forward while the other goes back.
     if (Angle(Rot(a, "LeftLeg"), leftRest) > 20.f) {
-      glm::vec3 left = Rot(a, "LeftLeg") * glm::vec3(0, -1, 0), right = Rot(a, "RightLeg") * glm::vec3(0, -1, 0);
+      glm::vec3 left = Rot(a, "LeftLeg") * glm::vec3(0, -1, 0),
+                right = Rot(a, "RightLeg") * glm::vec3(0, -1, 0);
       EXPECT_LT(left.z * right.z, 0.f);
     }
   }
@@ -205,14 +208,16 @@ TEST_F(AnimatorTest, EachIdleVariantIsItsOwnPose) {
   for (int i = 0; i < 10; ++i)
     for (int j = i + 1; j < 10; ++j) {
       float difference = 0.f;
-      for (std::size_t k = 0; k < poses[i].size(); ++k) difference = std::max(difference, std::abs(poses[i][k] - poses[j][k]));
+      for (std::size_t k = 0; k < poses[i].size(); ++k)
+        difference = std::max(difference, std::abs(poses[i][k] - poses[j][k]));
       EXPECT_GT(difference, 0.02f) << "variants " << i << " and " << j << " look the same";
     }
   // Each one moves: the pose at 0.3 s and at 0.75 s differ.
   for (int v = 0; v < 10; ++v) {
     std::size_t half = poses[v].size() / 2;
     float moved = 0.f;
-    for (std::size_t k = 0; k < half; ++k) moved = std::max(moved, std::abs(poses[v][k] - poses[v][k + half]));
+    for (std::size_t k = 0; k < half; ++k)
+      moved = std::max(moved, std::abs(poses[v][k] - poses[v][k + half]));
     EXPECT_GT(moved, 0.005f) << "variant " << v << " stands still";
   }
 }

@@ -129,14 +129,19 @@ TEST_F(ScriptRun, DragsWithOneFingerThroughTheInputQueue) {
 TEST_F(ScriptRun, MousePressesTheLeftButtonAtAPixelForOneFrame) {
   int clicks = 0;
   auto canvas = engine::UiNode::Canvas("Canvas");
-  canvas.Button("Corner", "corner", [&] { ++clicks; }).Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Size(100, 100).At(0, 0);
+  canvas.Button("Corner", "corner", [&] { ++clicks; })
+      .Anchors({0, 0}, {0, 0})
+      .Pivot({0, 0})
+      .Size(100, 100)
+      .At(0, 0);
   struct Seen {
     engine::PointerEvent event;
     std::int64_t frame;
   };
   std::vector<Seen> seen;
-  engine::Input::PointerEvents().Subscribe(
-      [&](const engine::PointerEvent& e) { seen.push_back({e, engine::Time::frameCount()}); });
+  engine::Input::PointerEvents().Subscribe([&](const engine::PointerEvent& e) {
+    seen.push_back({e, engine::Time::frameCount()});
+  });
 
   auto parsed = ParseScript("mouse 50 40\nmouse 600 1000\nquit", "t.script");
   ASSERT_TRUE(parsed.script) << parsed.error;

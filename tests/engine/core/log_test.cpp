@@ -20,7 +20,8 @@ TEST(Log, EverySinkSeesEveryLineOnItsChannel) {
     ASSERT_EQ(sink->lines.size(), 3u);
     EXPECT_EQ(sink->lines[1].channel, LogChannel::Warning);
     EXPECT_EQ(sink->lines[1].text, "careful 1");
-    EXPECT_EQ(sink->Texts(LogChannel::Error)[0], "<color=red>[Vexa] core] broken</color>");  // kept as written
+    EXPECT_EQ(sink->Texts(LogChannel::Error)[0],
+              "<color=red>[Vexa] core] broken</color>");  // kept as written
   }
 }
 

@@ -36,9 +36,9 @@ class Watcher {
  public:
   explicit Watcher(engine::Engine& engine) : engine_(engine) {
     engine::Input::PointerEvents().Subscribe([this](const engine::PointerEvent& e) {
-      seen.push_back({engine_.GetTime().frameCount, fmt::format("pointer {} {} {},{} t={}", static_cast<int>(e.phase),
-                                                                 e.pointer.inputId, e.pointer.position.x,
-                                                                 e.pointer.position.y, e.time)});
+      seen.push_back({engine_.GetTime().frameCount,
+                      fmt::format("pointer {} {} {},{} t={}", static_cast<int>(e.phase), e.pointer.inputId,
+                                  e.pointer.position.x, e.pointer.position.y, e.time)});
     });
   }
   // Runs `count` frames, noting the keys that went down or up in each.
@@ -51,7 +51,8 @@ class Watcher {
   void Keys() {
     for (const char* key : {"space", "escape"})
       if (engine::Input::GetKeyDown(key) || engine::Input::GetKeyUp(key))
-        seen.push_back({engine_.GetTime().frameCount, fmt::format("key {} {}", key, engine::Input::GetKey(key))});
+        seen.push_back(
+            {engine_.GetTime().frameCount, fmt::format("key {} {}", key, engine::Input::GetKey(key))});
   }
   std::vector<Seen> seen;
 
@@ -78,7 +79,8 @@ TEST(InputReplay, ARecordingPlaysBackTheSameEventsInTheSameFramesAndTheClockRead
     testing_support::EngineHarness harness;
     Watcher watcher(harness.Engine());
     std::string error;
-    ASSERT_TRUE(engine::InputRecorder::Start(file, {{"seed", 42}, {"screen", {1080, 1920}}, {"dpi", 420.0}}, &error))
+    ASSERT_TRUE(
+        engine::InputRecorder::Start(file, {{"seed", 42}, {"screen", {1080, 1920}}, {"dpi", 420.0}}, &error))
         << error;
     watcher.Run(harness, 2);
     engine::Input::InjectPointer(Pointer(PointerPhase::Pressed, 0, 100.25f, 200.5f, 0.05));
@@ -138,11 +140,13 @@ TEST(InputReplay, AFocusChangeIsReplayedAsTheWindowReportsIt) {
   harness.RunFrames(5);
   engine::Application::FocusChanged().Unsubscribe(focus);
   engine::Application::PauseChanged().Unsubscribe(pause);
-  EXPECT_THAT(changes, testing::ElementsAre("2 focus false", "2 pause true", "4 focus true", "4 pause false"));
+  EXPECT_THAT(changes,
+              testing::ElementsAre("2 focus false", "2 pause true", "4 focus true", "4 pause false"));
 }
 
 TEST(InputReplay, TheReaderNamesTheLineAndTheReason) {
-  const std::string header = R"({"format":"vorrin-dash-input","version":1,"seed":1})" "\n";
+  const std::string header = R"({"format":"vorrin-dash-input","version":1,"seed":1})"
+                             "\n";
   struct Case {
     std::string text, error;
   } cases[] = {
@@ -150,16 +154,22 @@ TEST(InputReplay, TheReaderNamesTheLineAndTheReason) {
        "r:2: \"x\" must be a finite number, not 1e+39"},
       {header + R"({"frame":1,"pointer":"pressed","id":4294967296,"x":0,"y":0,"time":0})",
        "r:2: \"id\" must be a whole number from -2147483648 to 2147483647, not 4294967296"},
-      {header + R"({"frame":0,"key":"a","down":true})", "r:2: \"frame\" must be a whole number from 1 to "
-                                                        "9223372036854775807, not 0"},
+      {header + R"({"frame":0,"key":"a","down":true})",
+       "r:2: \"frame\" must be a whole number from 1 to "
+       "9223372036854775807, not 0"},
       {header + R"({"frame":1,"jump":true})",
        "r:2: the line is neither an event (\"pointer\", \"key\", \"focus\") nor the \"end\""},
-      {header + R"({"frame":5,"end":true})" "\n" R"({"frame":6,"focus":true})",
+      {header + R"({"frame":5,"end":true})"
+                "\n"
+                R"({"frame":6,"focus":true})",
        "r:3: nothing may follow the \"end\" line"},
-      {header + R"({"frame":7,"focus":true})" "\n" R"({"frame":5,"end":true})",
+      {header + R"({"frame":7,"focus":true})"
+                "\n"
+                R"({"frame":5,"end":true})",
        "r:3: the run ends at frame 5, before its last event (frame 7)"},
-      {R"({"format":"vorrin-dash-input","version":1,"seed":-1})", "r:1: \"seed\" must be a whole number from 0 to "
-                                                                   "4294967295, not -1"},
+      {R"({"format":"vorrin-dash-input","version":1,"seed":-1})",
+       "r:1: \"seed\" must be a whole number from 0 to "
+       "4294967295, not -1"},
       {R"([1,2])", "r:1: the line is a JSON array, not an object"},
   };
   for (const Case& c : cases) {
@@ -168,7 +178,10 @@ TEST(InputReplay, TheReaderNamesTheLineAndTheReason) {
     EXPECT_EQ(parsed.error, c.error) << c.text;
   }
   // Blank lines and Windows line ends are read; a recording cut short has no end frame.
-  auto parsed = engine::ParseInputRecording(header + "\r\n\n" + R"({"frame":3,"key":"a","down":true})" "\r\n", "r");
+  auto parsed = engine::ParseInputRecording(header + "\r\n\n" +
+                                                R"({"frame":3,"key":"a","down":true})"
+                                                "\r\n",
+                                            "r");
   ASSERT_TRUE(parsed.recording) << parsed.error;
   EXPECT_EQ(parsed.recording->events.size(), 1u);
   EXPECT_EQ(parsed.recording->events[0].line, 4);

@@ -87,14 +87,21 @@ TEST_P(SilentContactsTest, GetsNoNotifications) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilentContactsTest,
-    ::testing::Values(
-        SilentCase{"DisabledBoxCollider", [](SceneObject&, SceneObject& b) { b.GetComponent<engine::Collider>()->SetEnabled(false); }},
-        SilentCase{"InactiveBox", [](SceneObject&, SceneObject& b) { b.SetActive(false); }},
-        SilentCase{"DisabledMoverCollider", [](SceneObject& m, SceneObject&) { m.GetComponent<engine::Collider>()->SetEnabled(false); }},
-        SilentCase{"InactiveMover", [](SceneObject& m, SceneObject&) { m.SetActive(false); }},
-        // Two static colliders: nobody has a rigid body, so nothing is reported.
-        SilentCase{"MoverWithoutRigidBody",
-                   [](SceneObject& m, SceneObject&) { engine::Destroy(m.GetComponent<engine::RigidBody>()); }}),
+    ::testing::Values(SilentCase{"DisabledBoxCollider",
+                                 [](SceneObject&, SceneObject& b) {
+                                   b.GetComponent<engine::Collider>()->SetEnabled(false);
+                                 }},
+                      SilentCase{"InactiveBox", [](SceneObject&, SceneObject& b) { b.SetActive(false); }},
+                      SilentCase{"DisabledMoverCollider",
+                                 [](SceneObject& m, SceneObject&) {
+                                   m.GetComponent<engine::Collider>()->SetEnabled(false);
+                                 }},
+                      SilentCase{"InactiveMover", [](SceneObject& m, SceneObject&) { m.SetActive(false); }},
+                      // Two static colliders: nobody has a rigid body, so nothing is reported.
+                      SilentCase{"MoverWithoutRigidBody",
+                                 [](SceneObject& m, SceneObject&) {
+                                   engine::Destroy(m.GetComponent<engine::RigidBody>());
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactsTest, ColliderBackInPlayIsReportedAgain) {
@@ -122,7 +129,9 @@ TEST_F(ContactsTest, DestroyingTheOtherObjectInsideEnterIsSafeAndExitFollows) {
   for (bool trigger : {false, true}) {
     SCOPED_TRACE(trigger ? "trigger" : "contact");
     Build(trigger);
-    mover->AddComponent<Breaker>()->onEnter = [](engine::Collider& other) { engine::Destroy(&other.GetSceneObject()); };
+    mover->AddComponent<Breaker>()->onEnter = [](engine::Collider& other) {
+      engine::Destroy(&other.GetSceneObject());
+    };
     engine::Ref<SceneObject> boxRef(box);
     RunSeconds(1.5);
     EXPECT_FALSE(boxRef);

@@ -44,12 +44,20 @@ class Recorder : public engine::Component {
   }
   void OnCollisionStay(const engine::Collision& c) override { Add("stay", c); }
   void OnCollisionExit(const engine::Collision& c) override { Add("exit", c); }
-  void OnTriggerEnter(engine::Collider& other) override { events.push_back("trigger-enter " + other.GetSceneObject().Name()); }
-  void OnTriggerStay(engine::Collider& other) override { events.push_back("trigger-stay " + other.GetSceneObject().Name()); }
-  void OnTriggerExit(engine::Collider& other) override { events.push_back("trigger-exit " + other.GetSceneObject().Name()); }
+  void OnTriggerEnter(engine::Collider& other) override {
+    events.push_back("trigger-enter " + other.GetSceneObject().Name());
+  }
+  void OnTriggerStay(engine::Collider& other) override {
+    events.push_back("trigger-stay " + other.GetSceneObject().Name());
+  }
+  void OnTriggerExit(engine::Collider& other) override {
+    events.push_back("trigger-exit " + other.GetSceneObject().Name());
+  }
 
  private:
-  void Add(const std::string& kind, const engine::Collision& c) { events.push_back(kind + " " + c.Object().Name()); }
+  void Add(const std::string& kind, const engine::Collision& c) {
+    events.push_back(kind + " " + c.Object().Name());
+  }
 };
 
 // Moves its object along +x by `speed` metres per second each fixed step.

@@ -31,7 +31,9 @@ class QueriesTest : public testing_support::EngineFixture {};
 TEST_F(QueriesTest, OverlapSphereNearestFirstThenOldestAndFilters) {
   MakeBox("far", {4, 0, 0}, glm::vec3(1), Body::Static);
   MakeBox("tieA", {0, 0, 2.5f}, glm::vec3(1), Body::Static);
-  MakeBox("near", {1, 0, 0}, glm::vec3(1), Body::Dynamic)->GetComponent<engine::RigidBody>()->SetUseGravity(false);
+  MakeBox("near", {1, 0, 0}, glm::vec3(1), Body::Dynamic)
+      ->GetComponent<engine::RigidBody>()
+      ->SetUseGravity(false);
   MakeBox("tieB", {0, 0, -2.5f}, glm::vec3(1), Body::Static);  // same distance as tieA, younger
   MakeBox("zone", {0, 3, 0}, glm::vec3(1), Body::Static, true);
   auto* particle = MakeBox("particle", {-1, 0, 0}, glm::vec3(0.2f), Body::Static);
@@ -70,7 +72,8 @@ TEST_F(QueriesTest, RaycastReportsPointNormalDistanceAndCollider) {
   EXPECT_NEAR(hit->normal.z, -1.f, 1e-4f);
   EXPECT_EQ(hit->rigidBody, nullptr);
 
-  auto solid = Physics::Raycast({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers, QueryTriggers::Ignore);
+  auto solid =
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers, QueryTriggers::Ignore);
   ASSERT_TRUE(solid);
   EXPECT_EQ(solid->collider->GetSceneObject().Name(), "wall");
   EXPECT_NEAR(solid->distance, 9.5f, 1e-3f);
@@ -156,9 +159,11 @@ TEST_F(QueriesTest, RaycastFirstIsTheFirstAcceptedHitOfRaycastAll) {
     const char* expected;  // null: nothing
   } cases[] = {
       {"anything", [](const Collider&) { return true; }, "twinOld"},
-      {"not the older twin", [](const Collider& c) { return c.GetSceneObject().Name() != "twinOld"; }, "twinNew"},
+      {"not the older twin", [](const Collider& c) { return c.GetSceneObject().Name() != "twinOld"; },
+       "twinNew"},
       {"solids only", [](const Collider& c) { return !c.IsTrigger(); }, "solid"},
-      {"the one it starts in", [](const Collider& c) { return c.GetSceneObject().Name() == "inside"; }, nullptr},
+      {"the one it starts in", [](const Collider& c) { return c.GetSceneObject().Name() == "inside"; },
+       nullptr},
       {"bodies only", [](const Collider& c) { return c.AttachedRigidBody() != nullptr; }, "mover"},
   };
   for (float reach : {20.f, 8.5f}) {
@@ -189,8 +194,8 @@ TEST_F(QueriesTest, RaycastFirstIsTheFirstAcceptedHitOfRaycastAll) {
 
 TEST_F(QueriesTest, TriangleMeshGroundHoldsBodiesAndAnswersRays) {
   auto* ground = SceneObject::Create("ground");
-  ground->AddComponent<engine::MeshCollider>()->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
-                                                        {0, 2, 1, 0, 3, 2});
+  ground->AddComponent<engine::MeshCollider>()->SetMesh(
+      {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
   auto* ball = SceneObject::Create("ball");
   ball->GetTransform().SetPosition({1, 2, 1});
   ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
@@ -201,7 +206,8 @@ TEST_F(QueriesTest, TriangleMeshGroundHoldsBodiesAndAnswersRays) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.y, 0.f, 1e-3f);
   EXPECT_NEAR(std::abs(hit->normal.y), 1.f, 1e-4f);
-  EXPECT_THROW(ground->GetComponent<engine::MeshCollider>()->SetMesh({{0, 0, 0}}, {0, 0}), std::invalid_argument);
+  EXPECT_THROW(ground->GetComponent<engine::MeshCollider>()->SetMesh({{0, 0, 0}}, {0, 0}),
+               std::invalid_argument);
 }
 
 TEST_F(QueriesTest, BoundsAndNearestPointsFollowScaleRotationAndCentre) {
@@ -249,8 +255,8 @@ TEST_F(QueriesTest, AttachedBodyIsTheOwnOrNearestParentBody) {
 }
 
 TEST_F(QueriesTest, TagsCompareExactly) {
-  for (const char* tag : {"Barriere", "SpeedUp", "Win", "onboarding", "Enemy", "Kill", "Road_Rotator", "Player",
-                          "Coin", "Finish"}) {
+  for (const char* tag : {"Barriere", "SpeedUp", "Win", "onboarding", "Enemy", "Kill", "Road_Rotator",
+                          "Player", "Coin", "Finish"}) {
     auto* o = MakeBox(tag, {0, 0, 0}, glm::vec3(1), Body::Static);
     o->SetTag(tag);
     Collider* found = Physics::OverlapSphere({0, 0, 0}, 0.1f).back();

@@ -41,7 +41,8 @@ struct ModeCase {
   float expected;  // velocity after one 0.02 s step for 10 units on 2 kg (linear) or 1 unit on a 2 kg ball
 };
 
-class ForceModeTest : public RigidBodyTest, public ::testing::WithParamInterface<std::pair<ModeCase, ModeCase>> {};
+class ForceModeTest : public RigidBodyTest,
+                      public ::testing::WithParamInterface<std::pair<ModeCase, ModeCase>> {};
 
 TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays) {
   auto [linear, angular] = GetParam();
@@ -55,13 +56,13 @@ TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays) {
   EXPECT_FLOAT_EQ(pushed->Velocity().y, 0.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(std::pair{ModeCase{ForceMode::Force, 0.1f}, ModeCase{ForceMode::Force, 0.1f}},
-                                           std::pair{ModeCase{ForceMode::Acceleration, 0.2f},
-                                                     ModeCase{ForceMode::Acceleration, 0.02f}},
-                                           std::pair{ModeCase{ForceMode::Impulse, 5.f}, ModeCase{ForceMode::Impulse, 5.f}},
-                                           std::pair{ModeCase{ForceMode::VelocityChange, 10.f},
-                                                     ModeCase{ForceMode::VelocityChange, 1.f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(
+        std::pair{ModeCase{ForceMode::Force, 0.1f}, ModeCase{ForceMode::Force, 0.1f}},
+        std::pair{ModeCase{ForceMode::Acceleration, 0.2f}, ModeCase{ForceMode::Acceleration, 0.02f}},
+        std::pair{ModeCase{ForceMode::Impulse, 5.f}, ModeCase{ForceMode::Impulse, 5.f}},
+        std::pair{ModeCase{ForceMode::VelocityChange, 10.f}, ModeCase{ForceMode::VelocityChange, 1.f}}));
 
 TEST_F(RigidBodyTest, GravityDragKinematicAndFrozenAxes) {
   RigidBody* falling = FloatingBody({0, 100, 0});
@@ -75,7 +76,8 @@ TEST_F(RigidBodyTest, GravityDragKinematicAndFrozenAxes) {
   kinematic->AddForce({0, 100, 0}, ForceMode::VelocityChange);
   RigidBody* frozen = FloatingBody({0, 100, 40});
   frozen->SetUseGravity(true);
-  frozen->SetConstraints(engine::RigidBodyConstraints::FreezePositionY | engine::RigidBodyConstraints::FreezeRotation);
+  frozen->SetConstraints(engine::RigidBodyConstraints::FreezePositionY |
+                         engine::RigidBodyConstraints::FreezeRotation);
   frozen->AddForceAtPosition({3, 3, 3}, {0.5f, 100, 40}, ForceMode::Impulse);
 
   RunSeconds(1);
@@ -109,9 +111,9 @@ TEST_F(RigidBodyTest, RestingBodySleepsAndWakesWhenPushedOrMoved) {
 }
 
 struct ExplosionCase {
-  float gap;        // metres from the centre to the body's nearest face
-  float upwards;    // upward modifier, metres
-  glm::vec2 dv;     // expected velocity change (x, y) for strength 10, radius 10, in m/s
+  float gap;      // metres from the centre to the body's nearest face
+  float upwards;  // upward modifier, metres
+  glm::vec2 dv;   // expected velocity change (x, y) for strength 10, radius 10, in m/s
 };
 
 class ExplosionTest : public RigidBodyTest, public ::testing::WithParamInterface<ExplosionCase> {};
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, ExplosionTest,
                                            ExplosionCase{5, 0, {5, 0}}, ExplosionCase{9.9f, 0, {0.1f, 0}},
                                            ExplosionCase{10.01f, 0, {0, 0}},  // just outside the radius
                                            // Direction from 2 m below the centre: (5, 2) normalised, times 5.
-                                           ExplosionCase{5, 2, {5 * 5 / std::sqrt(29.f), 5 * 2 / std::sqrt(29.f)}}));
+                                           ExplosionCase{
+                                               5, 2, {5 * 5 / std::sqrt(29.f), 5 * 2 / std::sqrt(29.f)}}));
 
 TEST_F(RigidBodyTest, ExplosionWithoutRadiusLimitAndOnKinematicBodies) {
   RigidBody* far = FloatingBody({100.5f, 0, 0}, 1);

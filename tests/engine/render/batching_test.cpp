@@ -136,7 +136,8 @@ TEST_F(BatchingTest, PatternsInTheMeshsOwnSpaceLookTheSameBatched) {
   camera->GetTransform().SetEulerAngles({12, 0, 0});  // looking down a little: top faces show
   AddLights();
   auto row = AddRow();
-  for (int i = 0; i < 4; ++i) row[static_cast<std::size_t>(i)]->GetTransform().SetLocalScale({1.2f, 0.7f + 0.2f * i, 1.f});
+  for (int i = 0; i < 4; ++i)
+    row[static_cast<std::size_t>(i)]->GetTransform().SetLocalScale({1.2f, 0.7f + 0.2f * i, 1.f});
   row[2]->GetTransform().SetLocalScale({-1, 1, 1.3f});
   struct Case {
     engine::SurfacePattern pattern;
@@ -174,8 +175,14 @@ TEST_F(BatchingTest, AMaterialChangeIsSeenHoweverItWasMade) {
   texture->SetPixel(0, 0, {0.2f, 0.9f, 0.2f, 1});
   texture->Apply();
   const std::pair<const char*, std::function<void(engine::Material&)>> changes[] = {
-      {"colour", [](engine::Material& m) { m.SetBaseColor({0.2f, 0.3f, 0.9f, 1}); }},
-      {"emission", [](engine::Material& m) { m.SetColor(engine::Material::kEmission, {0.3f, 0, 0, 1}); }},
+      {"colour",
+       [](engine::Material& m) {
+         m.SetBaseColor({0.2f, 0.3f, 0.9f, 1});
+       }},
+      {"emission",
+       [](engine::Material& m) {
+         m.SetColor(engine::Material::kEmission, {0.3f, 0, 0, 1});
+       }},
       {"texture", [&](engine::Material& m) { m.SetMainTexture(texture); }},
       {"unlit", [](engine::Material& m) { m.unlit = true; }},
       {"pattern", [](engine::Material& m) { m.SetPattern(engine::SurfacePattern::Stripes, 0.1f); }},

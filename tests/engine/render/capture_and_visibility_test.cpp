@@ -1,8 +1,8 @@
 // Device copies and reads, on both devices; visibility notifications; skinned-pose baking.
 #include <random>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/graphics.h"
 #include "engine/render/screen_capture.h"
@@ -216,7 +216,9 @@ TEST(RendererBoundsTest, KeptBoundsFollowTransformParentMeshAndFilter) {
   filter->mesh = engine::Primitives::Box(glm::vec3(2.f));
   auto* r = o->AddComponent<engine::MeshRenderer>();
   auto fresh = [&] { return filter->mesh->GetBounds().Transformed(o->GetTransform().LocalToWorldMatrix()); };
-  auto same = [](const engine::Bounds& a, const engine::Bounds& b) { return a.center == b.center && a.extents == b.extents; };
+  auto same = [](const engine::Bounds& a, const engine::Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+  };
 
   EXPECT_TRUE(same(r->WorldBounds(), fresh()));
   o->GetTransform().SetLocalPosition({1, 2, 3});

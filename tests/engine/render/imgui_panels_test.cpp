@@ -22,7 +22,8 @@ TEST_F(ImGuiPanelsTest, FrameRateAndConsoleShowOverThePicture) {
   engine::Log::Error("three");
   for (int i = 0; i < 40; ++i) RunFrame();
   EXPECT_EQ(fps->Text(), "60.0 FPS (16.7 ms)");  // the simulated clock's 60 Hz
-  EXPECT_EQ(fps->StatsText(), "p50 16.7 ms, p99 16.7 ms, 0 draw calls, 0 triangles");  // a camera that clears only
+  EXPECT_EQ(fps->StatsText(),
+            "p50 16.7 ms, p99 16.7 ms, 0 draw calls, 0 triangles");  // a camera that clears only
   ASSERT_EQ(console->Lines().size(), 2u);
   EXPECT_EQ(console->Lines().back().text, "three");
   auto shot = engine::ScreenCapture::CaptureScreen();

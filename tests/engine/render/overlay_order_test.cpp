@@ -42,8 +42,8 @@ TEST(OverlayOrder, TextOnSeparatePanelsTakesOneRunPerTexture) {
   auto font = engine::Texture2D::Create(4, 4), icon = engine::Texture2D::Create(4, 4);
   // Two panels, each with a line of text and an icon on it, queued panel by panel.
   const std::vector<OverlayQuad> quads = {
-      Quad({0, 0}, {100, 50}),         Quad({10, 10}, {20, 20}, font), Quad({22, 10}, {32, 20}, font),
-      Quad({60, 10}, {80, 30}, icon),  Quad({0, 60}, {100, 110}),      Quad({10, 70}, {20, 80}, font),
+      Quad({0, 0}, {100, 50}),        Quad({10, 10}, {20, 20}, font), Quad({22, 10}, {32, 20}, font),
+      Quad({60, 10}, {80, 30}, icon), Quad({0, 60}, {100, 110}),      Quad({10, 70}, {20, 80}, font),
       Quad({60, 70}, {80, 90}, icon),
   };
   const Planned p = Plan(quads);

@@ -24,10 +24,13 @@
 namespace testing_support {
 
 inline bool Near(const engine::Color& a, const engine::Color& b, float tolerance = 2.f / 255.f) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
-inline std::string Show(const engine::Color& c) { return fmt::format("({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
+inline std::string Show(const engine::Color& c) {
+  return fmt::format("({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
+}
 
 // Keeps Mesa's libraries mapped after their last context closes. Its driver keeps a few small
 // allocations in its globals; unloaded, the sanitizer build's leak checker sees them as leaks.
@@ -82,7 +85,8 @@ class RenderFixture : public ::testing::Test {
   }
 
   // A unit box `z` units ahead of the origin with one material.
-  engine::MeshRenderer* AddBox(float z, std::shared_ptr<engine::Material> material, glm::vec3 size = glm::vec3(1.f)) {
+  engine::MeshRenderer* AddBox(float z, std::shared_ptr<engine::Material> material,
+                               glm::vec3 size = glm::vec3(1.f)) {
     auto* o = engine::SceneObject::Create("Box");
     o->GetTransform().SetPosition({0, 0, z});
     o->AddComponent<engine::MeshFilter>()->mesh = engine::Primitives::Box(size);

@@ -58,13 +58,18 @@ TEST_F(RendererTest, LightingAddsAmbientSunAndPointLights) {
     const char* name;
     Color ambient;        // from the sky (a face looking up)
     Color ambientGround;  // from the ground (a face looking down); a side face gets half of each
-    bool sun;           // a white sun shining along +z, straight onto the face
-    bool point;         // a white point light between camera and face
-    float expectedRed;  // base colour red 0.5
+    bool sun;             // a white sun shining along +z, straight onto the face
+    bool point;           // a white point light between camera and face
+    float expectedRed;    // base colour red 0.5
   };
   const Case cases[] = {
       {"ambient only", {0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}, false, false, 0.2f},
-      {"sky and ground ambient meet on a side face", {0.6f, 0.6f, 0.6f, 1}, {0.2f, 0.2f, 0.2f, 1}, false, false, 0.2f},
+      {"sky and ground ambient meet on a side face",
+       {0.6f, 0.6f, 0.6f, 1},
+       {0.2f, 0.2f, 0.2f, 1},
+       false,
+       false,
+       0.2f},
       {"ambient and sun", {0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}, true, false, 0.7f},
       {"no light", {0, 0, 0, 1}, {0, 0, 0, 1}, false, false, 0.f},
   };
@@ -127,7 +132,8 @@ TEST_F(RendererTest, SkyGradientRunsFromHorizonAtTheBottomToTopColour) {
   RunFrame();
   auto shot = engine::ScreenCapture::CaptureScreen();
   EXPECT_TRUE(Near(shot->GetPixel(5, 0), {1, 1, 1, 1}, 4.f / 255.f)) << Show(shot->GetPixel(5, 0));
-  EXPECT_TRUE(Near(shot->GetPixel(5, kHeight - 1), {0, 0, 1, 1}, 4.f / 255.f)) << Show(shot->GetPixel(5, kHeight - 1));
+  EXPECT_TRUE(Near(shot->GetPixel(5, kHeight - 1), {0, 0, 1, 1}, 4.f / 255.f))
+      << Show(shot->GetPixel(5, kHeight - 1));
 }
 
 TEST_F(RendererTest, CameraCaptureRendersOneCameraAtTheAskedSizeAndRestoresItsTarget) {

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/resources/resources.h"
 #include "engine/render/texture2d.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 #include "support/test_folder.h"
@@ -64,7 +64,8 @@ TEST_F(ResourcesTest, MissingNamesYieldNothingAndBrokenFilesSayWhy) {
   EXPECT_EQ(Resources::Load<engine::Template>("Nothing"), nullptr);
   EXPECT_EQ(Log().Count(engine::LogChannel::Error), 0);
   EXPECT_EQ(Resources::Load<DataAsset>("Broken"), nullptr);
-  EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::ElementsAre(testing::HasSubstr("Broken.json")));
+  EXPECT_THAT(Log().Texts(engine::LogChannel::Error),
+              testing::ElementsAre(testing::HasSubstr("Broken.json")));
 }
 
 TEST_F(ResourcesTest, NamesThatLeaveTheContentFolderAreRefused) {
@@ -114,7 +115,8 @@ class CountingAccess : public engine::ResourceAccess {
     ++calls;
     return inner_->FindShaderByName(n);
   }
-  std::vector<std::shared_ptr<engine::Asset>> LoadAll(const std::string& p, const engine::AssetType& t) override {
+  std::vector<std::shared_ptr<engine::Asset>> LoadAll(const std::string& p,
+                                                      const engine::AssetType& t) override {
     ++calls;
     return inner_->LoadAll(p, t);
   }

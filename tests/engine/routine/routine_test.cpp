@@ -67,7 +67,8 @@ TEST_F(Routines, ANestedRoutineRunsToItsEndFirst) {
   auto handle = host->StartRoutine(Outer(&log));
   EXPECT_TRUE(handle.IsRunning());
   RunFrames(4);
-  EXPECT_THAT(log, ElementsAre("outer begin@0", "inner begin@0", "inner end@2", "outer after inner@2", "outer end@3"));
+  EXPECT_THAT(log, ElementsAre("outer begin@0", "inner begin@0", "inner end@2", "outer after inner@2",
+                               "outer end@3"));
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_EQ(host->RunningRoutineCount(), 0);
 }
@@ -102,12 +103,13 @@ TEST_P(StoppingTheHost, StopsItsRoutines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StoppingTheHost,
-    testing::Values(StopCase{"StopRoutine", [](Host& h, const engine::RoutineHandle& r) { h.StopRoutine(r); }, 4},
-                    StopCase{"StopAll", [](Host& h, const engine::RoutineHandle&) { h.StopAllRoutines(); }, 4},
-                    StopCase{"Disable", [](Host& h, const engine::RoutineHandle&) { h.SetEnabled(false); }, 4},
-                    StopCase{"Deactivate",
-                             [](Host& h, const engine::RoutineHandle&) { h.GetSceneObject().SetActive(false); }, 4},
-                    StopCase{"Destroy", [](Host& h, const engine::RoutineHandle&) { engine::Destroy(&h); }, 5}),
+    testing::Values(
+        StopCase{"StopRoutine", [](Host& h, const engine::RoutineHandle& r) { h.StopRoutine(r); }, 4},
+        StopCase{"StopAll", [](Host& h, const engine::RoutineHandle&) { h.StopAllRoutines(); }, 4},
+        StopCase{"Disable", [](Host& h, const engine::RoutineHandle&) { h.SetEnabled(false); }, 4},
+        StopCase{"Deactivate",
+                 [](Host& h, const engine::RoutineHandle&) { h.GetSceneObject().SetActive(false); }, 4},
+        StopCase{"Destroy", [](Host& h, const engine::RoutineHandle&) { engine::Destroy(&h); }, 5}),
     [](const auto& info) { return info.param.name; });
 
 Routine StopsItself(Host* host, engine::RoutineHandle* self, int* steps) {

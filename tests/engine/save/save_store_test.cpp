@@ -21,10 +21,10 @@
 #include "engine/platform/application/application.h"
 #include "engine/save/date_time_text.h"
 #include "engine/save/internal/journal_mode.h"
-#include "engine/save/save_store_fixture.h"
 #include "engine/save/internal/save_write_gate.h"
 #include "engine/save/internal/sqlite_faults.h"
 #include "engine/save/internal/sqlite_statement.h"
+#include "engine/save/save_store_fixture.h"
 #include "support/fixed_zone.h"
 
 namespace {
@@ -183,7 +183,8 @@ TEST_F(SaveStoreTest, ALogOlderThanTheFileBesideItIsKeptAsideNotReplayed) {
   const auto log = folder_ / "save.sqlite-wal";
   ASSERT_TRUE(std::filesystem::exists(log));
   std::filesystem::last_write_time(log, std::filesystem::last_write_time(log) - std::chrono::hours(1));
-  std::filesystem::copy_file(backup, file_, std::filesystem::copy_options::overwrite_existing);  // put back now
+  std::filesystem::copy_file(backup, file_,
+                             std::filesystem::copy_options::overwrite_existing);  // put back now
   log_.Clear();
   {
     SaveStore store(file_);
@@ -267,7 +268,8 @@ TEST_F(SaveStoreTest, TextThatDoesNotParseReadsAsTheDefaultWithAnError) {
   EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"Heroes\" is not a list of records")));
 
   // A 100 MB value's error line quotes only its beginning.
-  ASSERT_TRUE(RawExec(file_, "INSERT OR REPLACE INTO save_values VALUES ('Huge', 'int', printf('%.*c', 100000000, '7'))"));
+  ASSERT_TRUE(RawExec(
+      file_, "INSERT OR REPLACE INTO save_values VALUES ('Huge', 'int', printf('%.*c', 100000000, '7'))"));
   log_.Clear();
   EXPECT_EQ(store.GetInt("Huge", 4), 4);
   ASSERT_EQ(Errors().size(), 1u);
@@ -385,17 +387,20 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
        false},
       {"store with the column names but no key",
        [&] {
-         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
-                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key TEXT, kind TEXT, value TEXT);"
-                            "CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         RawExec(file_,
+                 "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                     "; PRAGMA user_version = 1; CREATE TABLE save_values (key TEXT, kind TEXT, value TEXT);"
+                     "CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
          return ReadBytes(file_);
        },
        false},
       {"store with the column names but other types",
        [&] {
-         RawExec(file_, "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
-                            "; PRAGMA user_version = 1; CREATE TABLE save_values (key INTEGER PRIMARY KEY, kind "
-                            "TEXT, value BLOB); CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value TEXT)");
+         RawExec(file_,
+                 "PRAGMA application_id = " + std::to_string(SaveStore::kApplicationId) +
+                     "; PRAGMA user_version = 1; CREATE TABLE save_values (key INTEGER PRIMARY KEY, kind "
+                     "TEXT, value BLOB); CREATE TABLE prefs_values (key TEXT PRIMARY KEY, kind TEXT, value "
+                     "TEXT)");
          return ReadBytes(file_);
        },
        false},
@@ -558,13 +563,13 @@ TEST_F(SaveStoreTest, StoreThatCannotBeMadeKeepsNothingAndSaysSoOnEveryWrite) {
 // Real permissions: run as root (where they bind nobody) the body runs in a child process as the
 // unprivileged user "nobody", who owns the test's folder; otherwise as the user running the tests.
 // The child's failed expectations fail the test (its output is shown).
-#define AS_UNPRIVILEGED_USER(body)                                                              \
-  EXPECT_EXIT(                                                                                  \
-      {                                                                                         \
-        DropPrivileges();                                                                       \
-        body;                                                                                   \
-        ::_exit(ReportChildFailures());                                                         \
-      },                                                                                        \
+#define AS_UNPRIVILEGED_USER(body)      \
+  EXPECT_EXIT(                          \
+      {                                 \
+        DropPrivileges();               \
+        body;                           \
+        ::_exit(ReportChildFailures()); \
+      },                                \
       ::testing::ExitedWithCode(0), "")
 
 // The child's failed expectations, written where the parent shows them; its exit code.
@@ -572,7 +577,8 @@ int ReportChildFailures() {
   const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
   for (int i = 0; i < result->total_part_count(); ++i) {
     const testing::TestPartResult& part = result->GetTestPartResult(i);
-    if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+    if (part.failed())
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
   }
   std::fflush(nullptr);
   return testing::Test::HasFailure() ? 1 : 0;
@@ -594,9 +600,9 @@ class ReadOnlySaveTest : public SaveStoreTest {
       std::_Exit(4);
   }
   void SetFolderWritable(bool writable) {
-    std::filesystem::permissions(folder_, writable ? std::filesystem::perms::owner_all
-                                                   : std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder_, writable ? std::filesystem::perms::owner_all
+                          : std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
 };
 
@@ -614,7 +620,8 @@ TEST_F(ReadOnlySaveTest, ReadOnlyFileKeepsItsValuesAndRefusesWrites) {
     EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved")));
     EXPECT_EQ(RawRow(file_, "save_values", "PlayerGold")->second, "8");
     // Writable again: the held-back value and the next write are saved.
-    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file_,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     log_.Clear();
     EXPECT_TRUE(store.SetInt("PlayerGems", 2));
     EXPECT_FALSE(store.IsReadOnly());
@@ -645,7 +652,8 @@ TEST_F(ReadOnlySaveTest, ReadOnlyFolderIsReadAndLeavesTheFileAlone) {
       log_.Clear();
       EXPECT_FALSE(store.SetInt("PlayerGold", 9));
       EXPECT_FALSE(store.SetInt("PlayerGems", 1));
-      EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved"), HasSubstr("\"PlayerGems\" was not saved")));
+      EXPECT_THAT(Errors(), ElementsAre(HasSubstr("\"PlayerGold\" was not saved"),
+                                        HasSubstr("\"PlayerGems\" was not saved")));
       EXPECT_EQ(store.GetInt("PlayerGold"), 9) << "reads see the value held back";
       SetFolderWritable(true);
       log_.Clear();
@@ -694,7 +702,8 @@ TEST_F(SaveStoreTest, StorageFaultsHoldWritesBackAndSaveThemOnceTheyAreGone) {
       {engine::StorageFault::DiskFull, true, "the disk is full"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(c.fault) << (c.beforeOpening ? " before" : ""));
+    SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(c.fault)
+                                    << (c.beforeOpening ? " before" : ""));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     { SaveStore(file_).SetInt("PlayerGold", 10); }
@@ -837,8 +846,9 @@ TEST_F(SaveStoreTest, FileLockedByAnotherProcessHoldsWritesBackUntilItIsLetGo) {
   const auto second = std::chrono::steady_clock::now() - start - waited;
   EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the first write waits for the lock";
   EXPECT_LT(second, std::chrono::milliseconds(300)) << "the next write does not wait again";
-  EXPECT_THAT(Errors(), ElementsAre(testing::AllOf(HasSubstr("\"PlayerGold\" was not saved"), HasSubstr("locked")),
-                                    testing::AllOf(HasSubstr("\"PlayerGems\" was not saved"), HasSubstr("locked"))));
+  EXPECT_THAT(Errors(),
+              ElementsAre(testing::AllOf(HasSubstr("\"PlayerGold\" was not saved"), HasSubstr("locked")),
+                          testing::AllOf(HasSubstr("\"PlayerGems\" was not saved"), HasSubstr("locked"))));
   EXPECT_EQ(store.GetInt("PlayerGold"), 2);
 
   byte = 'r';

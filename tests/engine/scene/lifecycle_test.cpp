@@ -84,7 +84,8 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     if (p->updates == 1) o->AddComponent<Probe>(&events, "late");
   };
   RunFrame();
-  EXPECT_THAT(Events(), ElementsAre("a.OnCreate", "a.OnEnable", "a.OnStart", "late.OnCreate", "late.OnEnable"));
+  EXPECT_THAT(Events(),
+              ElementsAre("a.OnCreate", "a.OnEnable", "a.OnStart", "late.OnCreate", "late.OnEnable"));
   EXPECT_EQ(std::count(events.begin(), events.end(), "late.OnUpdate"), 0);
   RunFrame();
   EXPECT_EQ(std::count(events.begin(), events.end(), "late.OnStart"), 1);
@@ -190,9 +191,9 @@ TEST_F(Lifecycle, AnActivityChangeMadeByAnEnableHandlerRunsWithinTheOneThatCalle
     other->SetActive(true);
     extra->SetActive(false);
   }
-  const std::vector<std::string> round = {"first.OnEnable",   "other.OnDisable", "extra.OnEnable",
-                                          "second.OnEnable",  "first.OnDisable", "second.OnDisable",
-                                          "other.OnEnable",   "extra.OnDisable"};
+  const std::vector<std::string> round = {"first.OnEnable",  "other.OnDisable", "extra.OnEnable",
+                                          "second.OnEnable", "first.OnDisable", "second.OnDisable",
+                                          "other.OnEnable",  "extra.OnDisable"};
   std::vector<std::string> both = round;
   both.insert(both.end(), round.begin(), round.end());
   EXPECT_EQ(Events(), both);

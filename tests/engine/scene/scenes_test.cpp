@@ -21,7 +21,8 @@ class Scenes : public testing::Test {
  protected:
   Scenes()
       : harness([this](engine::Engine& e) {
-          e.RegisterScene("Boot", 0, [this](Scene) { SceneObject::Create("boot object")->AddComponent<Probe>(&events); });
+          e.RegisterScene(
+              "Boot", 0, [this](Scene) { SceneObject::Create("boot object")->AddComponent<Probe>(&events); });
           e.RegisterScene("Level", 1, [this](Scene s) {
             events.push_back("build " + s.Name());
             auto* o = SceneObject::Create("level object");
@@ -34,8 +35,9 @@ class Scenes : public testing::Test {
             events.push_back("loaded " + s.Name() + (m == LoadMode::Single ? " single" : " additive"));
           });
           e.sceneUnloaded.Subscribe([this](Scene s) { events.push_back("unloaded " + s.Name()); });
-          e.activeSceneChanged.Subscribe(
-              [this](Scene from, Scene to) { events.push_back("active " + from.Name() + " -> " + to.Name()); });
+          e.activeSceneChanged.Subscribe([this](Scene from, Scene to) {
+            events.push_back("active " + from.Name() + " -> " + to.Name());
+          });
         }) {}
 
   std::vector<std::string> Filtered() const {
@@ -81,8 +83,8 @@ TEST_F(Scenes, UnloadingDestroysTheObjectsThenNotifies) {
   events.clear();
   engine::Scenes::UnloadAsync("Level");
   harness.RunFrame();
-  EXPECT_THAT(Filtered(), ElementsAre("level object.OnDisable", "level object.OnDestroy", "active Level -> Boot",
-                                      "unloaded Level"));
+  EXPECT_THAT(Filtered(), ElementsAre("level object.OnDisable", "level object.OnDestroy",
+                                      "active Level -> Boot", "unloaded Level"));
   EXPECT_FALSE(engine::Scenes::GetByName("Level").IsValid());
   EXPECT_EQ(engine::FindFirstObjectOfType<Marker>(), nullptr);
 }

@@ -23,8 +23,8 @@ class TransformTest : public EngineFixture {};
 TEST_F(TransformTest, EulerAnglesRoundTripAndStayInRange) {
   struct Case {
     glm::vec3 in, out;
-  } cases[] = {{{0, 90, 0}, {0, 90, 0}},       {{0, -90, 0}, {0, 270, 0}},    {{10, 20, 30}, {10, 20, 30}},
-               {{-10, 370, -30}, {350, 10, 330}}, {{0, 360, 0}, {0, 0, 0}}, {{45, 180, 0}, {45, 180, 0}}};
+  } cases[] = {{{0, 90, 0}, {0, 90, 0}},          {{0, -90, 0}, {0, 270, 0}}, {{10, 20, 30}, {10, 20, 30}},
+               {{-10, 370, -30}, {350, 10, 330}}, {{0, 360, 0}, {0, 0, 0}},   {{45, 180, 0}, {45, 180, 0}}};
   for (const auto& c : cases) {
     glm::vec3 e = Transform::EulerFromQuat(Transform::QuatFromEuler(c.in));
     for (int i = 0; i < 3; ++i) {

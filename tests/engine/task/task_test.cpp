@@ -25,7 +25,9 @@ class Tasks : public EngineFixture {
   std::int64_t Frame() const { return engine::Time::frameCount(); }
 };
 
-Task<int> Answer() { co_return 42; }
+Task<int> Answer() {
+  co_return 42;
+}
 
 Task<int> AfterFrames(int frames) {
   co_await engine::Frames(frames);
@@ -141,8 +143,9 @@ TEST_F(Tasks, CancellationResumesTheWaitWithOperationCanceled) {
   EXPECT_TRUE(t.IsCanceled());
   EXPECT_FALSE(t.IsFaulted());
   // A token cancelled before the wait starts cancels it at once; a cancelled task is no failure.
-  auto late = [](engine::CancellationToken token) -> Task<void> { co_await engine::NextFrame(Phase::Update, token); }(
-      source.Token());
+  auto late = [](engine::CancellationToken token) -> Task<void> {
+    co_await engine::NextFrame(Phase::Update, token);
+  }(source.Token());
   EXPECT_TRUE(late.IsCanceled());
   late.Forget();
   RunFrame();
@@ -189,7 +192,8 @@ TEST_F(Tasks, UnobservedFailuresGoToTheHandlerOnceAndAwaitedOnesDoNot) {
 TEST_F(Tasks, CompletionSourceFinishesItsTaskInsideTheCall) {
   engine::CompletionSource<int> source;
   int got = 0;
-  auto t = [](Task<int> inner, int* out) -> Task<void> { *out = co_await std::move(inner); }(source.GetTask(), &got);
+  auto t = [](Task<int> inner, int* out) -> Task<void> { *out = co_await std::move(inner); }(source.GetTask(),
+                                                                                             &got);
   RunFrames(2);
   EXPECT_EQ(got, 0);
   EXPECT_TRUE(source.TrySetResult(7));
@@ -221,7 +225,7 @@ TEST_F(Tasks, AMemberTaskKeepsItsComponentAliveAfterDestruction) {
   h->WaitThenLook().Forget();
   engine::Destroy(o);
   RunFrame();
-  EXPECT_FALSE(ref);          // destroyed...
+  EXPECT_FALSE(ref);              // destroyed...
   EXPECT_NE(ref.Get(), nullptr);  // ...but its memory is held by the task
   RunFrames(3);
   EXPECT_TRUE(sawDestroyed);

@@ -43,15 +43,17 @@ TEST_P(FrameTimerCases, OwesTheRightFixedSteps) {
   EXPECT_EQ(steps, GetParam().expectedSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrameTimerCases,
-    testing::Values(TimerCase{"SixtyHertz", {1 / 60., 1 / 60., 1 / 60., 1 / 60., 1 / 60., 1 / 60.}, 1, {0, 1, 1, 1, 1, 1}},
-                    TimerCase{"ExactlyOneStep", {0.02, 0.02, 0.02}, 1, {1, 1, 1}},
-                    TimerCase{"FrozenTime", {0.1, 0.1, 0.1}, 0, {0, 0, 0}},
-                    TimerCase{"DoubleSpeed", {0.02, 0.02}, 2, {2, 2}},
-                    // A two-second hitch owes only 0.333 s: 16 steps, not 100.
-                    TimerCase{"HitchIsClamped", {2.0}, 1, {16}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FrameTimerCases,
+                         testing::Values(TimerCase{"SixtyHertz",
+                                                   {1 / 60., 1 / 60., 1 / 60., 1 / 60., 1 / 60., 1 / 60.},
+                                                   1,
+                                                   {0, 1, 1, 1, 1, 1}},
+                                         TimerCase{"ExactlyOneStep", {0.02, 0.02, 0.02}, 1, {1, 1, 1}},
+                                         TimerCase{"FrozenTime", {0.1, 0.1, 0.1}, 0, {0, 0, 0}},
+                                         TimerCase{"DoubleSpeed", {0.02, 0.02}, 2, {2, 2}},
+                                         // A two-second hitch owes only 0.333 s: 16 steps, not 100.
+                                         TimerCase{"HitchIsClamped", {2.0}, 1, {16}}),
+                         [](const auto& info) { return info.param.name; });
 
 class Frame : public EngineFixture {};
 
@@ -81,7 +83,8 @@ TEST_F(Frame, PhasesRunInOrder) {
   WaitIn(Phase::Update, "update task", &order).Forget();
   WaitIn(Phase::Fixed, "fixed task", &order).Forget();
   WaitIn(Phase::Early, "early task", &order).Forget();
-  engine::Scenes::Loaded().Subscribe([&](engine::Scene, engine::LoadMode) { order.push_back("scene loaded"); });
+  engine::Scenes::Loaded().Subscribe(
+      [&](engine::Scene, engine::LoadMode) { order.push_back("scene loaded"); });
   Engine().RegisterScene("Extra", 1, [](engine::Scene) {});
   engine::Scenes::LoadAsync("Extra");
   RunFrame();

@@ -3,8 +3,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -174,7 +174,6 @@ TEST_F(UiLayout, TheDrawListFollowsGroupsClipsAndVisibility) {
   EXPECT_EQ(draw.items.back().clip, list.Rect().ScreenRect()) << "a list clips its content to its viewport";
 }
 
-
 TEST_F(UiLayout, AWideParentUsesTheWidePlacementAndExpandKeepsTheReferenceWhole) {
   UiNode canvas = UiNode::Canvas("Canvas");
   auto* c = canvas.Get<engine::Canvas>();
@@ -189,7 +188,10 @@ TEST_F(UiLayout, AWideParentUsesTheWidePlacementAndExpandKeepsTheReferenceWhole)
   for (const Case& k : {Case{{720, 1280}, 1.f, {{0, 0}, {720, 1280}}, {{260, 50}, {460, 150}}},
                         Case{{1440, 2560}, 2.f, {{0, 0}, {720, 1280}}, {{260, 50}, {460, 150}}},
                         // A landscape window: the height decides, the width grows; the wide placement holds.
-                        Case{{1280, 720}, 0.5625f, {{0, 0}, {1280 / 0.5625f, 1280}}, {{1280 / 0.5625f - 220, 20}, {1280 / 0.5625f - 20, 120}}},
+                        Case{{1280, 720},
+                             0.5625f,
+                             {{0, 0}, {1280 / 0.5625f, 1280}},
+                             {{1280 / 0.5625f - 220, 20}, {1280 / 0.5625f - 20, 120}}},
                         // A 20:9 phone: the width decides, the height grows.
                         Case{{720, 1600}, 1.f, {{0, 0}, {720, 1600}}, {{260, 50}, {460, 150}}}}) {
     engine::Input::SetScreenSize(k.screen);
@@ -254,7 +256,8 @@ TEST_F(UiLayout, ACardIsARoundedBoxWithItsBorderInsideAndItsShadowBehind) {
   ASSERT_EQ(quads.size(), 18u);
   auto bounds = [&](int from) {
     UiRect r = quads[from]->rect;
-    for (int i = from; i < from + 6; ++i) r = {glm::min(r.min, quads[i]->rect.min), glm::max(r.max, quads[i]->rect.max)};
+    for (int i = from; i < from + 6; ++i)
+      r = {glm::min(r.min, quads[i]->rect.min), glm::max(r.max, quads[i]->rect.max)};
     return r;
   };
   EXPECT_EQ(bounds(0), (UiRect{{200, 522}, {520, 742}})) << "the shadow: grown by its softness, moved down";

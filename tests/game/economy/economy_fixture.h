@@ -52,7 +52,8 @@ class EconomyFixture : private EconomyDataFolder, public CoreFixture {
     return row;
   }
   // A stored list of owned items with these keys and kind, count 1.
-  static void PutOwned(const std::string& key, std::initializer_list<int> itemKeys, KO::Scripts::KoItemType type) {
+  static void PutOwned(const std::string& key, std::initializer_list<int> itemKeys,
+                       KO::Scripts::KoItemType type) {
     nlohmann::json list = nlohmann::json::array();
     for (int itemKey : itemKeys)
       list.push_back({{"itemType", static_cast<int>(type)}, {"itemKey", itemKey}, {"itemCount", 1}});
@@ -60,9 +61,11 @@ class EconomyFixture : private EconomyDataFolder, public CoreFixture {
   }
 
   // Tables with these keys in this order (assets named "Hero3", "Weapon1", ...).
-  static KO::Scripts::ItemTables Tables(std::initializer_list<int> heroKeys, std::initializer_list<int> weaponKeys) {
+  static KO::Scripts::ItemTables Tables(std::initializer_list<int> heroKeys,
+                                        std::initializer_list<int> weaponKeys) {
     KO::Scripts::ItemTables tables;
-    auto add = [](KO::Scripts::ItemsPrefabs& table, int key, KO::Scripts::KoItemType type, const std::string& name) {
+    auto add = [](KO::Scripts::ItemsPrefabs& table, int key, KO::Scripts::KoItemType type,
+                  const std::string& name) {
       auto asset = std::make_shared<KO::Scripts::KoItemAsset>();
       asset->koItemType = type;
       asset->name = name + std::to_string(key);

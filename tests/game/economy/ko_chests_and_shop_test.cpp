@@ -153,16 +153,20 @@ TEST_F(ChestsAndShopTest, GoldChestsGrantOnlyWhatIsNotOwnedAndMakeItCurrent) {
       inventory->OpenChestGold();
       const auto heroes = Keys(inventory->PlayerHeroes.Value());
       const auto weapons = Keys(inventory->PlayerWeapons.Value());
-      ASSERT_EQ(heroes.size() + weapons.size(), heroesBefore.size() + weaponsBefore.size() + 1) << "one grant";
+      ASSERT_EQ(heroes.size() + weapons.size(), heroesBefore.size() + weaponsBefore.size() + 1)
+          << "one grant";
       EXPECT_TRUE(std::is_sorted(heroes.begin(), heroes.end()));
-      EXPECT_EQ(std::set<int>(heroes.begin(), heroes.end()).size(), heroes.size()) << "never the same hero twice";
+      EXPECT_EQ(std::set<int>(heroes.begin(), heroes.end()).size(), heroes.size())
+          << "never the same hero twice";
       EXPECT_EQ(std::set<int>(weapons.begin(), weapons.end()).size(), weapons.size());
       if (heroes.size() > heroesBefore.size()) {
         const int granted = inventory->PlayerCurrentHero.Value();
         EXPECT_EQ(std::count(heroesBefore.begin(), heroesBefore.end(), granted), 0);
         EXPECT_EQ(inventory->LobbySelectedCurrentHero.Value(), granted) << "the lobby shows it at once";
       } else {
-        EXPECT_EQ(std::count(weaponsBefore.begin(), weaponsBefore.end(), inventory->PlayerCurrentHeroWeapon.Value()), 0);
+        EXPECT_EQ(std::count(weaponsBefore.begin(), weaponsBefore.end(),
+                             inventory->PlayerCurrentHeroWeapon.Value()),
+                  0);
       }
       EXPECT_EQ(Store().GetList("PlayerHeroes", nlohmann::json()).size(), heroes.size());
       EXPECT_EQ(Store().GetList("PlayerWeapons", nlohmann::json()).size(), weapons.size());
@@ -175,7 +179,8 @@ TEST_F(ChestsAndShopTest, GoldChestsGrantOnlyWhatIsNotOwnedAndMakeItCurrent) {
 TEST_F(ChestsAndShopTest, ANormalChestPaysFiveToFourteenGemsBeforeThePanelShows) {
   Manager* inventory = CreateManager();
   MakeUi();
-  auto* number = ui->showChestRewards->GetComponent<KO::Scripts::Shop::KoShopChestRewards>()->numberOfItems.Get();
+  auto* number =
+      ui->showChestRewards->GetComponent<KO::Scripts::Shop::KoShopChestRewards>()->numberOfItems.Get();
   constexpr int kChests = 200;
   inventory->ChestNormal.Set(kChests);
   int lowest = 100, highest = 0;
@@ -229,11 +234,14 @@ TEST_F(ChestsAndShopTest, PurchasesCheckTheBalanceTakeThePriceAndShowTheNewChest
     const char* count;  // on the new-chest panel
   };
   const Case cases[] = {
-      {"normal, gold equal to the price", ChestType::STANDARDX1, SaleType::GOLD, 150, 150, 9, true, 0, 9, 1, 0, "1"},
-      {"normal, one gold short", ChestType::STANDARDX1, SaleType::GOLD, 150, 149, 999, false, 149, 999, 0, 0, ""},
+      {"normal, gold equal to the price", ChestType::STANDARDX1, SaleType::GOLD, 150, 150, 9, true, 0, 9, 1,
+       0, "1"},
+      {"normal, one gold short", ChestType::STANDARDX1, SaleType::GOLD, 150, 149, 999, false, 149, 999, 0, 0,
+       ""},
       {"three normal", ChestType::STANDARDX3, SaleType::GOLD, 400, 500, 0, true, 100, 0, 3, 0, "x3"},
       {"gold chest for gems", ChestType::GOLD, SaleType::CRYSTALS, 30, 1000, 30, true, 1000, 0, 0, 1, "1"},
-      {"gold chest, gems short", ChestType::GOLD, SaleType::CRYSTALS, 30, 1000, 29, false, 1000, 29, 0, 0, ""},
+      {"gold chest, gems short", ChestType::GOLD, SaleType::CRYSTALS, 30, 1000, 29, false, 1000, 29, 0, 0,
+       ""},
       {"gold chest for gold", ChestType::GOLD, SaleType::GOLD, 500, 500, 3, true, 0, 3, 0, 1, "1"},
   };
   Manager* inventory = CreateManager();
@@ -270,7 +278,8 @@ TEST_F(ChestsAndShopTest, PurchasesCheckTheBalanceTakeThePriceAndShowTheNewChest
       EXPECT_EQ(NewChest()->text->text, c.count);
       EXPECT_EQ(NewChest()->Gold(), c.chest == ChestType::GOLD);
     } else {
-      EXPECT_NE(message->text.find(c.sale == SaleType::GOLD ? "gold" : "gems"), std::string::npos) << message->text;
+      EXPECT_NE(message->text.find(c.sale == SaleType::GOLD ? "gold" : "gems"), std::string::npos)
+          << message->text;
     }
     engine::Destroy(offer);
     RunFrames(1);
@@ -314,7 +323,8 @@ TEST_F(ChestsAndShopTest, TheFirstDaysOfferShowsUpToItsLastMomentAndThenGoes) {
   MakeUi();
   const engine::DateTime edge = first.AddTicks(3 * engine::DateTime::kTicksPerDay);
   auto offer = [] {
-    auto* special = engine::SceneObject::Create("Special")->AddComponent<KO::Scripts::Shop::KoShopSpecialFirstStartDayMoneyChest>();
+    auto* special = engine::SceneObject::Create("Special")
+                        ->AddComponent<KO::Scripts::Shop::KoShopSpecialFirstStartDayMoneyChest>();
     special->specialFirstStartDays = 3;
     return special;
   };
@@ -388,7 +398,7 @@ TEST_F(ChestsAndShopTest, ShopOffersTakeTheirPricesFromTheBalance) {
   EXPECT_FALSE(bad.offers[1].known) << "the balance has no price for it";
   EXPECT_EQ(bad.offers[2].saleType, SaleType::CRYSTALS);
 
-// The designer's file: the offers of the design.
+  // The designer's file: the offers of the design.
   const auto file = KoShopOffers::Load();
   ASSERT_EQ(file.offers.size(), 3u);
   EXPECT_EQ(file.offers[1].itemPrice, 400);

@@ -30,7 +30,8 @@ std::map<std::string, std::string> FileEconomy(const std::filesystem::path& file
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     const char* sql =
-        "SELECT key, value FROM save_values WHERE key IN ('PlayerGold', 'PlayerGems', 'ChestNormal', 'ChestGold', "
+        "SELECT key, value FROM save_values WHERE key IN ('PlayerGold', 'PlayerGems', 'ChestNormal', "
+        "'ChestGold', "
         "'PlayerHeroes', 'PlayerWeapons', 'PlayerCurrentHero', 'PlayerCurrentHeroWeapon')";
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
       while (sqlite3_step(st) == SQLITE_ROW)
@@ -112,8 +113,9 @@ TEST_F(EconomyTransactionTest, AKillAtAnyWriteOfAnOperationLeavesTheStateBeforeO
       const auto after = FileEconomy(file);  // without a stop, the whole operation
       if (reached) {
         ++writes;
-        EXPECT_EQ(left, before) << "a kill inside the operation must leave the state before it; the file holds "
-                                << Describe(left) << "instead of " << Describe(before);
+        EXPECT_EQ(left, before)
+            << "a kill inside the operation must leave the state before it; the file holds " << Describe(left)
+            << "instead of " << Describe(before);
       } else {
         EXPECT_EQ(left, after);
         EXPECT_NE(after, before) << "the operation changes the economy";
@@ -142,8 +144,9 @@ TEST_F(EconomyTransactionTest, CountsNeverWrapAndAFullChestCountIsNotSold) {
     std::int64_t amount;
     std::int32_t expected;
   };
-  for (const Sum& c : {Sum{kMax - 5, 10, kMax}, Sum{kMax, 1, kMax}, Sum{5, -10, 0}, Sum{0, std::int64_t{1} << 40, kMax},
-                       Sum{kMax, -(std::int64_t{1} << 40), 0}, Sum{7, 3, 10}})
+  for (const Sum& c :
+       {Sum{kMax - 5, 10, kMax}, Sum{kMax, 1, kMax}, Sum{5, -10, 0}, Sum{0, std::int64_t{1} << 40, kMax},
+        Sum{kMax, -(std::int64_t{1} << 40), 0}, Sum{7, 3, 10}})
     EXPECT_EQ(Manager::SaturatingAdd(c.value, c.amount), c.expected) << c.value << " + " << c.amount;
 
   Manager* inventory = Start();

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/economy/economy_fixture.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/slider.h"
+#include "game/economy/economy_fixture.h"
 #include "game/flow/ko_timer.h"
 
 namespace {
@@ -31,8 +31,8 @@ TEST_F(InventoryTest, FirstStartWithAnEmptyStore) {
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 
   for (auto* value : {&inventory->PlayerGold, &inventory->PlayerGems, &inventory->ChestNormal,
-                      &inventory->ChestGold, &inventory->LobbySelectedCurrentHero, &inventory->PlayerCurrentHero,
-                      &inventory->PlayerCurrentHeroWeapon}) {
+                      &inventory->ChestGold, &inventory->LobbySelectedCurrentHero,
+                      &inventory->PlayerCurrentHero, &inventory->PlayerCurrentHeroWeapon}) {
     EXPECT_EQ(value->Value(), 0) << value->Name();
     // Written at once during the start, with the value just loaded.
     auto row = RawRow(value->Name());
@@ -135,7 +135,9 @@ TEST_F(InventoryTest, AnUnsortedStoredListComesBackSortedAndStable) {
   nlohmann::json stored = nlohmann::json::array({
       {{"itemType", 100000}, {"itemKey", 3}, {"itemCount", 1}},
       {{"itemType", 100000}, {"itemKey", 0}, {"itemCount", 1}},
-      {{"itemType", 100000}, {"itemKey", 3}, {"itemCount", 2}},  // a duplicate keeps its place after the first
+      {{"itemType", 100000},
+       {"itemKey", 3},
+       {"itemCount", 2}},  // a duplicate keeps its place after the first
       {{"itemType", 100000}, {"itemKey", 1}, {"itemCount", 1}},
   });
   ASSERT_TRUE(Store().SetList("PlayerHeroes", stored));
@@ -156,7 +158,8 @@ TEST_F(InventoryTest, GrantingSortsTheListMakesItCurrentAndWaitsForSaveItems) {
   Store().SetInt("PlayerCurrentHeroWeapon", 3);
   Manager* inventory = CreateManager();
   std::vector<std::vector<int>> seen;
-  inventory->PlayerHeroes.SubscribeFuture([&](const std::vector<PlayerItem>& items) { seen.push_back(Keys(items)); });
+  inventory->PlayerHeroes.SubscribeFuture(
+      [&](const std::vector<PlayerItem>& items) { seen.push_back(Keys(items)); });
 
   inventory->PlayerHeroesAdd(*inventory->heroes.begin());  // key 0, lower than every owned one
   inventory->PlayerWeaponsAdd({1, inventory->weapons.At(1)});
@@ -199,7 +202,8 @@ TEST_F(InventoryTest, LobbyBrowsingWrapsAroundTheTableOrder) {
     EXPECT_EQ(inventory->GetLobbyHero().itemKey, c.lobby);
     EXPECT_EQ(inventory->GetLobbyHeroRight().itemKey, c.right);
     EXPECT_EQ(inventory->GetLobbyHeroLeft().itemKey, c.left);
-    EXPECT_EQ(inventory->LobbySelectedCurrentHero.Value(), c.lobby) << "browsing does not move the lobby hero";
+    EXPECT_EQ(inventory->LobbySelectedCurrentHero.Value(), c.lobby)
+        << "browsing does not move the lobby hero";
   }
   const PlayerItem notOwned = inventory->GetLobbyHeroRight();
   EXPECT_EQ(notOwned.itemCount, 1);
@@ -234,12 +238,14 @@ struct UnknownDataCase {
   const char* name;
   std::vector<int> storedHeroes, storedWeapons;  // empty: absent
   int storedHero, storedWeapon;
-  std::vector<int> heroes, weapons;  // owned after the start
-  int hero, weapon;                  // current after the start
+  std::vector<int> heroes, weapons;              // owned after the start
+  int hero, weapon;                              // current after the start
   std::vector<std::vector<std::string>> errors;  // each: the parts of one expected error line
 };
 
-void PrintTo(const UnknownDataCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnknownDataCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnknownDataTest : public InventoryTest, public testing::WithParamInterface<UnknownDataCase> {};
 
@@ -247,7 +253,8 @@ TEST_P(UnknownDataTest, IsKeptAndReported) {
   const UnknownDataCase& c = GetParam();
   auto put = [](const char* key, const std::vector<int>& keys, KoItemType type) {
     nlohmann::json list = nlohmann::json::array();
-    for (int k : keys) list.push_back({{"itemType", static_cast<int>(type)}, {"itemKey", k}, {"itemCount", 1}});
+    for (int k : keys)
+      list.push_back({{"itemType", static_cast<int>(type)}, {"itemKey", k}, {"itemCount", 1}});
     if (!keys.empty()) {
       ASSERT_TRUE(Store().SetList(key, list));
     }
@@ -273,7 +280,7 @@ TEST_P(UnknownDataTest, IsKeptAndReported) {
   EXPECT_EQ(Errors().size(), c.errors.size()) << testing::PrintToString(Errors());
   for (const auto& parts : c.errors) {
     EXPECT_EQ(ErrorsWith(parts), 1) << testing::PrintToString(parts) << " in "
-                                                            << testing::PrintToString(Errors());
+                                    << testing::PrintToString(Errors());
   }
 
   // Saving writes back every owned item, known or not.
@@ -288,15 +295,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnknownDataCase{"UnknownHero", {0, 42}, {}, 0, 0, {0, 42}, {0}, 0, 0, {{"\"PlayerHeroes\"", "42"}}},
         UnknownDataCase{"UnknownWeapon", {}, {0, 9}, 0, 0, {0}, {0, 9}, 0, 0, {{"\"PlayerWeapons\"", "9"}}},
-        UnknownDataCase{"HeroNotOwned", {0, 2}, {}, 5, 0, {0, 2}, {0}, 0, 0, {{"\"PlayerCurrentHero\"", "5"}}},
-        UnknownDataCase{"WeaponNotOwned", {}, {1, 3}, 0, 4, {0}, {1, 3}, 0, 1,
-                        {{"\"PlayerCurrentHeroWeapon\"", "4"}}},
+        UnknownDataCase{
+            "HeroNotOwned", {0, 2}, {}, 5, 0, {0, 2}, {0}, 0, 0, {{"\"PlayerCurrentHero\"", "5"}}},
+        UnknownDataCase{
+            "WeaponNotOwned", {}, {1, 3}, 0, 4, {0}, {1, 3}, 0, 1, {{"\"PlayerCurrentHeroWeapon\"", "4"}}},
         // The hero in use is owned but unknown to the tables: it stays owned, another one is used.
-        UnknownDataCase{"CurrentHeroUnknown", {3, 42}, {}, 42, 0, {3, 42}, {0}, 3, 0,
+        UnknownDataCase{"CurrentHeroUnknown",
+                        {3, 42},
+                        {},
+                        42,
+                        0,
+                        {3, 42},
+                        {0},
+                        3,
+                        0,
                         {{"\"PlayerHeroes\"", "42"}, {"\"PlayerCurrentHero\"", "42"}}},
         // Nothing owned is known: the first hero is owned as well, so there is something to play.
-        UnknownDataCase{"NoKnownHero", {42}, {}, 42, 0, {0, 42}, {0}, 0, 0,
-                        {{"\"PlayerHeroes\"", "42"}, {"\"PlayerHeroes\"", "first entry"},
+        UnknownDataCase{"NoKnownHero",
+                        {42},
+                        {},
+                        42,
+                        0,
+                        {0, 42},
+                        {0},
+                        0,
+                        0,
+                        {{"\"PlayerHeroes\"", "42"},
+                         {"\"PlayerHeroes\"", "first entry"},
                          {"\"PlayerCurrentHero\"", "42"}}}),
     [](const testing::TestParamInfo<UnknownDataCase>& info) { return std::string(info.param.name); });
 
@@ -316,7 +341,9 @@ struct DamagedCase {
   const char* text;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DamagedListTest : public InventoryTest, public testing::WithParamInterface<DamagedCase> {};
 
@@ -325,8 +352,10 @@ TEST_P(DamagedListTest, IsKeptAsideBeforeItCanBeOverwritten) {
   PutRaw("PlayerHeroes", c.kind, c.text);
   PutOwned("PlayerWeapons", {0, 2}, KoItemType::Weapon);
   Manager* inventory = CreateManager();
-  EXPECT_EQ(Keys(inventory->PlayerHeroes.Value()), std::vector<int>{0}) << "the run goes on with the starter hero";
-  EXPECT_EQ(Keys(inventory->PlayerWeapons.Value()), (std::vector<int>{0, 2})) << "the other list is not touched";
+  EXPECT_EQ(Keys(inventory->PlayerHeroes.Value()), std::vector<int>{0})
+      << "the run goes on with the starter hero";
+  EXPECT_EQ(Keys(inventory->PlayerWeapons.Value()), (std::vector<int>{0, 2}))
+      << "the other list is not touched";
   EXPECT_GE(ErrorsWith({"\"PlayerHeroes\""}), 1);
   EXPECT_EQ(ErrorsWith({"\"PlayerHeroes.damaged\""}), 1);
 
@@ -356,13 +385,14 @@ TEST_P(DamagedListTest, AStartThatFindsItAgainKeepsOneCopy) {
   EXPECT_EQ(RawRow("PlayerHeroes")->value, c.text) << "still not written over";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedListTest,
-                         testing::Values(DamagedCase{"NotJson", "list", R"([{"itemKey":3,"itemCo)"},
-                                         DamagedCase{"NotAList", "list", R"({"itemKey":3})"},
-                                         DamagedCase{"AnotherKind", "int", "7"},
-                                         DamagedCase{"RecordsThatAreNotItems", "list",
-                                                     R"([{"itemKey":"three","itemType":100000,"itemCount":1}])"}),
-                         [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedListTest,
+    testing::Values(DamagedCase{"NotJson", "list", R"([{"itemKey":3,"itemCo)"},
+                    DamagedCase{"NotAList", "list", R"({"itemKey":3})"},
+                    DamagedCase{"AnotherKind", "int", "7"},
+                    DamagedCase{"RecordsThatAreNotItems", "list",
+                                R"([{"itemKey":"three","itemType":100000,"itemCount":1}])"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryTest, SaveItemsLeavesADamagedListThatCouldNotBeKeptAside) {
   PutRaw("PlayerWeapons", "list", "not json");
@@ -422,8 +452,10 @@ TEST_F(InventoryTest, TheItemsFileDescribesSixHeroesAndSixWeapons) {
   std::vector<std::string> heroes, weapons;
   for (const auto& [key, asset] : tables.heroes) heroes.push_back(std::to_string(key) + " " + asset->name);
   for (const auto& [key, asset] : tables.weapons) weapons.push_back(std::to_string(key) + " " + asset->name);
-  EXPECT_EQ(heroes, (std::vector<std::string>{"0 Knight", "1 Ranger", "2 Monk", "3 Viking", "4 Rogue", "5 Paladin"}));
-  EXPECT_EQ(weapons, (std::vector<std::string>{"0 Sword", "1 Axe", "2 Hammer", "3 Spear", "4 Mace", "5 Twin Daggers"}));
+  EXPECT_EQ(heroes,
+            (std::vector<std::string>{"0 Knight", "1 Ranger", "2 Monk", "3 Viking", "4 Rogue", "5 Paladin"}));
+  EXPECT_EQ(weapons, (std::vector<std::string>{"0 Sword", "1 Axe", "2 Hammer", "3 Spear", "4 Mace",
+                                               "5 Twin Daggers"}));
   EXPECT_EQ(tables.heroes.At(3)->prefab, "Hero_Viking");
   EXPECT_EQ(tables.heroes.At(3)->koItemType, KoItemType::Hero);
   EXPECT_EQ(tables.weapons.At(5)->koItemType, KoItemType::Weapon);
@@ -438,13 +470,16 @@ struct BadTablesCase {
   const char* reason;
 };
 
-void PrintTo(const BadTablesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadTablesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadItemTablesTest : public InventoryTest, public testing::WithParamInterface<BadTablesCase> {};
 
 TEST_P(BadItemTablesTest, NameTheFieldAndFallBack) {
   const BadTablesCase& c = GetParam();
-  const ItemTables tables = Manager::ParseItemTables(nlohmann::json::parse(c.json), "content/data/items.json");
+  const ItemTables tables =
+      Manager::ParseItemTables(nlohmann::json::parse(c.json), "content/data/items.json");
   const auto errors = Errors();
   ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("'content/data/items.json'"), std::string::npos) << errors[0];
@@ -470,26 +505,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadTablesCase{"NoHeroes", "{" GOOD_AMOUNTS "," ONE_WEAPON "}", "heroes", "is missing"},
         BadTablesCase{"HeroesNotAList", "{" GOOD_AMOUNTS R"(,"heroes":{"key":0},)" ONE_WEAPON "}", "heroes",
                       "not an array"},
-        BadTablesCase{"EmptyHeroes", "{" GOOD_AMOUNTS R"(,"heroes":[],)" ONE_WEAPON "}", "heroes", "is empty"},
-        BadTablesCase{"EmptyWeapons", "{" GOOD_AMOUNTS "," ONE_HERO R"(,"weapons":[]})", "weapons", "is empty"},
+        BadTablesCase{"EmptyHeroes", "{" GOOD_AMOUNTS R"(,"heroes":[],)" ONE_WEAPON "}", "heroes",
+                      "is empty"},
+        BadTablesCase{"EmptyWeapons", "{" GOOD_AMOUNTS "," ONE_HERO R"(,"weapons":[]})", "weapons",
+                      "is empty"},
         BadTablesCase{"FirstHeroNotKeyZero",
-                      "{" GOOD_AMOUNTS R"(,"heroes":[{"key":2,"type":"Hero"},{"key":0,"type":"Hero"}],)" ONE_WEAPON
-                      "}",
+                      "{" GOOD_AMOUNTS
+                      R"(,"heroes":[{"key":2,"type":"Hero"},{"key":0,"type":"Hero"}],)" ONE_WEAPON "}",
                       "heroes[0].key", "must have key 0"},
         BadTablesCase{"KeyNotANumber",
-                      "{" GOOD_AMOUNTS "," ONE_HERO R"(,"weapons":[{"key":0,"type":"Weapon"},{"key":"1","type":"Weapon"}]})",
+                      "{" GOOD_AMOUNTS "," ONE_HERO
+                      R"(,"weapons":[{"key":0,"type":"Weapon"},{"key":"1","type":"Weapon"}]})",
                       "weapons[1].key", "string, not an integer"},
-        BadTablesCase{"UnknownType", "{" GOOD_AMOUNTS R"(,"heroes":[{"key":0,"type":"Wizard"}],)" ONE_WEAPON "}",
+        BadTablesCase{"UnknownType",
+                      "{" GOOD_AMOUNTS R"(,"heroes":[{"key":0,"type":"Wizard"}],)" ONE_WEAPON "}",
                       "heroes[0].type", "\"Wizard\" is not one of"},
         BadTablesCase{"NameNotAString",
                       "{" GOOD_AMOUNTS R"(,"heroes":[{"key":0,"type":"Hero","name":7}],)" ONE_WEAPON "}",
                       "heroes[0].name", "not a string"},
         BadTablesCase{"KeyTwice",
-                      "{" GOOD_AMOUNTS R"(,"heroes":[{"key":0,"type":"Hero"},{"key":0,"type":"Hero"}],)" ONE_WEAPON
-                      "}",
+                      "{" GOOD_AMOUNTS
+                      R"(,"heroes":[{"key":0,"type":"Hero"},{"key":0,"type":"Hero"}],)" ONE_WEAPON "}",
                       "heroes[1].key", "listed twice"},
-        BadTablesCase{"NoGold", R"({"amounts":[{"key":1,"type":"Gem"}],)" ONE_HERO "," ONE_WEAPON "}", "amounts",
-                      "no entry with key 0"}),
+        BadTablesCase{"NoGold", R"({"amounts":[{"key":1,"type":"Gem"}],)" ONE_HERO "," ONE_WEAPON "}",
+                      "amounts", "no entry with key 0"}),
     [](const testing::TestParamInfo<BadTablesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryTest, AMissingItemsFileStartsWithTheBuiltInTables) {

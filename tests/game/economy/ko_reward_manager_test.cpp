@@ -17,7 +17,8 @@ class RewardShow : public testing_support::GameFlowFixture {
   static bool RewardCameraLive() {
     KoRewardManager* stage = KoRewardManager::Existing();
     engine::VirtualCamera* live = engine::VirtualCamera::Live();
-    return live != nullptr && (live == stage->rewardCameraStep1.Get() || live == stage->rewardCameraStep2.Get());
+    return live != nullptr &&
+           (live == stage->rewardCameraStep1.Get() || live == stage->rewardCameraStep2.Get());
   }
 };
 

@@ -29,7 +29,8 @@ TEST_F(ObservableValueTest, EveryAssignmentReachesEverySubscriberInOrder) {
   gold.Subscribe(Record("a"));
   gold.SubscribeFuture(Record("b"));
   gold.Subscribe(Record("c"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"a=7", "c=7"})) << "the current value at once, future-only waits";
+  EXPECT_EQ(calls, (std::vector<std::string>{"a=7", "c=7"}))
+      << "the current value at once, future-only waits";
 
   calls.clear();
   gold.Set(9);
@@ -68,7 +69,7 @@ TEST_F(ObservableValueTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
   chests.SubscribeFuture(Record("saver"));
   EXPECT_EQ(chests.SubscriberCount(), 3u);
 
-  engine::Destroy(counter);                    // the component alone
+  engine::Destroy(counter);                   // the component alone
   engine::Destroy(&other->GetSceneObject());  // a whole object with the subscribing component
   chests.Set(1);  // both are removed at the end of the frame: until then they still take part
   RunFrame();

@@ -40,7 +40,11 @@ class GameFlowFixture : public GameFixture {
   void StartToLobby(int level = 1) {
     engine::SaveStore::Current().SetInt("CurrentLevel", level);
     Start();
-    ASSERT_TRUE(harness->RunUntil([] { return KoGameController::HasInstance() && Current() == State::Lobby && Active("LobbyPlayButton"); }, 3000))
+    ASSERT_TRUE(harness->RunUntil(
+        [] {
+          return KoGameController::HasInstance() && Current() == State::Lobby && Active("LobbyPlayButton");
+        },
+        3000))
         << "the lobby never showed";
   }
   // From the lobby into the current level's play state.

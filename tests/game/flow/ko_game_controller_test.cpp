@@ -12,14 +12,14 @@
 #include "core/analytics/vexa_analytics.h"
 #include "core/scenes/vexa_scene_manager.h"
 #include "engine/save/save_store.h"
-#include "engine/ui/button.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "tests/game/economy/balance_folder.h"
 #include "game/flow/ko_stat_timer.h"
 #include "game/gameplay/ko_player_controller.h"
 #include "game/gameplay/ko_player_move.h"
 #include "game/gameplay/ko_start_level_spawn_point.h"
+#include "tests/game/economy/balance_folder.h"
 #include "tests/game/flow/game_flow_fixture.h"
 
 namespace {
@@ -144,7 +144,8 @@ TEST_F(GameFlow, WithNoAdvertisementReadyOnePressMakesOneRequestAndTheButtonSays
   EXPECT_TRUE(interactable("LoseAdContinueButton"));
 
   Controller()->Restart();
-  ASSERT_TRUE(harness->RunUntil([] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
+  ASSERT_TRUE(harness->RunUntil(
+      [] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
   Press("StartTapArea");
   ASSERT_TRUE(RunUntilState(State::PlayLevel));
   Controller()->CollideWithWin(nullptr);
@@ -208,7 +209,8 @@ TEST_P(ContinueByGems, TakesItsPriceOnlyWhenThePlayerHasIt) {
   }
   EXPECT_EQ(Inventory()->PlayerGems.Value(), GetParam().gemsAfter);
   EXPECT_EQ(engine::SaveStore::Current().GetInt("PlayerGems", -1), GetParam().gemsAfter);
-  EXPECT_EQ(Current(), GetParam().continues ? State::PlayLevelWaitUserStartAfterRespawn : State::PlayLevelLose);
+  EXPECT_EQ(Current(),
+            GetParam().continues ? State::PlayLevelWaitUserStartAfterRespawn : State::PlayLevelLose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gems, ContinueByGems,
@@ -247,7 +249,8 @@ TEST_F(GameFlow, AContinueAfterEachCornerRunsOnToTheFinish) {
   for (int level = 0; level < levelCount; ++level) {
     SCOPED_TRACE("level index " + std::to_string(level));
     engine::SaveStore::Current().SetInt("CurrentLevel", level);
-    Controller()->SetCurrentState(level == 0 ? State::LoadingLevel : State::UnLoadingLevel);  // as after a win
+    Controller()->SetCurrentState(level == 0 ? State::LoadingLevel
+                                             : State::UnLoadingLevel);  // as after a win
     ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStart));
     ASSERT_EQ(Controller()->Levels.CurrentLevel(), level);
     const auto corners = engine::FindObjectsWithTag("Road_Rotator");
@@ -261,23 +264,29 @@ TEST_F(GameFlow, AContinueAfterEachCornerRunsOnToTheFinish) {
     ASSERT_TRUE(RunUntilState(State::PlayLevel));
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
       SCOPED_TRACE("corner " + std::to_string(corner));
-      const engine::Transform* previous = Controller()->InGamePlayerController()->playerMove->rotateAround.Get();
+      const engine::Transform* previous =
+          Controller()->InGamePlayerController()->playerMove->rotateAround.Get();
       const bool midTurn = corner % 2 == 1;
       // Into the next corner's turn; then to its middle, or on for a few units past its end.
-      ASSERT_TRUE(harness->RunUntil([previous, midTurn] {
-        KoPlayerMove* move = Controller()->InGamePlayerController()->playerMove.Get();
-        if (move->rotateAround.Get() == previous) return false;
-        return midTurn ? move->TurnedDegrees() > 30.f : move->state == KoPlayerMove::State::Formward;
-      }, 1800));
+      ASSERT_TRUE(harness->RunUntil(
+          [previous, midTurn] {
+            KoPlayerMove* move = Controller()->InGamePlayerController()->playerMove.Get();
+            if (move->rotateAround.Get() == previous) return false;
+            return midTurn ? move->TurnedDegrees() > 30.f : move->state == KoPlayerMove::State::Formward;
+          },
+          1800));
       if (!midTurn) harness->RunSeconds(0.2);
       ASSERT_EQ(Current(), State::PlayLevel);
-      const float heading = std::fmod(Controller()->InGamePlayerController()->playerMove->endRotateAngle, 360.f);
+      const float heading =
+          std::fmod(Controller()->InGamePlayerController()->playerMove->endRotateAngle, 360.f);
       ASSERT_TRUE(Controller()->Lose());
       harness->RunSeconds(2.2);
       Controller()->RespawnOnRoadAndContinue();
       ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn));
-      ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
-      EXPECT_NEAR(Controller()->InGamePlayerController()->playerMove->GetTransform().EulerAngles().y, heading, 0.01f);
+      ASSERT_TRUE(harness->RunUntil(
+          [] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+      EXPECT_NEAR(Controller()->InGamePlayerController()->playerMove->GetTransform().EulerAngles().y, heading,
+                  0.01f);
       Press("StartTapArea");
       ASSERT_TRUE(RunUntilState(State::PlayLevel));
     }
@@ -336,7 +345,9 @@ TEST_F(GameFlow, AStoredLevelPastTheCatalogueLoadsTheLastLevelAndMendsTheStore) 
   EXPECT_EQ(engine::SaveStore::Current().GetInt("CurrentLevel", -1), count - 1);
   const auto errors = harness->Log().Texts(engine::LogChannel::Error);
   ASSERT_EQ(std::count_if(errors.begin(), errors.end(),
-                          [](const std::string& line) { return line.find("stored current level 40") != std::string::npos; }),
+                          [](const std::string& line) {
+                            return line.find("stored current level 40") != std::string::npos;
+                          }),
             1);
 }
 
@@ -417,7 +428,8 @@ TEST_F(GameFlow, TwoAdvertisementContinuesThenTheControllerGoesWithoutACallBack)
   ASSERT_FALSE(controller);
   memory->Restart();
   harness->RunSeconds(3);
-  EXPECT_EQ(engine::Scenes::GetByName("Level02").Handle(), level) << "the level was reloaded for a gone controller";
+  EXPECT_EQ(engine::Scenes::GetByName("Level02").Handle(), level)
+      << "the level was reloaded for a gone controller";
   EXPECT_EQ(harness->Log().Count(engine::LogChannel::Error), 0);
 }
 

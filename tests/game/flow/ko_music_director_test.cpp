@@ -27,7 +27,8 @@ class MusicDirector : public GameFlowFixture {
       e.AddSystem(std::make_unique<engine::AudioSystem>(false));
       app::RegisterStartup(e);
     });
-    ASSERT_TRUE(harness->RunUntil([] { return KoGameController::HasInstance() && Active("LobbyPlayButton"); }, 3000));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return KoGameController::HasInstance() && Active("LobbyPlayButton"); }, 3000));
   }
   static engine::AudioSystem& Audio() { return *engine::AudioSystem::Current(); }
   static std::string Track() {
@@ -80,7 +81,8 @@ TEST_F(MusicDirector, AnAdvertisementOnScreenPausesAndSilencesTheGameUnderIt) {
   EXPECT_EQ(engine::Time::time(), time);
 
   ASSERT_TRUE(harness->RunUntil([] { return !engine::Application::IsAdvertisementOnScreen(); }, 600));
-  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn, 60)) << "the watched advertisement pays";
+  ASSERT_TRUE(RunUntilState(State::PlayLevelWaitUserStartAfterRespawn, 60))
+      << "the watched advertisement pays";
   harness->RunSeconds(0.3);
   EXPECT_FLOAT_EQ(Audio().Mixer().MasterGain(), 1.f);
   EXPECT_GT(engine::Time::time(), time);

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "core/settings/vexa_game_settings.h"
+#include "core/ui/vexa_show_hide_canvas_group.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

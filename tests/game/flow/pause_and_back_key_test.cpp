@@ -33,7 +33,9 @@ class PauseAndBackKey : public GameFlowFixture {
     engine::Input::InjectKey("escape", false);
     harness->RunFrame();
   }
-  static glm::vec3 Hero() { return Controller()->InGamePlayerController()->playerMove->GetTransform().Position(); }
+  static glm::vec3 Hero() {
+    return Controller()->InGamePlayerController()->playerMove->GetTransform().Position();
+  }
   static std::string Digits() {
     engine::SceneObject* o = engine::FindObjectByName("ResumeCountdownDigits");
     return o != nullptr ? o->GetComponent<engine::Text>()->text : "";
@@ -111,7 +113,8 @@ TEST_F(PauseAndBackKey, ResumeCountsThreeTwoOneOverTheFrozenRunAndFocusLossCance
   EXPECT_FALSE(Active("ResumeCountdownText"));
 
   Press("PauseResumeButton");
-  const float steps = KO::Scripts::Ui::KoResumeCountdown::kSteps * KO::Scripts::Ui::KoResumeCountdown::kStepSeconds;
+  const float steps =
+      KO::Scripts::Ui::KoResumeCountdown::kSteps * KO::Scripts::Ui::KoResumeCountdown::kStepSeconds;
   harness->RunSeconds(steps - 0.1);
   EXPECT_EQ(Current(), State::PlayLevelPause);
   ASSERT_TRUE(RunUntilState(State::PlayLevel, 12));
@@ -131,9 +134,10 @@ TEST_F(PauseAndBackKey, EscapeClosesTheTopmostPanelPausesARunAndDoesNothingInThe
     const char* open;
     const char* close;
   };
-  for (Panel panel : {Panel{"LobbyShopButton", "ShopCloseButton"}, Panel{"LobbyHeroesButton", "HeroSelectCloseButton"},
-                      Panel{"LobbyInventoryButton", "InventoryCloseButton"},
-                      Panel{"LobbySettingsButton", "SettingsCloseButton"}}) {
+  for (Panel panel :
+       {Panel{"LobbyShopButton", "ShopCloseButton"}, Panel{"LobbyHeroesButton", "HeroSelectCloseButton"},
+        Panel{"LobbyInventoryButton", "InventoryCloseButton"},
+        Panel{"LobbySettingsButton", "SettingsCloseButton"}}) {
     SCOPED_TRACE(panel.open);
     Press(panel.open);
     harness->RunFrames(2);

@@ -48,8 +48,12 @@ class KoCharacterTest : public testing_support::EngineFixture {
     });
     return engine::Instantiate(hero)->GetComponent<KoCharacter>();
   }
-  const engine::Template sword{"Weapon_Sword", [](SceneObject& root) { Painted("Blade", root.GetTransform(), {1, 1, 1, 1}); }};
-  const engine::Template axe{"Weapon_Axe", [](SceneObject& root) { Painted("Bit", root.GetTransform(), {1, 1, 1, 1}); }};
+  const engine::Template sword{"Weapon_Sword", [](SceneObject& root) {
+                                 Painted("Blade", root.GetTransform(), {1, 1, 1, 1});
+                               }};
+  const engine::Template axe{"Weapon_Axe", [](SceneObject& root) {
+                               Painted("Bit", root.GetTransform(), {1, 1, 1, 1});
+                             }};
 };
 
 TEST_F(KoCharacterTest, StartUpCollectsTheRenderersAndANotOwnedHeroTurnsWhiteWhenBought) {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/box_collider.h"
 #include "engine/camera/virtual_camera.h"
-#include "engine/render/camera.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/application/haptics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ko_barrier.h"
 #include "game/gameplay/ko_buff.h"
@@ -62,15 +62,15 @@ TEST_F(KoPlayerControllerTest, EachKillOfACombaAppliesItsRow) {
     const char* haptic;  // null: none
   };
   const std::vector<Row> rows = {
-      {20, "", 0.f, 10, 1, nullptr},                   // 1
-      {20, "", 0.f, 10, 1, nullptr},                   // 2
-      {22, "Combo X2", 0.2f, 10, 1, "light"},          // 3
-      {24, "Combo X3", 0.4f, 10, 1, "light"},          // 4
-      {26, "Combo X4", 0.5f, 10, 1, "medium"},         // 5
-      {28, "Combo X5", 0.7f, 10, 1, "medium"},         // 6
-      {30, "Combo X6", 0.8f, 20, 2, "medium"},         // 7: the thick trail
-      {32, "Combo X7", 1.0f, 20, 2, "heavy"},          // 8: the trail stays thick
-      {32, "Combo X8", 1.0f, 20, 2, "heavy"},          // 9
+      {20, "", 0.f, 10, 1, nullptr},            // 1
+      {20, "", 0.f, 10, 1, nullptr},            // 2
+      {22, "Combo X2", 0.2f, 10, 1, "light"},   // 3
+      {24, "Combo X3", 0.4f, 10, 1, "light"},   // 4
+      {26, "Combo X4", 0.5f, 10, 1, "medium"},  // 5
+      {28, "Combo X5", 0.7f, 10, 1, "medium"},  // 6
+      {30, "Combo X6", 0.8f, 20, 2, "medium"},  // 7: the thick trail
+      {32, "Combo X7", 1.0f, 20, 2, "heavy"},   // 8: the trail stays thick
+      {32, "Combo X8", 1.0f, 20, 2, "heavy"},   // 9
   };
   auto* inventory = Inventory();
   const int goldBefore = inventory->PlayerGold.Value();
@@ -163,7 +163,8 @@ TEST_F(KoPlayerControllerTest, AnEndedComboShowsNoMore) {
         ASSERT_TRUE(Controller()->Lose());
         harness->RunSeconds(2.2);
         Controller()->RespawnOnRoadAndContinue();
-        ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
         Press("StartTapArea");
         ASSERT_TRUE(RunUntilState(State::PlayLevel));
         break;
@@ -171,7 +172,8 @@ TEST_F(KoPlayerControllerTest, AnEndedComboShowsNoMore) {
         ASSERT_TRUE(Controller()->Lose());
         harness->RunSeconds(2.2);
         Controller()->Restart();
-        ASSERT_TRUE(harness->RunUntil([] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Current() == State::PlayLevelWaitUserStart && Active("StartTapArea"); }, 600));
         Press("StartTapArea");
         ASSERT_TRUE(RunUntilState(State::PlayLevel));
         break;
@@ -238,8 +240,12 @@ TEST_F(KoPlayerControllerTest, ABoostAndAComboJustBeforeACornerAlwaysTurn) {
     hero->CollideWithBoost();
     harness->RunFrame();
     ASSERT_FLOAT_EQ(hero->playerMove->speed, hero->boostSpeed);
-    ASSERT_TRUE(harness->RunUntil([hero] { return hero->playerMove->rotateAround.Get() != nullptr &&
-                                                 hero->playerMove->state == KoPlayerMove::State::Formward; }, 60));
+    ASSERT_TRUE(harness->RunUntil(
+        [hero] {
+          return hero->playerMove->rotateAround.Get() != nullptr &&
+                 hero->playerMove->state == KoPlayerMove::State::Formward;
+        },
+        60));
     EXPECT_EQ(hero->playerMove->rotateAround.Get(), &c);
     EXPECT_NEAR(mover.EulerAngles().y, std::fmod(c.EulerAngles().y + 90.f, 360.f), 0.01f);
     harness->RunSeconds(2.5);  // the boost runs out
@@ -250,10 +256,11 @@ TEST_F(KoPlayerControllerTest, ABoostAndAComboJustBeforeACornerAlwaysTurn) {
 static bool HeroOnScreen(KoPlayerController* hero) {
   engine::Camera* camera = engine::Camera::Main();
   if (camera == nullptr || hero == nullptr) return false;
-  const glm::vec3 p =
-      camera->WorldToScreenPoint(hero->collisionsController->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f));
+  const glm::vec3 p = camera->WorldToScreenPoint(hero->collisionsController->GetTransform().Position() +
+                                                 glm::vec3(0.f, 1.f, 0.f));
   const glm::vec2 size = camera->PixelSize();
-  return p.z > 0.f && p.x > size.x * 0.1f && p.x < size.x * 0.9f && p.y > size.y * 0.1f && p.y < size.y * 0.9f;
+  return p.z > 0.f && p.x > size.x * 0.1f && p.x < size.x * 0.9f && p.y > size.y * 0.1f &&
+         p.y < size.y * 0.9f;
 }
 
 // The moments a view changes under the player: the first frame of a level's "Tap to start", the
@@ -279,7 +286,8 @@ TEST_F(KoPlayerControllerTest, TheHeroIsOnScreenWheneverTheViewChanges) {
   ASSERT_TRUE(Controller()->Lose());
   harness->RunSeconds(2.2);
   Controller()->RespawnOnRoadAndContinue();
-  ASSERT_TRUE(harness->RunUntil([] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
+  ASSERT_TRUE(harness->RunUntil(
+      [] { return Controller()->InGamePlayerControllerSpawned() && Active("StartTapArea"); }, 600));
   EXPECT_TRUE(HeroOnScreen(Hero())) << "the first frame after the continue";
   for (int i = 0; i < 30; ++i) {
     harness->RunFrame();
@@ -311,7 +319,8 @@ TEST_F(KoPlayerControllerTest, TheDeathViewShowsTheHeroOverWhatItRanInto) {
   const glm::vec3 barrierTop = o->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f);
   const glm::vec3 onScreen = camera->WorldToScreenPoint(barrierTop);
   const glm::vec2 size = camera->PixelSize();
-  EXPECT_TRUE(onScreen.z > 0.f && onScreen.x > 0.f && onScreen.x < size.x && onScreen.y > 0.f && onScreen.y < size.y);
+  EXPECT_TRUE(onScreen.z > 0.f && onScreen.x > 0.f && onScreen.x < size.x && onScreen.y > 0.f &&
+              onScreen.y < size.y);
   // Where the line from the lens to the hero's chest crosses the barrier's plane, it is above it.
   const glm::vec3 lens = camera->GetTransform().Position();
   const glm::vec3 chest = hero->collisionsController->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f);
@@ -387,8 +396,8 @@ TEST_F(KoPlayerControllerTest, ABarrierEndsTheRunOnlyInPlayAndWithoutAShield) {
     bool loses;
     const char* haptic;
   };
-  for (Case c : {Case{false, true, true, "heavy"}, Case{true, true, false, nullptr}, Case{false, false, false, "heavy"},
-                 Case{true, false, false, nullptr}}) {
+  for (Case c : {Case{false, true, true, "heavy"}, Case{true, true, false, nullptr},
+                 Case{false, false, false, "heavy"}, Case{true, false, false, nullptr}}) {
     SCOPED_TRACE(::testing::Message() << "shielded " << c.shielded << " playing " << c.playing);
     StartToLobby();
     Press("LobbyPlayButton");

@@ -122,13 +122,15 @@ TEST_F(KoPlayerMoveTest, TheSameCornerTwiceTurnsOnce) {
 // physics steps as the hero reaches it, and also across a long frame.
 TEST_F(KoPlayerMoveTest, EveryCornerTurnsAtTheFastestSpeeds) {
   struct Case {
-    float speed;         // units per second
+    float speed;  // units per second
     double frameSeconds;
   };
-  const Case cases[] = {{32.f, 1.0 / 60}, {60.f, 1.0 / 60}, {100.f, 1.0 / 60}, {100.f, 1.0 / 30}, {100.f, 0.1}};
+  const Case cases[] = {
+      {32.f, 1.0 / 60}, {60.f, 1.0 / 60}, {100.f, 1.0 / 60}, {100.f, 1.0 / 30}, {100.f, 0.1}};
   for (const Case& c : cases) {
     for (float start : {0.f, 0.37f, 0.81f, 1.26f, 1.59f}) {
-      SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", frame " << c.frameSeconds << " s, start " << start);
+      SCOPED_TRACE(testing::Message()
+                   << "speed " << c.speed << ", frame " << c.frameSeconds << " s, start " << start);
       KoPlayerMove* move = MakeMover();
       move->GetTransform().SetPosition({0.f, 0.f, start});
       engine::SceneObject* corner = MakeCorner({0.f, 0.f, 20.f}, 0.f);
@@ -167,7 +169,8 @@ TEST_F(KoPlayerMoveTest, AStateOutsideTheEnumerationIsReported) {
   RunFrame();
   std::vector<std::string> errors = Log().Texts(engine::LogChannel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("KoPlayerMove.state holds 7, which is not a movement state"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("KoPlayerMove.state holds 7, which is not a movement state"), std::string::npos)
+      << errors[0];
 }
 
 }  // namespace

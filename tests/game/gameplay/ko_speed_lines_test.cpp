@@ -35,7 +35,8 @@ TEST_F(KoSpeedLinesTest, ShowOnlyAtBoostSpeedAndRushPastWhileShown) {
     bool showing;
   };
   // Standing, base speed, the top combo speed, a boost, and back to the base speed.
-  for (const Case& c : {Case{0.f, false}, Case{20.f, false}, Case{32.f, false}, Case{100.f, true}, Case{20.f, false}}) {
+  for (const Case& c :
+       {Case{0.f, false}, Case{20.f, false}, Case{32.f, false}, Case{100.f, true}, Case{20.f, false}}) {
     SCOPED_TRACE(c.speed);
     mover->speed = c.speed;
     RunFrame();

@@ -16,8 +16,8 @@
 
 namespace {
 
-using testing_support::CoreFixture;
 using KO::Scripts::KoInventoryAndStatsManager;
+using testing_support::CoreFixture;
 
 class ExplosivePropsTest : public CoreFixture {
  protected:

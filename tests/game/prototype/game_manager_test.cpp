@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/physics/mesh_collider.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/save/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/prototype/cam_controller.h"
@@ -185,9 +185,9 @@ struct LoadCase {
 TEST_F(PrototypeLoadScene, OpensTheStoredLevelOrStartsOverPastTheLast) {
   const LoadCase cases[] = {
       {"0", 1, "1", 1},
-      {"Level30", 5, "5", 5},    // index 30 is still a level
-      {"Level31", 5, "0", 0},    // past the last: store 0 and open "0"
-      {"1", 9, "0", 0},          // a level number without a scene starts over too
+      {"Level30", 5, "5", 5},  // index 30 is still a level
+      {"Level31", 5, "0", 0},  // past the last: store 0 and open "0"
+      {"1", 9, "0", 0},        // a level number without a scene starts over too
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadFrom(c.from, c.stored), c.opens) << "from " << c.from;

@@ -47,7 +47,9 @@ class PrototypeFixture : public ::testing::Test {
   void RunFrame() { harness_->RunFrame(); }
   void RunFrames(int n) { harness_->RunFrames(n); }
   void RunSeconds(double s) { harness_->RunSeconds(s); }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) { return harness_->RunUntil(done, maxFrames); }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    return harness_->RunUntil(done, maxFrames);
+  }
   engine::CaptureLogSink& Log() { return harness_->Log(); }
 
   // The older hero on a kinematic body at the origin facing +x, with an animator and the prototype's
@@ -91,7 +93,8 @@ class PrototypeFixture : public ::testing::Test {
   // The level manager with its panels (idle and in-game shown, the others hidden), and the
   // camera holder the hero controllers write to.
   GameManager& MakeManager() {
-    if (!engine::FindFirstObjectOfType<CamController>()) engine::SceneObject::Create("CamHolder")->AddComponent<CamController>();
+    if (!engine::FindFirstObjectOfType<CamController>())
+      engine::SceneObject::Create("CamHolder")->AddComponent<CamController>();
     auto* manager = engine::SceneObject::Create("Manager")->AddComponent<GameManager>();
     auto panel = [](const char* name, bool active) {
       auto* o = engine::SceneObject::Create(name);
@@ -135,7 +138,9 @@ class PrototypeFixture : public ::testing::Test {
     return *wall;
   }
 
-  static void PlaceHero(CharactereController& hero, float x) { hero.GetTransform().SetPosition({x, 0.f, 0.f}); }
+  static void PlaceHero(CharactereController& hero, float x) {
+    hero.GetTransform().SetPosition({x, 0.f, 0.f});
+  }
 
   std::shared_ptr<std::vector<float>> blasts = std::make_shared<std::vector<float>>();
 

@@ -27,15 +27,11 @@ TEST(QoVorrinTint, FollowsTheStreakBands) {
   const float t = 2.f * kFrame;
   const engine::Color grey{0.5f, 0.5f, 0.5f, 1.f};
   const TintCase cases[] = {
-      {0, {1, 1, 1, 1}},
-      {4, {1, 1, 1, 1}},                // the last white one
-      {5, {1 - t, 1, 1 - t, 1}},        // white blending toward green
-      {10, {1 - t, 1, 1 - t, 1}},
-      {11, {0, t, 1 - t, 1}},           // blue blending toward green
-      {15, {0, t, 1 - t, 1}},
-      {16, {1, t, t, 1}},               // red blending toward white
-      {40, {1, t, t, 1}},
-      {-1, grey},                       // a negative streak leaves the colour
+      {0, {1, 1, 1, 1}},          {4, {1, 1, 1, 1}},       // the last white one
+      {5, {1 - t, 1, 1 - t, 1}},                           // white blending toward green
+      {10, {1 - t, 1, 1 - t, 1}}, {11, {0, t, 1 - t, 1}},  // blue blending toward green
+      {15, {0, t, 1 - t, 1}},     {16, {1, t, t, 1}},      // red blending toward white
+      {40, {1, t, t, 1}},         {-1, grey},              // a negative streak leaves the colour
   };
   for (const auto& c : cases) {
     const engine::Color got = QoVorrinCharacterController::StreakTint(c.streak, kFrame, grey);
@@ -175,7 +171,8 @@ TEST_F(PrototypeFinish, OneMoreExplosiveThrowsTheBagAndBlastsAtHalfSecondSteps) 
   ASSERT_TRUE(RunUntil([&] { return hero.WinUI->ActiveSelf(); }, 200));
   ASSERT_EQ(blasts->size(), 3u);
   for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR((*blasts)[static_cast<std::size_t>(i)] - thrown, 0.5f * static_cast<float>(i + 1), kFrame + 1e-3f)
+    EXPECT_NEAR((*blasts)[static_cast<std::size_t>(i)] - thrown, 0.5f * static_cast<float>(i + 1),
+                kFrame + 1e-3f)
         << "blast " << i + 1;
   // The win panel comes with the third blast, the hero stops and dances the samba.
   EXPECT_NEAR(engine::Time::time() - (*blasts)[2], 0.f, kFrame + 1e-3f);

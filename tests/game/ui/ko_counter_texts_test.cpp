@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/economy/economy_fixture.h"
 #include "engine/engine.h"
 #include "engine/ui/text.h"
+#include "game/economy/economy_fixture.h"
 
 namespace {
 
@@ -22,9 +22,12 @@ struct CounterCase {
   const char* key;
 };
 
-void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CounterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class CounterTextTest : public testing_support::EconomyFixture, public testing::WithParamInterface<CounterCase> {};
+class CounterTextTest : public testing_support::EconomyFixture,
+                        public testing::WithParamInterface<CounterCase> {};
 
 // A counter on a screen that is built hidden and opened later, as the game's panels are.
 TEST_P(CounterTextTest, ShowsTheCurrentValueAtOnceAndFollowsIt) {

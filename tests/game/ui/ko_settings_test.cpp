@@ -11,8 +11,8 @@
 #include "core/settings/vexa_game_settings.h"
 #include "core/settings/vexa_strings.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/application/haptics.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/application/haptics.h"
 #include "engine/save/prefs_store.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/text.h"
@@ -103,8 +103,10 @@ TEST_F(KoSettingsTest, TheLanguageIsStoredAndAnnouncedOnlyWhenItChanges) {
   EXPECT_EQ(KoSettings::Language(), "ru");
   EXPECT_TRUE(Log().Contains("settings: no language 'de' (known: en, ru)"));
   KoSettings::LanguageChanged().Unsubscribe(id);
-  if (KoSettings::SystemLanguage() == "ru") EXPECT_EQ(heard, (std::vector<std::string>{"en", "ru"}));
-  else EXPECT_EQ(heard, std::vector<std::string>{"ru"});
+  if (KoSettings::SystemLanguage() == "ru")
+    EXPECT_EQ(heard, (std::vector<std::string>{"en", "ru"}));
+  else
+    EXPECT_EQ(heard, std::vector<std::string>{"ru"});
 }
 
 TEST(KoSettingsLocaleTest, TheSystemLocaleChoosesRussianOrEnglish) {
@@ -145,15 +147,18 @@ TEST_F(KoSettingsGameTest, SwitchesPressedInThePanelHoldAfterARestart) {
 
   OpenGates();  // a new process starts with nothing muted
   Start();
-  ASSERT_TRUE(harness->RunUntil([] { return KoGameController::HasInstance() && Active("LobbySettingsButton"); }, 3000));
+  ASSERT_TRUE(harness->RunUntil(
+      [] { return KoGameController::HasInstance() && Active("LobbySettingsButton"); }, 3000));
   EXPECT_TRUE(engine::AudioSystem::IsBusMuted(engine::AudioBus::Music));
   EXPECT_FALSE(engine::AudioSystem::IsBusMuted(engine::AudioBus::Effects));
   EXPECT_FALSE(engine::Haptics::IsEnabled());
   EXPECT_EQ(KoSettings::Language(), language);
   Press("LobbySettingsButton");
   harness->RunFrames(2);
-  EXPECT_EQ(Label("SettingsMusicToggle"), VexaStrings::Format("settings.off", VexaStrings::Get("settings.music")));
-  EXPECT_EQ(Label("SettingsSoundToggle"), VexaStrings::Format("settings.on", VexaStrings::Get("settings.sound")));
+  EXPECT_EQ(Label("SettingsMusicToggle"),
+            VexaStrings::Format("settings.off", VexaStrings::Get("settings.music")));
+  EXPECT_EQ(Label("SettingsSoundToggle"),
+            VexaStrings::Format("settings.on", VexaStrings::Get("settings.sound")));
   EXPECT_EQ(Label("SettingsLanguageButton"), language == "ru" ? "Язык: русский" : "Language: English");
 }
 

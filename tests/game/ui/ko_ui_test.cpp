@@ -53,8 +53,9 @@ class KoUiTest : public testing_support::CoreFixture {
     ui->lobby = Child(lobbyCanvas, "Lobby");
     ui->lobbyButtonStartGame = Child(ui->lobby.Get(), "Play");
     ui->lobbyButtonStartShop = Child(ui->lobby.Get(), "ToShop");
-    for (auto* field : {&ui->topPanelUI, &ui->shopUi, &ui->heroSelectUi, &ui->heroSelectUiCamera, &ui->inventoryUi,
-                        &ui->functionalUnavailableUi, &ui->showNewChest, &ui->showChestRewards, &ui->levelTimerBar})
+    for (auto* field :
+         {&ui->topPanelUI, &ui->shopUi, &ui->heroSelectUi, &ui->heroSelectUiCamera, &ui->inventoryUi,
+          &ui->functionalUnavailableUi, &ui->showNewChest, &ui->showChestRewards, &ui->levelTimerBar})
       *field = Child(canvas, "Screen");
     engine::SceneObject* alert = Child(canvas, "Alert");
     ui->levelAlertText = alert->AddComponent<engine::Text>();
@@ -88,8 +89,9 @@ TEST_F(KoUiTest, StartLeavesOnlyTheSplashVisible) {
   EXPECT_FLOAT_EQ(ui->loadLevelSplashScreen->GetComponent<engine::CanvasGroup>()->alpha, 0.f);
   EXPECT_FALSE(lobbyCanvas->ActiveSelf());
   EXPECT_FALSE(ui->lobby->ActiveSelf());
-  for (const auto* field : {&ui->topPanelUI, &ui->shopUi, &ui->heroSelectUi, &ui->heroSelectUiCamera, &ui->inventoryUi,
-                            &ui->functionalUnavailableUi, &ui->showNewChest, &ui->showChestRewards, &ui->levelTimerBar})
+  for (const auto* field :
+       {&ui->topPanelUI, &ui->shopUi, &ui->heroSelectUi, &ui->heroSelectUiCamera, &ui->inventoryUi,
+        &ui->functionalUnavailableUi, &ui->showNewChest, &ui->showChestRewards, &ui->levelTimerBar})
     EXPECT_FALSE((*field)->ActiveSelf());
   EXPECT_FALSE(ui->levelAlertText->GetSceneObject().ActiveSelf());
   for (const auto* panel : {&ui->startLevelUi, &ui->winLevelUi, &ui->pauseLevelUi}) {
@@ -133,7 +135,9 @@ struct FadeCase {
   bool shownLater;
 };
 
-void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FadeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FadedPanel : public KoUiTest, public ::testing::WithParamInterface<FadeCase> {};
 
@@ -143,11 +147,21 @@ TEST_P(FadedPanel, Case) {
   auto& panel = ui->pauseLevelUi;
   for (const FadeStep& step : c.steps) {
     switch (step.op) {
-      case FadeStep::Open: ui->OpenLevelPauseUi(); break;
-      case FadeStep::Close: ui->CloseLevelPauseUi(); break;
-      case FadeStep::ShowForced: EXPECT_EQ(panel.Show(true), 0); break;
-      case FadeStep::HideForced: EXPECT_EQ(panel.Hide(true), 0); break;
-      case FadeStep::Wait: RunSeconds(step.seconds); break;
+      case FadeStep::Open:
+        ui->OpenLevelPauseUi();
+        break;
+      case FadeStep::Close:
+        ui->CloseLevelPauseUi();
+        break;
+      case FadeStep::ShowForced:
+        EXPECT_EQ(panel.Show(true), 0);
+        break;
+      case FadeStep::HideForced:
+        EXPECT_EQ(panel.Hide(true), 0);
+        break;
+      case FadeStep::Wait:
+        RunSeconds(step.seconds);
+        break;
     }
   }
   auto check = [&](float alpha, bool active, const char* when) {
@@ -169,19 +183,55 @@ INSTANTIATE_TEST_SUITE_P(
     KoUi, FadedPanel,
     ::testing::Values(
         FadeCase{"OpenFadesIn", 1.f, {{S::Open}}, 0.f, true, 1.f, true, true},
-        FadeCase{"OpenWhenShownDoesNotRestart", 1.f, {{S::Open}, {S::Wait, 0.2}, {S::Open}}, 1.f, true, 1.f, true, true},
-        FadeCase{"CloseDuringFadeInFadesOutFromOne", 1.f, {{S::Open}, {S::Wait, 0.05}, {S::Close}}, 1.f, true, 0.f,
-                 false, false},
-        FadeCase{"OpenDuringFadeOutFadesInFromZero", 1.f,
-                 {{S::Open}, {S::Wait, 0.2}, {S::Close}, {S::Wait, 0.05}, {S::Open}}, 0.f, true, 1.f, true, true},
+        FadeCase{"OpenWhenShownDoesNotRestart",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.2}, {S::Open}},
+                 1.f,
+                 true,
+                 1.f,
+                 true,
+                 true},
+        FadeCase{"CloseDuringFadeInFadesOutFromOne",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.05}, {S::Close}},
+                 1.f,
+                 true,
+                 0.f,
+                 false,
+                 false},
+        FadeCase{"OpenDuringFadeOutFadesInFromZero",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.2}, {S::Close}, {S::Wait, 0.05}, {S::Open}},
+                 0.f,
+                 true,
+                 1.f,
+                 true,
+                 true},
         FadeCase{"CloseWhenHiddenDoesNothing", 1.f, {{S::Close}}, 0.f, false, 0.f, false, false},
         FadeCase{"FadesRunWhileTheTimeScaleIsZero", 0.f, {{S::Open}}, 0.f, true, 1.f, true, true},
-        FadeCase{"ForcedHideStopsARunningFadeIn", 1.f, {{S::Open}, {S::Wait, 0.05}, {S::HideForced}}, 0.f, false, 0.f,
-                 false, false},
-        FadeCase{"OpenAfterAForcedHideFadesInAgain", 1.f, {{S::Open}, {S::Wait, 0.2}, {S::HideForced}, {S::Open}}, 0.f,
-                 true, 1.f, true, true},
-        FadeCase{"ForcedShowStopsARunningFadeOut", 1.f,
-                 {{S::Open}, {S::Wait, 0.2}, {S::Close}, {S::Wait, 0.05}, {S::ShowForced}}, 1.f, true, 1.f, true,
+        FadeCase{"ForcedHideStopsARunningFadeIn",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.05}, {S::HideForced}},
+                 0.f,
+                 false,
+                 0.f,
+                 false,
+                 false},
+        FadeCase{"OpenAfterAForcedHideFadesInAgain",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.2}, {S::HideForced}, {S::Open}},
+                 0.f,
+                 true,
+                 1.f,
+                 true,
+                 true},
+        FadeCase{"ForcedShowStopsARunningFadeOut",
+                 1.f,
+                 {{S::Open}, {S::Wait, 0.2}, {S::Close}, {S::Wait, 0.05}, {S::ShowForced}},
+                 1.f,
+                 true,
+                 1.f,
+                 true,
                  true}),
     [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
@@ -281,8 +331,8 @@ TEST_F(KoUiTest, EveryOperationIsTracedByName) {
     nlohmann::json entry = nlohmann::json::parse(line);
     if (entry["kind"] == "ui") ops.push_back(entry["op"]);
   }
-  EXPECT_EQ(ops, (std::vector<std::string>{"LoadLobbyCanvas", "OpenLobbyUi", "OpenTopPanelUI", "OpenLevelPauseUi",
-                                           "OpenChestRewards", "OpenChestSequence"}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"LoadLobbyCanvas", "OpenLobbyUi", "OpenTopPanelUI",
+                                           "OpenLevelPauseUi", "OpenChestRewards", "OpenChestSequence"}));
 }
 
 TEST_F(KoUiBareTest, MissingScreensAreSkipped) {

@@ -63,14 +63,14 @@ TEST(DateTime, DaylightSavingChangesReadTheSameEastAndWest) {
     const char* offset;  // the offset it is written with
   };
   const Case cases[] = {
-      {testing_support::kNewYork, DateTime(2021, 11, 7, 1, 30, 0, 0, DateTimeKind::Local), "2021-11-07T06:30Z",
-       "-05:00"},
-      {testing_support::kNewYork, DateTime(2021, 11, 7, 0, 59, 0, 0, DateTimeKind::Local), "2021-11-07T04:59Z",
-       "-04:00"},
+      {testing_support::kNewYork, DateTime(2021, 11, 7, 1, 30, 0, 0, DateTimeKind::Local),
+       "2021-11-07T06:30Z", "-05:00"},
+      {testing_support::kNewYork, DateTime(2021, 11, 7, 0, 59, 0, 0, DateTimeKind::Local),
+       "2021-11-07T04:59Z", "-04:00"},
       {testing_support::kNewYork, DateTime(2021, 11, 7, 2, 0, 0, 0, DateTimeKind::Local), "2021-11-07T07:00Z",
        "-05:00"},
-      {testing_support::kNewYork, DateTime(2021, 3, 14, 2, 30, 0, 0, DateTimeKind::Local), "2021-03-14T07:30Z",
-       "-05:00"},
+      {testing_support::kNewYork, DateTime(2021, 3, 14, 2, 30, 0, 0, DateTimeKind::Local),
+       "2021-03-14T07:30Z", "-05:00"},
       {testing_support::kNewYork, DateTime(2021, 3, 14, 3, 0, 0, 0, DateTimeKind::Local), "2021-03-14T07:00Z",
        "-04:00"},
       {testing_support::kNewYork, DateTime(2021, 7, 1, 12, 0, 0, 0, DateTimeKind::Local), "2021-07-01T16:00Z",

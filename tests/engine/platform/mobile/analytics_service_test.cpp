@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/desktop/analytics_file.h"
 #include "engine/platform/application/application.h"
+#include "engine/platform/desktop/analytics_file.h"
 #include "engine/platform/mobile/platform_services.h"
 #include "engine/platform/recording/recording_analytics_backend.h"
 #include "support/engine_fixture.h"
@@ -107,7 +107,8 @@ TEST_F(AnalyticsServiceTest, EachEventIsOneJsonLineWithTimeSessionAndItsFieldsIn
 
 TEST_F(AnalyticsServiceTest, AnUnwritableFileIsReportedOnceAndItsRecordsAreWrittenOnceItCanBe) {
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "analytics.jsonl") << R"({"event":"design","name":"earlier"})" << "\n";
+  std::ofstream(dir / "analytics.jsonl") << R"({"event":"design","name":"earlier"})"
+                                         << "\n";
   std::filesystem::rename(dir / "analytics.jsonl", dir / "kept");
   std::filesystem::create_directories(dir / "analytics.jsonl");  // a folder in the way
   AnalyticsService& service = MakeService();

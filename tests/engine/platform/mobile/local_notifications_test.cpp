@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
-#include <utility>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -248,23 +248,26 @@ TEST_F(LocalNotificationsTest, ADailyNotificationKeepsItsLocalHourAcrossSummerTi
 TEST_F(LocalNotificationsTest, ExtremeStoredFireTimesAreRefusedAndNextTimesNeverOverflow) {
   Start();
   LocalNotifications::Schedule(Reminder(3), hours(4), NotificationRepeat::Daily);
-  const std::int64_t extremes[] = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                                   -1, engine::kLatestFireSeconds + 1};
+  const std::int64_t extremes[] = {std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max(), -1,
+                                   engine::kLatestFireSeconds + 1};
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   for (std::int64_t t : extremes)
-    sqlite3_exec(db,
-                 fmt::format("INSERT INTO notifications (fire_time, repeat, title, subtitle, body, small_icon, "
-                             "large_icon, user_info) VALUES ({}, 'daily', 't', 's', 'b', '', '', '{{}}')",
-                             t)
-                     .c_str(),
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        fmt::format("INSERT INTO notifications (fire_time, repeat, title, subtitle, body, small_icon, "
+                    "large_icon, user_info) VALUES ({}, 'daily', 't', 's', 'b', '', '', '{{}}')",
+                    t)
+            .c_str(),
+        nullptr, nullptr, nullptr);
   sqlite3_close(db);
   Log().Clear();
   const auto read = engine::NotificationStore::Read(file, nullptr);
   ASSERT_EQ(read.size(), 1u) << "the sound row stays";
   EXPECT_EQ(Log().Count(engine::LogChannel::Error), 4);
-  EXPECT_THAT(Log().Texts(engine::LogChannel::Error), testing::Each(testing::HasSubstr("is not a time from 1970 to 2200")));
+  EXPECT_THAT(Log().Texts(engine::LogChannel::Error),
+              testing::Each(testing::HasSubstr("is not a time from 1970 to 2200")));
 
   using engine::NextDailyFireTime;
   const NotificationTime lowest{std::chrono::seconds(std::numeric_limits<std::int64_t>::min())};

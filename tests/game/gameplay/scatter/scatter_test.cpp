@@ -37,12 +37,15 @@ std::shared_ptr<engine::Mesh> Grid(int cells, float cell) {
   for (int z = 0; z <= cells; ++z)
     for (int x = 0; x <= cells; ++x) {
       positions.emplace_back(static_cast<float>(x) * cell, 0.f, static_cast<float>(z) * cell);
-      uv.emplace_back(static_cast<float>(x) / static_cast<float>(cells), static_cast<float>(z) / static_cast<float>(cells));
+      uv.emplace_back(static_cast<float>(x) / static_cast<float>(cells),
+                      static_cast<float>(z) / static_cast<float>(cells));
     }
   std::vector<std::uint32_t> indices;
   auto at = [cells](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
   for (int z = 0; z < cells; ++z)
-    for (int x = 0; x < cells; ++x) indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+    for (int x = 0; x < cells; ++x)
+      indices.insert(indices.end(),
+                     {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
   mesh->SetVertices(std::move(positions));
   mesh->SetUv(std::move(uv));
   mesh->SetTriangles(std::move(indices), 0);
@@ -213,7 +216,8 @@ TEST_F(ScatterTest, TrianglesOverTheTargetAreaAreSplitUntilEveryPieceFits) {
   auto fragments = Fragments();
   ASSERT_GT(fragments.size(), 10u);
   EXPECT_EQ(stats.SourceTriangles, 2);
-  EXPECT_EQ(stats.NewGameObjects, static_cast<int>(fragments.size()));  // passes that took nothing made no object
+  EXPECT_EQ(stats.NewGameObjects,
+            static_cast<int>(fragments.size()));  // passes that took nothing made no object
   float total = 0.f, largest = 0.f;
   for (const auto& [number, f] : fragments) {
     EXPECT_FALSE(f.front.empty()) << f.name;
@@ -230,7 +234,8 @@ TEST_F(ScatterTest, MeshScaleMultipliesThePositions) {
   float area = 0.f;
   for (const auto& [number, f] : Fragments()) {
     area += FrontArea(f);
-    EXPECT_EQ(engine::FindObjectByName(f.name)->GetTransform().LossyScale(), glm::vec3(1.f));  // it is in the vertices
+    EXPECT_EQ(engine::FindObjectByName(f.name)->GetTransform().LossyScale(),
+              glm::vec3(1.f));  // it is in the vertices
   }
   EXPECT_NEAR(area, 0.04f * 6.f, 1e-5f);
 }
@@ -240,7 +245,8 @@ TEST_F(ScatterTest, FragmentsAndDebrisAreNeverScatteredAgainButWhenDoneStillRuns
     SCOPED_TRACE(name);
     auto* piece = MeshObject(name, engine::Primitives::Box(glm::vec3(0.5f)));
     std::optional<Scatter::Stats> done;
-    Scatter(0).Run(*Host(), [&done](const Scatter::Stats& s) { done = s; }, ScatterCommands::From(*piece));
+    Scatter(0).Run(
+        *Host(), [&done](const Scatter::Stats& s) { done = s; }, ScatterCommands::From(*piece));
     ASSERT_TRUE(done.has_value());
     EXPECT_EQ(done->SourceTriangles, 0);
     EXPECT_EQ(done->NewGameObjects, 0);
@@ -259,7 +265,8 @@ TEST_F(ScatterTest, ATargetAreaOfZeroOrLessIsRefusedAndTheObjectKept) {
     auto* second = MeshObject("Second", engine::Primitives::Box(glm::vec3(0.5f)));
     commands.Add(*second);  // the job goes on with the next command
     bool done = false;
-    Scatter(0).Run(*Host(), [&done](const Scatter::Stats&) { done = true; }, commands);
+    Scatter(0).Run(
+        *Host(), [&done](const Scatter::Stats&) { done = true; }, commands);
     EXPECT_TRUE(done);
     EXPECT_EQ(Log().Count(engine::LogChannel::Error), 1);
     auto errors = Log().Texts(engine::LogChannel::Error);
@@ -367,7 +374,9 @@ std::function<double()> OneMillisecondPerReading() {
   return [now = 0.0]() mutable { return now += 1.0; };
 }
 
-int FragmentCount() { return static_cast<int>(Fragments().size()); }
+int FragmentCount() {
+  return static_cast<int>(Fragments().size());
+}
 
 TEST_F(ScatterTest, ABudgetedJobYieldsOnceMoreThanItsBudgetHasPassedAndResumesWithAFreshBudget) {
   auto* sheet = MeshObject("Sheet", Grid(20, 0.1f));
@@ -375,7 +384,8 @@ TEST_F(ScatterTest, ABudgetedJobYieldsOnceMoreThanItsBudgetHasPassedAndResumesWi
   job.TargetArea = 0.05f;
   job.ClockMs = OneMillisecondPerReading();
   bool done = false;
-  job.Run(*Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+  job.Run(
+      *Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
   EXPECT_EQ(FragmentCount(), 4) << "the first frame's share is made at once";
   EXPECT_TRUE(Log().Contains("Yield"));
   for (int frame = 1; frame <= 3; ++frame) {
@@ -395,7 +405,8 @@ TEST_F(ScatterTest, ABudgetedJobOverSeveralFramesMakesTheSamePiecesAsOneRunAtOnc
     Scatter job(maxTimeMs);
     job.TargetArea = 0.05f;
     job.ClockMs = OneMillisecondPerReading();
-    job.Run(*Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+    job.Run(
+        *Host(), [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
     int frames = 0;
     while (!done && frames < 10000) {
       RunFrame();
@@ -427,7 +438,8 @@ TEST_F(ScatterTest, AStoppedHostEndsTheJobWithoutCallingWhenDone) {
   bool done = false;
   Scatter job(1);
   job.ClockMs = OneMillisecondPerReading();
-  job.Run(*host, [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
+  job.Run(
+      *host, [&done](const Scatter::Stats&) { done = true; }, ScatterCommands::From(*sheet));
   ASSERT_FALSE(done) << "the job waits for the next frame";
   engine::Destroy(&host->GetSceneObject());
   RunFrames(5);
