@@ -1,5 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "engine/render/render_world.h"
 #include "engine/scene/handler_calls.h"
 #include "engine/scene/scene_object.h"
@@ -67,8 +73,21 @@ Bounds Renderer::WorldBounds() const {
 void Renderer::UpdateVisibility(bool seen) {
   if (seen == visible_) return;
   visible_ = seen;
-  // Every component of the object hears it, the renderer included; copy, a handler may add more.
-  auto components = GetSceneObject().Components();
+  // Every component of the object hears it, the renderer included. The handlers are called on a
+  // copy of the list, since a handler may add or remove components; a copy on the stack for the
+  // usual few, so that a renderer coming into view allocates nothing.
+  const auto& live = GetSceneObject().Components();
+  constexpr std::size_t kOnStack = 16;
+  std::array<std::shared_ptr<Component>, kOnStack> few;
+  std::vector<std::shared_ptr<Component>> many;
+  std::span<const std::shared_ptr<Component>> components;
+  if (live.size() <= kOnStack) {
+    std::copy(live.begin(), live.end(), few.begin());
+    components = std::span(few.data(), live.size());
+  } else {
+    many = live;
+    components = many;
+  }
   for (const auto& c : components) {
     if (c->IsDestroyed()) continue;
     if (seen)
