@@ -9,17 +9,22 @@
 #include "app/command_line.h"
 #include "app/web_host.h"
 
+// The JavaScript below stays out of the formatter, which would split its operators (!== into != =).
+// clang-format off
 EM_JS(char*, web_query_string, (), {
-  var text = (typeof location != = "undefined" && location.search) ? location.search : "";
+  var text = (typeof location !== "undefined" && location.search) ? location.search : "";
   var size = lengthBytesUTF8(text) + 1;
   var buffer = _malloc(size);
   stringToUTF8(text, buffer, size);
   return buffer;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_show_error, (const char* text), {
   if (Module['showError']) Module['showError'](UTF8ToString(text));
 });
+// clang-format on
 
 int main() {
   char* query = web_query_string();

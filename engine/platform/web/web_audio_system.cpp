@@ -23,19 +23,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorrin_audio_fill(float* out, int frames) {
 }
 
 // The context is made on the first touch; its buffer lives in the wasm heap for the whole run.
+// The JavaScript below stays out of the formatter, which would split its operators (!== into != =).
+// clang-format off
 EM_JS(void, web_audio_open, (int sampleRate, int frames), {
   if (Module.vorrinAudio) return;
   var AudioContextType = window.AudioContext || window.webkitAudioContext;
-  if (!AudioContextType) {
-    console.warn('no sound: this browser has no Web Audio');
-    return;
-  }
-  var audio = {context : null, node : null, buffer : _malloc(frames * 4), running : false};
+  if (!AudioContextType) { console.warn('no sound: this browser has no Web Audio'); return; }
+  var audio = { context: null, node: null, buffer: _malloc(frames * 4), running: false };
   Module.vorrinAudio = audio;
   var start = function() {
     try {
       if (!audio.context) {
-        audio.context = new AudioContextType({sampleRate : sampleRate});
+        audio.context = new AudioContextType({ sampleRate: sampleRate });
         audio.node = audio.context.createScriptProcessor(frames, 0, 1);
         audio.node.onaudioprocess = function(e) {
           var out = e.outputBuffer.getChannelData(0);
@@ -44,21 +43,26 @@ EM_JS(void, web_audio_open, (int sampleRate, int frames), {
         };
         audio.node.connect(audio.context.destination);
       }
-      if (audio.context.state != = 'running') audio.context.resume();
+      if (audio.context.state !== 'running') audio.context.resume();
       audio.running = true;
     } catch (error) {
       console.warn('no sound: ' + error);
     }
   };
-  [ 'touchend', 'mousedown', 'keydown' ].forEach(
-      function(type) { window.addEventListener(type, start, {capture : true, passive : true}); });
+  ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
+    window.addEventListener(type, start, { capture: true, passive: true });
+  });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, web_audio_running, (), {
   var audio = Module.vorrinAudio;
-  return audio && audio.context && audio.context.state == = 'running' ? 1 : 0;
+  return audio && audio.context && audio.context.state === 'running' ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_audio_close, (), {
   var audio = Module.vorrinAudio;
   if (!audio) return;
@@ -67,6 +71,7 @@ EM_JS(void, web_audio_close, (), {
   _free(audio.buffer);
   Module.vorrinAudio = null;
 });
+// clang-format on
 
 AudioSystem::AudioSystem(bool device) {
   CurrentSlot() = this;

@@ -13,14 +13,13 @@ std::vector<Haptics::Request>& History() {
   return history;
 }
 
+// The JavaScript below stays out of the formatter, which would split its operators (!== into != =).
+// clang-format off
 EM_JS(int, web_vibrate, (int ms), {
-  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
-  try {
-    return navigator.vibrate(ms) ? 1 : 0;
-  } catch (error) {
-    return 0;
-  }
+  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+  try { return navigator.vibrate(ms) ? 1 : 0; } catch (error) { return 0; }
 });
+// clang-format on
 
 bool g_enabled = true;  // the vibration switch
 

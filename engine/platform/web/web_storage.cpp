@@ -74,9 +74,12 @@ void MarkStorageChanged() {
 
 void SyncStorage() {
   g_changed = false;
+  // The JavaScript below stays out of the formatter, which would split its operators (!== into != =).
+  // clang-format off
   EM_ASM({
     if (Module['vorrinSyncStorage']) Module['vorrinSyncStorage']();
   });
+  // clang-format on
 }
 
 bool SyncStorageIfChanged() {
