@@ -95,7 +95,10 @@ NotificationStore::NotificationStore(std::filesystem::path file) : file_(std::mo
     return;
   }
   sqlite3_busy_timeout(db_, 2000);  // the save store may be writing through its own connection
+  // The save store's own flushing (see SaveStore): a committed write is in the log when the call
+  // returns; FULL would wait for the disk on every schedule change, twice before the lobby shows.
   if (!Exec("cannot use it as a database", kSaveJournalPragma) ||
+      !Exec("cannot set its flushing", "PRAGMA synchronous = NORMAL") ||
       !Exec("cannot make the notifications table", kCreateTable))
     return;
   std::string error;
